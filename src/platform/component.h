@@ -1,0 +1,97 @@
+#pragma once
+// Component: a piece of behaviour or data on a scene object.
+//
+// Lifecycle hooks, called by the scene:
+//   OnCreate   once, when the object is first active in a scene (at instantiation or activation)
+//   OnEnable   after OnCreate, and whenever the component becomes active-and-enabled again
+//   Start      once, at the start of the first frame after creation, before the first Update
+//   Update / LateUpdate   every frame while active and enabled
+//   OnDisable  when it stops being active-and-enabled (deactivation, disabling, destruction)
+//   OnDestroy  once, when destroyed, after OnDisable; only if OnCreate ran
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace engine {
+
+class Fields;
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component;
+void DestroyImmediate(Component* component);
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // The authored fields, described once for loading, cloning and error messages.
+    virtual void Describe(Fields&) {}
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Physics notifications (sent to every component of the object that carries the collider).
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+    friend void DestroyImmediate(Component*);
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;      // OnCreate has run
+    bool started_ = false;      // Start has run
+    bool enableNotified_ = false;  // OnEnable has run and OnDisable not since
+    bool destroying_ = false;
+    std::size_t sceneIndex_ = 0;  // position in the scene's component list, while registered
+};
+
+}  // namespace engine
+
+#include "platform/scene_object.h"
+
+namespace engine {
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace engine

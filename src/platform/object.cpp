@@ -1,0 +1,43 @@
+#include "platform/object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct SlotTable {
+    std::vector<std::uint32_t> generations{0};  // slot 0 is never handed out: an empty Ref points there
+    std::vector<std::uint32_t> freeSlots;
+};
+
+SlotTable& Slots() {
+    static SlotTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    SlotTable& t = Slots();
+    if (!t.freeSlots.empty()) {
+        slot_ = t.freeSlots.back();
+        t.freeSlots.pop_back();
+    } else {
+        slot_ = static_cast<std::uint32_t>(t.generations.size());
+        t.generations.push_back(1);
+    }
+    generation_ = t.generations[slot_];
+}
+
+Object::~Object() {
+    SlotTable& t = Slots();
+    ++t.generations[slot_];
+    t.freeSlots.push_back(slot_);
+}
+
+bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
+    const SlotTable& t = Slots();
+    return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
+}
+
+}  // namespace engine

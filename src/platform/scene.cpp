@@ -1,0 +1,298 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/input.h"
+#include "platform/time.h"
+
+namespace engine {
+namespace {
+Scene* g_current = nullptr;
+}
+
+Scene::Scene() : previous_(g_current) { g_current = this; }
+
+Scene::~Scene() {
+    // Shut down like a running game would: every object gets its disable and destruction hooks.
+    while (!roots_.empty()) DestroyImmediate(*roots_.back());
+    routines_.StopEverything();
+    services_.clear();
+    if (g_current == this) g_current = previous_;
+}
+
+Scene* Scene::Current() { return g_current; }
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    return Add(SceneObject::Create(std::move(name)), parent);
+}
+
+SceneObject& Scene::Add(std::unique_ptr<SceneObject> tree, Transform* parent) {
+    assert(tree && !tree->scene_ && !tree->parent_);
+    SceneObject& ref = *tree;
+    if (parent) {
+        tree->parent_ = &parent->gameObject();
+        parent->gameObject().children_.push_back(std::move(tree));
+    } else {
+        AttachRoot(std::move(tree));
+    }
+    ref.RecomputeActiveInHierarchy();
+    Adopt(ref);
+    return ref;
+}
+
+void Scene::AttachRoot(std::unique_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
+
+std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
+    if (it == roots_.end()) return nullptr;
+    std::unique_ptr<SceneObject> out = std::move(*it);
+    roots_.erase(it);
+    return out;
+}
+
+SceneObject* Scene::FindObject(std::string_view name) const {
+    for (const auto& r : roots_)
+        if (r->name() == name) return r.get();
+    return nullptr;
+}
+
+std::size_t Scene::ComponentCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(components_.begin(), components_.end(), [](Component* c) { return c != nullptr; }));
+}
+
+void Scene::Adopt(SceneObject& subtree) {
+    subtree.SetSceneRecursive(this);
+    RegisterTree(subtree);
+    if (subtree.activeInHierarchy_) NotifyActivated(subtree);
+}
+
+void Scene::RegisterTree(SceneObject& subtree) {
+    for (auto& c : subtree.components_) Register(*c);
+    for (auto& child : subtree.children_) RegisterTree(*child);
+}
+
+void Scene::Register(Component& c) {
+    c.sceneIndex_ = components_.size();
+    components_.push_back(&c);
+}
+
+void Scene::Unregister(Component& c) {
+    if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
+        components_[c.sceneIndex_] = nullptr;
+        needsCompaction_ = true;
+    }
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(startScratch_.begin(), startScratch_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+// Creation and enable hooks for a component whose object is active in the hierarchy.
+void Scene::Activate(Component& c) {
+    Ref<Component> alive(c);
+    if (!c.created_) {
+        c.created_ = true;
+        pendingStart_.push_back(&c);
+        c.OnCreate();
+        if (!alive || !c.owner_->activeInHierarchy_) return;  // the hook destroyed or deactivated it
+    }
+    if (c.enabled_ && !c.enableNotified_) {
+        c.enableNotified_ = true;
+        c.OnEnable();
+    }
+}
+
+void Scene::Deactivate(Component& c) {
+    if (!c.enableNotified_) return;
+    c.enableNotified_ = false;
+    c.OnDisable();
+}
+
+void Scene::NotifyActivated(SceneObject& object) {
+    Ref<SceneObject> alive(object);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Activate(*object.components_[i]);
+        if (!alive || !object.activeInHierarchy_) return;
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        SceneObject& child = *object.children_[i];
+        if (child.activeInHierarchy_) NotifyActivated(child);
+        if (!alive || !object.activeInHierarchy_) return;
+    }
+}
+
+void Scene::NotifyDeactivated(SceneObject& object) {
+    Ref<SceneObject> alive(object);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        Deactivate(c);
+        routines_.StopAll(&c);
+        if (!alive) return;
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        SceneObject& child = *object.children_[i];
+        if (child.activeSelf_) NotifyDeactivated(child);
+        if (!alive) return;
+    }
+}
+
+void Scene::Step(float seconds) {
+    Time::BeginFrame(seconds);
+
+    // 1. input
+    Input::Poll(Time::frameCount());
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnInputStage();
+
+    // 2. starts
+    RunStarts();
+
+    // 3. updates; components added during the pass wait for their Start next frame
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
+    }
+
+    // 4. routines
+    routines_.ResumeAll();
+
+    // 5. late updates
+    const std::size_t lateCount = components_.size();
+    for (std::size_t i = 0; i < lateCount; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
+    }
+
+    // 6. physics, render, end-of-frame destruction
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPhysicsStage();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnRenderStage();
+    FlushDestroyed();
+    Compact();
+}
+
+void Scene::RunStarts() {
+    // A Start may create components; they start in this same pass, before their first Update.
+    // Components that are not active-and-enabled stay pending until they are.
+    while (!pendingStart_.empty()) {
+        std::swap(startScratch_, pendingStart_);
+        bool startedAny = false;
+        for (std::size_t i = 0; i < startScratch_.size(); ++i) {
+            Component* c = startScratch_[i];
+            if (!c || c->started_) continue;
+            if (!c->isActiveAndEnabled()) {
+                pendingStart_.push_back(c);
+                continue;
+            }
+            c->started_ = true;
+            startedAny = true;
+            c->Start();
+        }
+        startScratch_.clear();
+        if (!startedAny) break;
+    }
+}
+
+void Scene::Destroy(SceneObject& object) { destroyObjects_.emplace_back(object); }
+
+void Scene::Destroy(Component& component) { destroyComponents_.emplace_back(component); }
+
+void Scene::FlushDestroyed() {
+    // Destruction hooks may schedule more destruction; that happens in this same flush.
+    for (std::size_t i = 0; i < destroyComponents_.size(); ++i)
+        if (Component* c = destroyComponents_[i].get()) DestroyImmediate(*c);
+    for (std::size_t i = 0; i < destroyObjects_.size(); ++i)
+        if (SceneObject* o = destroyObjects_[i].get()) DestroyImmediate(*o);
+    destroyComponents_.clear();
+    destroyObjects_.clear();
+}
+
+void Scene::Compact() {
+    if (!needsCompaction_) return;
+    std::size_t out = 0;
+    for (Component* c : components_) {
+        if (!c) continue;
+        c->sceneIndex_ = out;
+        components_[out++] = c;
+    }
+    components_.resize(out);
+    needsCompaction_ = false;
+}
+
+void Scene::DestroyImmediate(Component& c) {
+    if (c.destroying_) return;
+    c.destroying_ = true;
+    Deactivate(c);
+    routines_.StopAll(&c);
+    if (c.created_) c.OnDestroy();
+    routines_.StopAll(&c);  // OnDestroy may have started one
+    Unregister(c);
+    auto& list = c.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Scene::DestroyImmediate(SceneObject& object) {
+    if (object.destroying_) return;
+    Ref<SceneObject> alive(object);
+    if (object.activeInHierarchy_) NotifyDeactivated(object);
+    if (!alive || object.destroying_) return;
+
+    std::vector<Component*> all;
+    MarkDestroying(object, all);
+    for (Component* c : all) {
+        c->destroying_ = true;
+        routines_.StopAll(c);
+    }
+    for (Component* c : all)
+        if (c->created_) c->OnDestroy();
+    for (Component* c : all) {
+        routines_.StopAll(c);
+        Unregister(*c);
+    }
+
+    std::unique_ptr<SceneObject> owned =
+        object.parent_ ? object.parent_->DetachChild(object) : DetachRoot(object);
+    owned.reset();
+}
+
+void Scene::MarkDestroying(SceneObject& o, std::vector<Component*>& all) {
+    o.destroying_ = true;
+    for (auto& c : o.components_) all.push_back(c.get());
+    for (auto& child : o.children_) MarkDestroying(*child, all);
+}
+
+void Destroy(SceneObject* object) {
+    if (!object) return;
+    if (Scene* s = object->scene())
+        s->Destroy(*object);
+    else
+        DestroyImmediate(object);
+}
+
+void Destroy(Component* component) {
+    if (!component) return;
+    if (Scene* s = component->gameObject().scene())
+        s->Destroy(*component);
+    else
+        DestroyImmediate(component);
+}
+
+void DestroyImmediate(SceneObject* object) {
+    if (!object) return;
+    if (Scene* s = object->scene())
+        s->DestroyImmediate(*object);
+    else if (object->parent_)
+        object->parent_->DetachChild(*object).reset();  // a detached tree: the parent lets go of it
+    // A detached root belongs to whoever holds its unique_ptr.
+}
+
+void DestroyImmediate(Component* component) {
+    if (!component) return;
+    if (Scene* s = component->gameObject().scene()) {
+        s->DestroyImmediate(*component);
+    } else {
+        std::erase_if(component->owner_->components_, [&](auto& p) { return p.get() == component; });
+    }
+}
+
+}  // namespace engine

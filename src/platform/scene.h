@@ -1,0 +1,135 @@
+#pragma once
+// Scene: owns the root objects and runs the frame.
+//
+// One frame, always in this order:
+//   1. poll input, then services' input stage (UI pointer events and clicks);
+//   2. Start of every component created since the last frame;
+//   3. Update of every active, enabled component;
+//   4. one step of every running routine (a routine never steps twice in one frame);
+//   5. LateUpdate;
+//   6. services' physics stage, render stage; then destruction of what Destroy scheduled.
+// Components are updated in the order they joined the scene.
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+
+namespace engine {
+
+class Scene;
+
+// A per-scene subsystem (physics world, UI event system, renderer) that takes part in the frame.
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+    virtual void OnInputStage() {}
+    virtual void OnPhysicsStage() {}
+    virtual void OnRenderStage() {}
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game is running (the most recently created one that still exists).
+    static Scene* Current();
+
+    // A new, active, empty object at the root or under `parent`.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Takes a tree built outside the scene, puts it at the root or under `parent` (keeping its
+    // local values) and runs the creation hooks of everything in it that is active.
+    SceneObject& Add(std::unique_ptr<SceneObject> tree, Transform* parent = nullptr);
+
+    // One frame of `seconds` (unscaled).
+    void Step(float seconds);
+    void Run(int frames, float seconds) {
+        for (int i = 0; i < frames; ++i) Step(seconds);
+    }
+
+    // Destruction at the end of the frame, and at once.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    // The first active component of type T (derived types included), in the order components
+    // joined the scene.
+    template <class T>
+    T* FindFirstActive() const {
+        for (Component* c : components_)
+            if (c && c->gameObject().activeInHierarchy())
+                if (T* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    SceneObject* FindObject(std::string_view name) const;  // first root object of that name
+
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    template <class T>
+    T& Service() {
+        for (auto& [type, service] : services_)
+            if (*type == typeid(T)) return static_cast<T&>(*service);
+        auto created = std::make_unique<T>(*this);
+        T& ref = *created;
+        services_.emplace_back(&typeid(T), std::move(created));
+        return ref;
+    }
+    template <class T>
+    T* FindService() const {
+        for (auto& [type, service] : services_)
+            if (*type == typeid(T)) return static_cast<T*>(service.get());
+        return nullptr;
+    }
+
+    std::size_t ComponentCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    // Makes a subtree that has just been hung into the scene part of it: registers its
+    // components and runs the creation hooks of what is active.
+    void Adopt(SceneObject& subtree);
+    void RegisterTree(SceneObject& subtree);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    // Hooks for a subtree whose activeInHierarchy has just turned on or off.
+    void NotifyActivated(SceneObject& root);
+    void NotifyDeactivated(SceneObject& root);
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    static void MarkDestroying(SceneObject& o, std::vector<Component*>& all);
+    void RunStarts();
+    void FlushDestroyed();
+    void Compact();
+    void AttachRoot(std::unique_ptr<SceneObject> object);
+    std::unique_ptr<SceneObject> DetachRoot(SceneObject& object);
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_;  // registration order; nulls until the next compaction
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> startScratch_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneService>>> services_;
+    RoutineScheduler routines_;
+    bool needsCompaction_ = false;
+    Scene* previous_ = nullptr;
+};
+
+// The usual calls, on the scene the object lives in. Objects outside a scene are simply deleted.
+void Destroy(SceneObject* object);
+void Destroy(Component* component);
+void DestroyImmediate(SceneObject* object);
+void DestroyImmediate(Component* component);
+
+}  // namespace engine
