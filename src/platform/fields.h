@@ -1,0 +1,315 @@
+#pragma once
+// Reflection of authored fields. A component or data asset describes its fields once:
+//
+//     void Spawner::Describe(Fields& f) {
+//         f("ballTemplate", ballTemplate);
+//         f("verticalShiftDuration", verticalShiftDuration);
+//     }
+//
+// and that description serves loading from JSON (with errors that name the file, the object,
+// the component and the field), cloning a template with references inside it remapped, and
+// anything that wants to list fields.
+//
+// Field types understood: bool, integers, floats, enums (as numbers, or names where EnumNames
+// is specialised), std::string, Vec2/Vec3/Vec4/Vec2i, Quat (Euler degrees or x,y,z,w), ColorRGBA
+// (array or "#rrggbb[aa]"), Curve, Ref<SceneObject> and Ref<component> (a path inside the same
+// tree), std::shared_ptr<data asset> and std::shared_ptr<Template> (a path below the assets
+// root, or an inline asset object), std::vector and std::array of those, and structs that
+// have a Describe(Fields&) member of their own.
+#include <array>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/curve.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace engine {
+
+class Object;
+class SceneObject;
+class Component;
+class DataAsset;
+class Template;
+
+// A load that failed, with its context in the message.
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Enum names for authoring; specialise for enums that designers write by name.
+//     template <> inline constexpr std::array EnumNames<Axis> = {"X", "Y", "Z"};
+template <class E>
+inline constexpr std::array<const char*, 0> EnumNames{};
+
+// Resolves the in-tree path of a reference while a tree or scene is loaded.
+class ReferenceResolver {
+public:
+    virtual ~ReferenceResolver() = default;
+    virtual SceneObject* FindObject(std::string_view path) const = 0;
+};
+
+using RemapTable = std::unordered_map<const Object*, Object*>;
+
+class Fields;
+
+template <class T>
+concept Describable = requires(T& t, Fields& f) { t.Describe(f); };
+
+class Fields {
+public:
+    enum class Mode {
+        Load,    // read from JSON
+        Gather,  // record each field's address (the source side of a clone)
+        Clone,   // assign each field from the gathered source, then remap references
+        Remap,   // remap references in place
+        Names,   // record the field names
+    };
+
+    // Where a load is, for error messages.
+    struct Context {
+        std::string file;
+        std::string object;     // path of the scene object, when loading one
+        std::string component;  // type name of the component or asset
+    };
+
+    static Fields Loader(const nlohmann::json& object, const Context& context, const ReferenceResolver* refs);
+    static Fields Gatherer();
+    static Fields Cloner(const std::vector<void*>& source, const RemapTable& remap);
+    static Fields Remapper(const RemapTable& remap);
+    static Fields NameLister();
+
+    Mode mode() const { return mode_; }
+    const std::vector<void*>& gathered() const { return gathered_; }
+    const std::vector<std::string>& names() const { return names_; }
+
+    template <class T>
+    Fields& operator()(const char* name, T& field) {
+        switch (mode_) {
+            case Mode::Load:
+                if (const nlohmann::json* value = Take(name)) {
+                    FieldScope scope(*this, name);
+                    Read(*value, field);
+                }
+                break;
+            case Mode::Gather:
+                gathered_.push_back(&field);
+                break;
+            case Mode::Clone:
+                field = *static_cast<const T*>(source_->at(cursor_++));
+                RemapValue(field);
+                break;
+            case Mode::Remap:
+                RemapValue(field);
+                break;
+            case Mode::Names:
+                names_.emplace_back(name);
+                break;
+        }
+        return *this;
+    }
+
+    // After a load: fail on keys that no field took (a typo in authored data is an error).
+    // `allowed` names keys that belong to the loader itself ("type", "enabled"...).
+    void RejectUnknownKeys(std::initializer_list<std::string_view> allowed = {}) const;
+
+    // A load error at the current field.
+    [[noreturn]] void Fail(const std::string& message) const;
+
+    // Reads one value with the same rules as a field (used by loaders for their own keys).
+    template <class T>
+    void Read(const nlohmann::json& value, T& out);
+
+private:
+    explicit Fields(Mode mode) : mode_(mode) {}
+
+    struct FieldScope {
+        FieldScope(Fields& f, std::string_view part) : fields(f), size(f.fieldPath_.size()) {
+            if (!f.fieldPath_.empty() && part.front() != '[') f.fieldPath_ += '.';
+            f.fieldPath_ += part;
+        }
+        ~FieldScope() { fields.fieldPath_.resize(size); }
+        Fields& fields;
+        std::size_t size;
+    };
+
+    const nlohmann::json* Take(const char* name);
+    void ExpectKind(const nlohmann::json& value, bool ok, const char* what) const {
+        if (!ok) Fail(std::string("expected ") + what + ", found " + value.dump());
+    }
+
+    // Non-template readers, in fields.cpp.
+    void ReadBool(const nlohmann::json& v, bool& out) const;
+    void ReadInt(const nlohmann::json& v, long long& out, long long min, long long max) const;
+    void ReadFloat(const nlohmann::json& v, double& out) const;
+    void ReadString(const nlohmann::json& v, std::string& out) const;
+    void ReadFloats(const nlohmann::json& v, float* out, int count, const char* what) const;
+    void ReadInts(const nlohmann::json& v, int* out, int count, const char* what) const;
+    void ReadQuat(const nlohmann::json& v, Quat& out) const;
+    void ReadColor(const nlohmann::json& v, ColorRGBA& out) const;
+    void ReadCurve(const nlohmann::json& v, Curve& out) const;
+    SceneObject* ReadObjectPath(const nlohmann::json& v, std::string& componentType) const;
+    Component* FindComponentOn(SceneObject& object, const std::string& typeName) const;
+    std::shared_ptr<DataAsset> ReadAsset(const nlohmann::json& v) const;
+    std::shared_ptr<Template> ReadTemplate(const nlohmann::json& v) const;
+    long long ReadEnumName(const nlohmann::json& v, const char* const* names, std::size_t count) const;
+
+    template <class T>
+    void RemapValue(T& value) const;
+
+    Mode mode_;
+    // Load
+    const nlohmann::json* object_ = nullptr;
+    Context context_;
+    const ReferenceResolver* refs_ = nullptr;
+    std::vector<std::string> taken_;
+    std::string fieldPath_;
+    // Gather / Clone / Remap
+    std::vector<void*> gathered_;
+    const std::vector<void*>* source_ = nullptr;
+    std::size_t cursor_ = 0;
+    const RemapTable* remap_ = nullptr;
+    std::vector<std::string> names_;
+};
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {};
+}  // namespace detail
+
+template <class T>
+void Fields::Read(const nlohmann::json& value, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        ReadBool(value, out);
+    } else if constexpr (std::is_enum_v<T>) {
+        constexpr auto& names = EnumNames<T>;
+        long long n = 0;
+        if (value.is_string() && names.size() > 0)
+            n = ReadEnumName(value, names.data(), names.size());
+        else
+            ReadInt(value, n, -(1LL << 31), (1LL << 31) - 1);
+        out = static_cast<T>(n);
+    } else if constexpr (std::is_integral_v<T>) {
+        long long n = 0;
+        ReadInt(value, n, static_cast<long long>(std::numeric_limits<T>::min()),
+                static_cast<long long>(std::numeric_limits<T>::max()));
+        out = static_cast<T>(n);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        double d = 0;
+        ReadFloat(value, d);
+        out = static_cast<T>(d);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        ReadString(value, out);
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+        ReadFloats(value, &out.x, 2, "[x, y]");
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        ReadFloats(value, &out.x, 3, "[x, y, z]");
+    } else if constexpr (std::is_same_v<T, Vec4>) {
+        ReadFloats(value, &out.x, 4, "[x, y, z, w]");
+    } else if constexpr (std::is_same_v<T, Vec2i>) {
+        ReadInts(value, &out.x, 2, "[x, y] integers");
+    } else if constexpr (std::is_same_v<T, Quat>) {
+        ReadQuat(value, out);
+    } else if constexpr (std::is_same_v<T, ColorRGBA>) {
+        ReadColor(value, out);
+    } else if constexpr (std::is_same_v<T, Curve>) {
+        ReadCurve(value, out);
+    } else if constexpr (detail::IsRef<T>::value) {
+        using Target = std::remove_pointer_t<decltype(out.get())>;
+        if (value.is_null()) {
+            out = nullptr;
+            return;
+        }
+        std::string componentType;
+        SceneObject* object = ReadObjectPath(value, componentType);
+        if constexpr (std::is_same_v<Target, SceneObject>) {
+            if (!componentType.empty()) Fail("a scene object reference takes no component type");
+            out = object;
+        } else {
+            Component* c = FindComponentOn(*object, componentType);
+            Target* typed = dynamic_cast<Target*>(c);
+            if (!typed) {
+                for (const auto& candidate : object->components())
+                    if (componentType.empty() && (typed = dynamic_cast<Target*>(candidate.get()))) break;
+            }
+            if (!typed) Fail("no component of the referenced type on \"" + value.get<std::string>() + "\"");
+            out = typed;
+        }
+    } else if constexpr (detail::IsShared<T>::value) {
+        using Target = typename T::element_type;
+        if (value.is_null()) {
+            out = nullptr;
+        } else if constexpr (std::is_base_of_v<Template, Target>) {
+            out = ReadTemplate(value);
+        } else {
+            static_assert(std::is_base_of_v<DataAsset, Target>, "shared fields hold data assets or templates");
+            std::shared_ptr<DataAsset> asset = ReadAsset(value);
+            out = std::dynamic_pointer_cast<Target>(asset);
+            if (!out) Fail("the asset " + value.dump() + " is not of the field's type");
+        }
+    } else if constexpr (detail::IsVector<T>::value) {
+        ExpectKind(value, value.is_array(), "a list");
+        out.clear();
+        out.resize(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            FieldScope scope(*this, "[" + std::to_string(i) + "]");
+            Read(value[i], out[i]);
+        }
+    } else if constexpr (detail::IsArray<T>::value) {
+        ExpectKind(value, value.is_array() && value.size() == out.size(),
+                   ("a list of " + std::to_string(out.size())).c_str());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            FieldScope scope(*this, "[" + std::to_string(i) + "]");
+            Read(value[i], out[i]);
+        }
+    } else if constexpr (Describable<T>) {
+        ExpectKind(value, value.is_object(), "an object");
+        Fields inner = Loader(value, context_, refs_);
+        inner.fieldPath_ = fieldPath_;
+        out.Describe(inner);
+        inner.RejectUnknownKeys();
+    } else {
+        static_assert(sizeof(T) == 0, "this field type cannot be described");
+    }
+}
+
+template <class T>
+void Fields::RemapValue(T& value) const {
+    if constexpr (detail::IsRef<T>::value) {
+        using Target = std::remove_pointer_t<decltype(value.get())>;
+        auto it = remap_->find(value.get());
+        if (it != remap_->end()) value = dynamic_cast<Target*>(it->second);
+    } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
+        for (auto& element : value) RemapValue(element);
+    } else if constexpr (Describable<T>) {
+        Fields inner = Remapper(*remap_);
+        value.Describe(inner);
+    }
+}
+
+}  // namespace engine

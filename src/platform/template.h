@@ -1,0 +1,77 @@
+#pragma once
+// Templates: stored scene-object trees that are instantiated at run time (the ball, effects,
+// level boards). A template is loaded once per path and kept as an inactive prototype outside
+// the scene; Instantiate clones the whole tree, with references that point inside the tree
+// pointing into the clone.
+//
+// File format (one object node):
+//   {"name": "Ball", "active": true, "layer": 8,
+//    "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "Ball", "enabled": true, "index": 0, "squash": "Visual"}],
+//    "children": [{"name": "Visual", ...}]}
+// A reference to an object is its path from the tree's root ("Visual/Label"; "." for the root
+// itself), optionally followed by ":Type" to pick a component by type name.
+// A scene file is {"objects": [node, node, ...]}; its paths start with a root object's name.
+#include <memory>
+#include <string>
+
+#include "platform/asset.h"
+#include "platform/math.h"
+#include "platform/scene_object.h"
+
+namespace engine {
+
+class Scene;
+
+class Template {
+public:
+    explicit Template(std::unique_ptr<SceneObject> prototype, std::string path = {});
+    ~Template();
+
+    const SceneObject& prototype() const { return *prototype_; }
+    SceneObject& prototype() { return *prototype_; }
+    const std::string& path() const { return path_; }
+
+    // Loads the template at `path` below the assets root, once per path. Throws AssetError.
+    static std::shared_ptr<Template> Load(const std::string& path);
+    // Loads a template from a file anywhere (no caching).
+    static std::shared_ptr<Template> LoadFile(const std::string& file, const std::string& displayPath);
+    static void ClearCache();
+
+private:
+    std::unique_ptr<SceneObject> prototype_;
+    std::string path_;
+};
+
+// A copy of a whole tree (the template's prototype or any live object), placed at the root of
+// the current scene or under `parent`. Creation hooks run before it returns.
+SceneObject* Instantiate(const Template& original, Transform* parent = nullptr);
+SceneObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation,
+                         Transform* parent = nullptr);
+SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                         Transform* parent = nullptr);
+
+// Clones a tree outside any scene (no hooks run). References inside the tree are remapped.
+std::unique_ptr<SceneObject> CloneTree(const SceneObject& original);
+
+// Builds a tree from one JSON object node (see the format above). Throws AssetError.
+std::unique_ptr<SceneObject> BuildTree(const nlohmann::json& node, const std::string& file);
+
+// Loads a scene file into `scene`: builds every root, then adds them in file order. On an error
+// nothing is added and an AssetError is thrown.
+void LoadScene(Scene& scene, const std::string& file);
+
+// Templates below the resources root, by path without extension ("Level 1" is "<root>/Level 1.json").
+class Resources {
+public:
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+    // Empty (and a log line saying why) when the path leaves the root, the file is missing, or
+    // the file does not load.
+    static std::shared_ptr<Template> Load(const std::string& path);
+    // Forgets templates no longer used by anyone but the cache.
+    static void UnloadUnusedAssets();
+};
+
+}  // namespace engine
