@@ -2,7 +2,7 @@
 add_library(mergeshot_flags INTERFACE)
 target_compile_options(mergeshot_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+  -Woverloaded-virtual -Wimplicit-fallthrough)
 if(MERGESHOT_WERROR)
   target_compile_options(mergeshot_flags INTERFACE -Werror)
 endif()

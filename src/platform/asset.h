@@ -55,6 +55,9 @@ public:
     static void ClearCache();
 };
 
+// `relative` below `root`; throws AssetError when it is empty, absolute or climbs out with "..".
+std::string ResolveBelow(const std::string& root, const std::string& relative);
+
 // Reads and parses a JSON file; throws AssetError naming the file and the position of a syntax error.
 nlohmann::json ReadJsonFile(const std::string& path);
 

@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/component.h"
 #include "platform/curve.h"
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -48,10 +49,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Enum names for authoring; specialise for enums that designers write by name.
-//     template <> inline constexpr std::array EnumNames<Axis> = {"X", "Y", "Z"};
+// Enum names for authoring; specialise for enums that designers write by name, with the names
+// in the order of the values 0, 1, 2...:
+//     template <> struct EnumNames<Axis> { static constexpr std::array names{"X", "Y", "Z"}; };
 template <class E>
-inline constexpr std::array<const char*, 0> EnumNames{};
+struct EnumNames {
+    static constexpr std::array<const char*, 0> names{};
+};
+template <>
+struct EnumNames<Axis> {
+    static constexpr std::array names{"X", "Y", "Z"};
+};
 
 // Resolves the in-tree path of a reference while a tree or scene is loaded.
 class ReferenceResolver {
@@ -207,7 +215,7 @@ void Fields::Read(const nlohmann::json& value, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
         ReadBool(value, out);
     } else if constexpr (std::is_enum_v<T>) {
-        constexpr auto& names = EnumNames<T>;
+        constexpr auto& names = EnumNames<T>::names;
         long long n = 0;
         if (value.is_string() && names.size() > 0)
             n = ReadEnumName(value, names.data(), names.size());

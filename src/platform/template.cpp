@@ -1,0 +1,289 @@
+#include "platform/template.h"
+
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/component.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/type_registry.h"
+
+namespace engine {
+namespace {
+
+struct PendingFields {
+    Component* component;
+    const nlohmann::json* json;
+    std::string objectPath;
+    std::string typeName;
+};
+
+// Paths inside the tree(s) being built: relative to one root for a template, or starting with
+// a root's name for a scene.
+class TreeResolver final : public ReferenceResolver {
+public:
+    TreeResolver(std::vector<SceneObject*> roots, bool rootIsImplicit)
+        : roots_(std::move(roots)), rootIsImplicit_(rootIsImplicit) {}
+
+    SceneObject* FindObject(std::string_view path) const override {
+        if (rootIsImplicit_) {
+            if (path.empty() || path == ".") return roots_.front();
+            Transform* t = roots_.front()->transform().Find(path);
+            return t ? &t->gameObject() : nullptr;
+        }
+        std::size_t slash = path.find('/');
+        std::string_view rootName = path.substr(0, slash);
+        for (SceneObject* root : roots_) {
+            if (root->name() != rootName) continue;
+            if (slash == std::string_view::npos) return root;
+            Transform* t = root->transform().Find(path.substr(slash + 1));
+            return t ? &t->gameObject() : nullptr;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<SceneObject*> roots_;
+    bool rootIsImplicit_;
+};
+
+std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std::string& file,
+                                          const std::string& parentPath, std::vector<PendingFields>& pending) {
+    if (!node.is_object()) throw AssetError(file + ": an object node is a JSON object, found " + node.dump());
+    std::string name = "SceneObject";
+    bool active = true;
+    int layer = 0;
+    Vec3 position{0, 0, 0}, scale{1, 1, 1};
+    Quat rotation = kIdentity;
+    {
+        Fields::Context context{file, parentPath, ""};
+        Fields f = Fields::Loader(node, context, nullptr);
+        f("name", name);
+        context.object = parentPath.empty() ? name : parentPath + "/" + name;
+        f = Fields::Loader(node, context, nullptr);
+        f("name", name)("active", active)("layer", layer)("position", position)("rotation", rotation)("scale", scale);
+        f.RejectUnknownKeys({"components", "children"});
+        if (layer < 0 || layer > 31) f.Fail("field 'layer': layers are 0 to 31");
+    }
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+
+    auto object = SceneObject::Create(name);
+    object->SetLayer(layer);
+    object->SetActive(active);
+    object->transform().SetLocalPosition(position);
+    object->transform().SetLocalRotation(rotation);
+    object->transform().SetLocalScale(scale);
+
+    if (auto it = node.find("components"); it != node.end()) {
+        if (!it->is_array()) throw AssetError(file + ": object '" + path + "': 'components' must be a list");
+        for (const auto& c : *it) {
+            auto type = c.is_object() ? c.find("type") : c.end();
+            if (!c.is_object() || type == c.end() || !type->is_string())
+                throw AssetError(file + ": object '" + path + "': a component needs a \"type\"");
+            std::string typeName = type->get<std::string>();
+            std::unique_ptr<Component> component = TypeRegistry::Instance().CreateComponent(typeName);
+            if (!component)
+                throw AssetError(file + ": object '" + path + "': unknown component type \"" + typeName + "\"");
+            if (auto enabled = c.find("enabled"); enabled != c.end()) {
+                if (!enabled->is_boolean())
+                    throw AssetError(file + ": object '" + path + "': " + typeName + ": 'enabled' is true or false");
+                component->SetEnabled(enabled->get<bool>());
+            }
+            Component& added = object->AddComponent(std::move(component));
+            pending.push_back({&added, &c, path, typeName});
+        }
+    }
+    if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) throw AssetError(file + ": object '" + path + "': 'children' must be a list");
+        for (const auto& child : *it) object->AddChild(BuildObjects(child, file, path, pending));
+    }
+    return object;
+}
+
+void LoadPendingFields(const std::vector<PendingFields>& pending, const std::string& file,
+                       const ReferenceResolver& resolver) {
+    for (const PendingFields& p : pending) {
+        Fields f = Fields::Loader(*p.json, {file, p.objectPath, p.typeName}, &resolver);
+        p.component->Describe(f);
+        f.RejectUnknownKeys({"type", "enabled"});
+    }
+}
+
+std::unique_ptr<SceneObject> CloneObjects(const SceneObject& original, RemapTable& remap,
+                                          std::vector<std::pair<Component*, Component*>>& components) {
+    auto copy = SceneObject::Create(original.name());
+    copy->SetLayer(original.layer());
+    copy->SetActive(original.activeSelf());
+    copy->transform().SetLocalPosition(original.transform().localPosition());
+    copy->transform().SetLocalRotation(original.transform().localRotation());
+    copy->transform().SetLocalScale(original.transform().localScale());
+    remap[&original] = copy.get();
+    for (const auto& c : original.components()) {
+        std::unique_ptr<Component> clone = TypeRegistry::Instance().CreateLike(*c);
+        if (!clone)
+            throw AssetError("cannot clone \"" + original.Path() + "\": its component type " +
+                             TypeRegistry::Instance().NameOf(*c) + " is not registered");
+        clone->SetEnabled(c->enabled());
+        Component& added = copy->AddComponent(std::move(clone));
+        remap[c.get()] = &added;
+        components.emplace_back(c.get(), &added);
+    }
+    for (const auto& child : original.children()) copy->AddChild(CloneObjects(*child, remap, components));
+    return copy;
+}
+
+struct TemplateCache {
+    std::unordered_map<std::string, std::shared_ptr<Template>> byPath;
+    std::unordered_set<std::string> loading;
+    std::string resourcesRoot = "assets/resources";
+    std::unordered_map<std::string, std::shared_ptr<Template>> resources;
+};
+
+TemplateCache& Templates() {
+    static TemplateCache cache;
+    return cache;
+}
+
+SceneObject* Place(std::unique_ptr<SceneObject> tree, const Vec3* position, const Quat* rotation,
+                   Transform* parent) {
+    Scene* scene = parent ? parent->gameObject().scene() : Scene::Current();
+    if (!scene) {
+        Log::Error("Instantiate: there is no scene to put \"" + tree->name() + "\" in");
+        return nullptr;
+    }
+    // World placement is turned into local values before the tree joins the scene, so that its
+    // creation hooks already see it where it belongs.
+    if (position) tree->transform().SetLocalPosition(parent ? parent->InverseTransformPoint(*position) : *position);
+    if (rotation)
+        tree->transform().SetLocalRotation(parent ? glm::inverse(parent->rotation()) * *rotation : *rotation);
+    return &scene->Add(std::move(tree), parent);
+}
+
+}  // namespace
+
+std::unique_ptr<SceneObject> BuildTree(const nlohmann::json& node, const std::string& file) {
+    std::vector<PendingFields> pending;
+    std::unique_ptr<SceneObject> root = BuildObjects(node, file, "", pending);
+    TreeResolver resolver({root.get()}, true);
+    LoadPendingFields(pending, file, resolver);
+    return root;
+}
+
+std::unique_ptr<SceneObject> CloneTree(const SceneObject& original) {
+    RemapTable remap;
+    std::vector<std::pair<Component*, Component*>> components;
+    std::unique_ptr<SceneObject> copy = CloneObjects(original, remap, components);
+    for (auto [source, target] : components) {
+        Fields gather = Fields::Gatherer();
+        source->Describe(gather);
+        Fields clone = Fields::Cloner(gather.gathered(), remap);
+        target->Describe(clone);
+    }
+    return copy;
+}
+
+void LoadScene(Scene& scene, const std::string& file) {
+    nlohmann::json json = ReadJsonFile(file);
+    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
+        throw AssetError(file + ": a scene is {\"objects\": [...]}");
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (it.key() != "objects") throw AssetError(file + ": unknown field '" + it.key() + "'");
+
+    std::vector<PendingFields> pending;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    std::vector<SceneObject*> rootPointers;
+    for (const auto& node : json["objects"]) {
+        roots.push_back(BuildObjects(node, file, "", pending));
+        rootPointers.push_back(roots.back().get());
+    }
+    TreeResolver resolver(rootPointers, false);
+    LoadPendingFields(pending, file, resolver);
+    for (auto& root : roots) scene.Add(std::move(root));
+}
+
+Template::Template(std::unique_ptr<SceneObject> prototype, std::string path)
+    : prototype_(std::move(prototype)), path_(std::move(path)) {}
+
+Template::~Template() = default;
+
+std::shared_ptr<Template> Template::LoadFile(const std::string& file, const std::string& displayPath) {
+    TemplateCache& cache = Templates();
+    if (!cache.loading.insert(file).second) throw AssetError(file + ": the template contains itself");
+    try {
+        nlohmann::json json = ReadJsonFile(file);
+        auto t = std::make_shared<Template>(BuildTree(json, file), displayPath);
+        cache.loading.erase(file);
+        return t;
+    } catch (...) {
+        cache.loading.erase(file);
+        throw;
+    }
+}
+
+std::shared_ptr<Template> Template::Load(const std::string& path) {
+    TemplateCache& cache = Templates();
+    std::string key = std::filesystem::path(path).lexically_normal().generic_string();
+    if (auto it = cache.byPath.find(key); it != cache.byPath.end()) return it->second;
+    auto t = LoadFile(ResolveBelow(Assets::Root(), key), key);
+    cache.byPath[key] = t;
+    return t;
+}
+
+void Template::ClearCache() {
+    Templates().byPath.clear();
+    Templates().resources.clear();
+}
+
+SceneObject* Instantiate(const Template& original, Transform* parent) {
+    return Instantiate(original.prototype(), parent);
+}
+
+SceneObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+    return Instantiate(original.prototype(), position, rotation, parent);
+}
+
+SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
+    return Place(CloneTree(original), nullptr, nullptr, parent);
+}
+
+SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+    return Place(CloneTree(original), &position, &rotation, parent);
+}
+
+void Resources::SetRoot(std::string root) {
+    Templates().resourcesRoot = std::move(root);
+    Templates().resources.clear();
+}
+
+const std::string& Resources::Root() { return Templates().resourcesRoot; }
+
+std::shared_ptr<Template> Resources::Load(const std::string& path) {
+    TemplateCache& cache = Templates();
+    if (auto it = cache.resources.find(path); it != cache.resources.end()) return it->second;
+    std::string file;
+    try {
+        file = ResolveBelow(cache.resourcesRoot, path + ".json");
+    } catch (const AssetError& e) {
+        Log::Error(std::string("Resources: ") + e.what());
+        return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(file)) {
+        Log::Error("Resources: no template \"" + path + "\" (" + file + ")");
+        return nullptr;
+    }
+    try {
+        auto t = Template::LoadFile(file, path);
+        cache.resources[path] = t;
+        return t;
+    } catch (const AssetError& e) {
+        Log::Error(std::string("Resources: ") + e.what());
+        return nullptr;
+    }
+}
+
+void Resources::UnloadUnusedAssets() {
+    std::erase_if(Templates().resources, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+}  // namespace engine
