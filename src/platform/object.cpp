@@ -10,9 +10,11 @@ struct SlotTable {
     std::vector<std::uint32_t> freeSlots;
 };
 
+// Never destroyed: caches of assets and templates are static too, and their objects may be
+// destroyed after this table would be, at exit.
 SlotTable& Slots() {
-    static SlotTable table;
-    return table;
+    static SlotTable* table = new SlotTable();
+    return *table;
 }
 
 }  // namespace
