@@ -4,7 +4,8 @@
 //
 // A key's tangents are either given (in/out slopes) or smooth: an inner smooth key takes the
 // slope through its two neighbours, an end key is flat. Linear keys take the slope of the
-// segment on each side, so a curve of linear keys is a polyline.
+// segment on each side, so a curve of linear keys is a polyline. A segment with an infinite
+// tangent on either side holds the left key's value up to the right key (a step).
 #include <cstddef>
 #include <vector>
 
@@ -24,11 +25,11 @@ struct Keyframe {
 class Curve {
 public:
     Curve() = default;
-    explicit Curve(std::vector<Keyframe> keys);
+    explicit Curve(std::vector<Keyframe> keys);  // sorted by time; keys of equal time keep their order
     // Two smooth keys, flat at both ends: eases from (t0, v0) to (t1, v1).
     static Curve EaseInOut(float t0, float v0, float t1, float v1);
     static Curve Linear(float t0, float v0, float t1, float v1);
-    static Curve Constant(float value);
+    static Curve Constant(float value);  // one key: the same value at every time
 
     float Evaluate(float time) const;
 

@@ -12,13 +12,14 @@
 //
 // Field types understood: bool, integers, floats, enums (as numbers, or names where EnumNames
 // is specialised), std::string, Vec2/Vec3/Vec4/Vec2i, Quat (Euler degrees or x,y,z,w), ColorRGBA
-// (array or "#rrggbb[aa]"), Curve, Ref<SceneObject> and Ref<component> (a path inside the same
+// (array or "#rrggbb[aa]"), Curve, std::map<std::string, T> (a JSON object), Ref<SceneObject> and Ref<component> (a path inside the same
 // tree), std::shared_ptr<data asset> and std::shared_ptr<Template> (a path below the assets
 // root, or an inline asset object), std::vector and std::array of those, and structs that
 // have a Describe(Fields&) member of their own.
 #include <array>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -92,7 +93,9 @@ public:
         std::string component;  // type name of the component or asset
     };
 
+    // The loader reads `object` in place: it must outlive the Fields.
     static Fields Loader(const nlohmann::json& object, const Context& context, const ReferenceResolver* refs);
+    static Fields Loader(nlohmann::json&&, const Context&, const ReferenceResolver*) = delete;
     static Fields Gatherer();
     static Fields Cloner(const std::vector<void*>& source, const RemapTable& remap);
     static Fields Remapper(const RemapTable& remap);
@@ -201,6 +204,10 @@ struct IsArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
 template <class T>
+struct IsStringMap : std::false_type {};
+template <class T, class C, class A>
+struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
@@ -288,6 +295,13 @@ void Fields::Read(const nlohmann::json& value, T& out) {
             FieldScope scope(*this, "[" + std::to_string(i) + "]");
             Read(value[i], out[i]);
         }
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        ExpectKind(value, value.is_object(), "an object of named values");
+        out.clear();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            FieldScope scope(*this, it.key());
+            Read(*it, out[it.key()]);
+        }
     } else if constexpr (detail::IsArray<T>::value) {
         ExpectKind(value, value.is_array() && value.size() == out.size(),
                    ("a list of " + std::to_string(out.size())).c_str());
@@ -314,6 +328,8 @@ void Fields::RemapValue(T& value) const {
         if (it != remap_->end()) value = dynamic_cast<Target*>(it->second);
     } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
         for (auto& element : value) RemapValue(element);
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        for (auto& [key, element] : value) RemapValue(element);
     } else if constexpr (Describable<T>) {
         Fields inner = Remapper(*remap_);
         value.Describe(inner);

@@ -37,21 +37,26 @@ Quat EulerDegrees(const Vec3& degrees) {
 }
 
 Vec3 ToEulerDegrees(const Quat& q) {
-    // Inverse of EulerDegrees (Y * X * Z): read the angles off the rotation matrix.
+    // Inverse of EulerDegrees (Y * X * Z), read off the rotation matrix (m[column][row]). X comes
+    // from atan2, not asin, which loses precision near ±90°; Z is read from what is left once Y is
+    // undone, so the three angles rebuild the rotation even a fraction of a degree from gimbal lock.
     glm::mat3 m = glm::mat3_cast(q);
-    float sx = -m[2][1];
-    float x = std::asin(std::clamp(sx, -1.0f, 1.0f));
+    float cosX = std::hypot(m[2][0], m[2][2]);
+    float x = std::atan2(-m[2][1], cosX);
     float y, z;
-    if (std::fabs(sx) < 0.9999f) {
+    if (cosX > 1e-5f) {
         y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {  // gimbal lock: fold Z into Y
+        float sy = std::sin(y), cy = std::cos(y);
+        z = std::atan2(sy * m[1][2] - cy * m[1][0], cy * m[0][0] - sy * m[0][2]);
+    } else {  // gimbal lock: Y and Z turn about one axis, so Z is folded into Y
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
     Vec3 d = glm::degrees(Vec3(x, y, z));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         if (d[i] < 0) d[i] += 360.0f;
+        if (d[i] >= 360.0f) d[i] = 0;  // a tiny negative angle rounds up to 360 when wrapped
+    }
     return d;
 }
 
@@ -59,7 +64,10 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     if (glm::length(forward) < 1e-6f) return kIdentity;
     Vec3 f = glm::normalize(forward);
     Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(Vec3(1, 0, 0), f);  // forward parallel to up
+    if (glm::length(r) < 1e-6f) {  // forward parallel to up: any axis across forward will do
+        Vec3 across = std::fabs(f.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
+        r = glm::cross(across, f);
+    }
     r = glm::normalize(r);
     Vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);

@@ -29,8 +29,10 @@ public:
     T& operator*() const { return *get(); }
 
     // Identity, whether or not the object still exists: two refs to one object compare equal.
+    // (slot, generation) names one object for the life of the process; an address does not,
+    // since a new object may be built where a destroyed one lived.
     friend bool operator==(const Ref& a, const Ref& b) {
-        return a.ptr_ == b.ptr_ && a.generation_ == b.generation_;
+        return a.slot_ == b.slot_ && a.generation_ == b.generation_;
     }
     // `ref == nullptr` asks whether the object is gone (or was never set).
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }

@@ -8,20 +8,24 @@
 
 namespace engine {
 namespace {
-Scene* g_current = nullptr;
+// Live scenes in creation order; the last one is the current scene.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
 }
+}  // namespace
 
-Scene::Scene() : previous_(g_current) { g_current = this; }
+Scene::Scene() { LiveScenes().push_back(this); }
 
 Scene::~Scene() {
     // Shut down like a running game would: every object gets its disable and destruction hooks.
     while (!roots_.empty()) DestroyImmediate(*roots_.back());
     routines_.StopEverything();
     services_.clear();
-    if (g_current == this) g_current = previous_;
+    std::erase(LiveScenes(), this);
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     return Add(SceneObject::Create(std::move(name)), parent);

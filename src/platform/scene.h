@@ -123,7 +123,6 @@ private:
     std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneService>>> services_;
     RoutineScheduler routines_;
     bool needsCompaction_ = false;
-    Scene* previous_ = nullptr;
 };
 
 // The usual calls, on the scene the object lives in. Objects outside a scene are simply deleted.

@@ -128,6 +128,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     assert(!newParent || !newParent->IsChildOf(*this));  // a loop would orphan the subtree
     Scene* scene = self.scene_;
     assert(!newParent || newParent->owner_.scene_ == scene);
+    // Outside a scene there is no root list to own the object: detaching it would delete it.
+    if (!newParent && !scene) return;
 
     Vec3 worldPosition = position();
     Quat worldRotation = rotation();

@@ -65,6 +65,7 @@ public:
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
     // Moves the object under `newParent` (nullptr: the scene root). With `worldPositionStays` the
     // world placement is kept and the local values recomputed; otherwise the local values are kept.
+    // An object outside a scene cannot become a root (nothing would own it) and stays where it is.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     std::size_t GetSiblingIndex() const;
     void SetSiblingIndex(std::size_t index);

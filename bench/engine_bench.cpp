@@ -1,0 +1,113 @@
+// Costs of the engine's hot paths: events, routines, a busy frame, instantiation.
+#include <benchmark/benchmark.h>
+
+#include "counting_allocator.h"
+#include "platform/event.h"
+#include "platform/scene.h"
+#include "platform/template.h"
+#include "platform/time.h"
+#include "platform/type_registry.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Listener {
+    int calls = 0;
+    void OnValue(int v) { calls += v; }
+};
+
+void BM_EventRaiseEightSubscribers(benchmark::State& state) {
+    Event<int> event;
+    Listener listeners[8];
+    for (Listener& l : listeners) event.Add<&Listener::OnValue>(&l);
+    bench::AllocationScope allocations;
+    for (auto _ : state) event.Raise(1);
+    state.counters["allocs/raise"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+                                                        static_cast<double>(state.iterations()));
+    benchmark::DoNotOptimize(listeners[0].calls);
+}
+BENCHMARK(BM_EventRaiseEightSubscribers);
+
+struct Spinner : Component {
+    float angle = 0;
+    Routine Spin() {
+        for (;;) {
+            angle += Time::deltaTime();
+            co_await NextFrame();
+        }
+    }
+    void Begin() { StartRoutine(Spin()); }
+};
+
+void BM_OneRoutineStep(benchmark::State& state) {
+    Scene scene;
+    auto& spinner = scene.CreateObject("Spinner").AddComponent<Spinner>();
+    spinner.Begin();
+    for (auto _ : state) {
+        Time::BeginFrame(kFrame);
+        scene.routines().ResumeAll();
+    }
+    benchmark::DoNotOptimize(spinner.angle);
+}
+BENCHMARK(BM_OneRoutineStep);
+
+struct Ticker : Component {
+    float value = 0;
+    void Update() override { value += Time::deltaTime(); }
+};
+
+// A frame of 1,000 updating components of which 200 also run a routine; nothing starts or is
+// instantiated, so the frame must not touch the heap.
+void BM_FrameOf1000ComponentsAnd200Routines(benchmark::State& state) {
+    Scene scene;
+    for (int i = 0; i < 1000; ++i) {
+        SceneObject& o = scene.CreateObject("Object");
+        o.AddComponent<Ticker>();
+        if (i % 5 == 0) o.AddComponent<Spinner>().Begin();
+    }
+    scene.Step(kFrame);  // starts everything
+    scene.Step(kFrame);
+    bench::AllocationScope allocations;
+    for (auto _ : state) scene.Step(kFrame);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+                                                        static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FrameOf1000ComponentsAnd200Routines);
+
+struct Marker : Component {
+    int id = 0;
+    Ref<SceneObject> partner;
+    void Describe(Fields& f) override { f("id", id)("partner", partner); }
+};
+
+// Instantiating a template of five objects (a root and four children, each with a component
+// whose reference points inside the tree), then destroying the copy.
+void BM_InstantiateFiveObjectTemplate(benchmark::State& state) {
+    TypeRegistry::Instance().RegisterComponent<Marker>("BenchMarker");
+    auto root = SceneObject::Create("Root");
+    SceneObject* previous = root.get();
+    for (int i = 0; i < 4; ++i) {
+        auto child = SceneObject::Create("Child");
+        child->AddComponent<Marker>().partner = previous;
+        previous = &root->AddChild(std::move(child));
+    }
+    root->AddComponent<Marker>().partner = previous;
+    Template tmpl(std::move(root));
+    Scene scene;
+    for (auto _ : state) {
+        SceneObject* copy = Instantiate(tmpl);
+        scene.DestroyImmediate(*copy);
+        // The frame end tidies the scene's component lists, as it would in the game.
+        state.PauseTiming();
+        scene.Step(kFrame);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InstantiateFiveObjectTemplate);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
+    CLI::App app{"mergeshot: shoot numbered balls into the board, merge equal values, reach the target."};
+    app.set_version_flag("--version", std::string("mergeshot ") + MERGESHOT_VERSION);
+    app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame");
+    app.add_option("--frames", options.frames, "Frames to run headless before exiting")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--assets", options.assetsDir, "Folder of the game's assets (default: the shipped ones)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: the user's data folder)");
+    app.add_option("--log", options.logFile, "Also write every log line to this file");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "mergeshot: %s (see --help)\n", e.what());
+        return e.get_exit_code() == 0 ? 2 : e.get_exit_code();
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The command line of the mergeshot executable.
+#include <optional>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    int frames = 600;
+    std::string assetsDir;  // the shipped assets unless given
+    std::string dataDir;    // the user's data directory unless given
+    std::string logFile;
+};
+
+// Parses the command line. On --help or --version it prints and returns the exit code to end
+// with; on a bad option it prints a one-line error and returns a non-zero code.
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options);

@@ -1,0 +1,86 @@
+#include "platform/render/camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/fields.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+
+namespace engine {
+namespace {
+
+// Depth-first in hierarchy order; `wantMain` asks for a camera marked isMain.
+Camera* FindCamera(const SceneObject& object, bool wantMain) {
+    if (!object.activeInHierarchy()) return nullptr;
+    for (const auto& component : object.components())
+        if (auto* camera = dynamic_cast<Camera*>(component.get()))
+            if (camera->enabled() && (!wantMain || camera->isMain)) return camera;
+    for (const auto& child : object.children())
+        if (Camera* camera = FindCamera(*child, wantMain)) return camera;
+    return nullptr;
+}
+
+Camera* FindCamera(const Scene& scene, bool wantMain) {
+    for (const auto& root : scene.roots())
+        if (Camera* camera = FindCamera(*root, wantMain)) return camera;
+    return nullptr;
+}
+
+}  // namespace
+
+void Camera::Describe(Fields& f) {
+    f("fieldOfView", fieldOfView)("nearClip", nearClip)("farClip", farClip);
+    f("backgroundColor", backgroundColor)("isMain", isMain);
+}
+
+Camera* Camera::main() {
+    const Scene* scene = Scene::Current();
+    if (!scene) return nullptr;
+    if (Camera* camera = FindCamera(*scene, true)) return camera;
+    return FindCamera(*scene, false);
+}
+
+float Camera::aspect() {
+    const Vec2 size = Input::screenSize();
+    return size.y > 0 ? size.x / size.y : 1.0f;
+}
+
+Mat4 Camera::viewMatrix() const {
+    const Mat4 cameraToWorld =
+        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    return glm::inverse(cameraToWorld);
+}
+
+Mat4 Camera::projectionMatrix(float aspectRatio) const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClip, farClip);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Vec4 view = viewMatrix() * Vec4(world, 1.0f);
+    Vec4 clip = projectionMatrix(aspect()) * view;
+    // A point in the camera's own plane has no screen position; keep it finite (far off screen)
+    // rather than spreading infinities and NaNs through the caller's arithmetic.
+    constexpr float kTiny = 1e-6f;
+    if (std::fabs(clip.w) < kTiny) clip.w = std::copysign(kTiny, clip.w);
+    const Vec2 ndc = Vec2(clip) / clip.w;
+    const Vec2 size = Input::screenSize();
+    return {(ndc.x + 1.0f) * 0.5f * size.x, (ndc.y + 1.0f) * 0.5f * size.y, view.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    const Vec2 size = Input::screenSize();
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const Vec2 ndc(2.0f * screen.x / size.x - 1.0f, 2.0f * screen.y / size.y - 1.0f);
+    const Vec3 view(ndc.x * tanHalf * aspect() * screen.z, ndc.y * tanHalf * screen.z, screen.z);
+    return transform().position() + transform().rotation() * view;
+}
+
+Ray Camera::ScreenPointToRay(const Vec2& screen) const {
+    const Vec3 onNear = ScreenToWorldPoint(Vec3(screen, nearClip));
+    return Ray{onNear, glm::normalize(onNear - transform().position())};
+}
+
+}  // namespace engine

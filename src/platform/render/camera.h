@@ -1,0 +1,42 @@
+#pragma once
+// Camera: a perspective view along its object's forward (+Z) with the object's up as up and its
+// right (+X) to the right of the picture. Camera space uses those same axes (x right, y up,
+// z forward), so depth grows away from the camera and the projection is glm's left-handed one.
+//
+// Screen points are in pixels of Input::screenSize() with the origin at the bottom-left, and z
+// the depth along the camera's forward (negative behind the camera).
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/render/ray.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    ColorRGBA backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    bool isMain = false;  // the camera the game sees through
+
+    void Describe(Fields& f) override;
+
+    // The first active, enabled camera marked isMain in the current scene (hierarchy order), else
+    // its first active, enabled camera; nullptr when there is none.
+    static Camera* main();
+
+    // Width over height of the screen.
+    static float aspect();
+    // World to camera space (x right, y up, z forward); the object's scale plays no part.
+    Mat4 viewMatrix() const;
+    // Camera space to clip space; depth maps nearClip..farClip to -1..1.
+    Mat4 projectionMatrix(float aspectRatio) const;
+
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    // The world point at depth `screen.z` in front of the camera under the pixel (x, y).
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    // From the near plane under the pixel, away from the camera.
+    Ray ScreenPointToRay(const Vec2& screen) const;
+};
+
+}  // namespace engine

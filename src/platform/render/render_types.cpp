@@ -1,0 +1,17 @@
+#include "platform/render/render_types.h"
+
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+
+namespace engine {
+
+void RegisterRenderTypes(TypeRegistry& registry) {
+    registry.RegisterAsset<Material>("Material");
+    registry.RegisterComponent<MeshRenderer>("MeshRenderer");
+    registry.RegisterComponent<ParticleSystem>("ParticleSystem");
+    registry.RegisterComponent<Camera>("Camera");
+}
+
+}  // namespace engine

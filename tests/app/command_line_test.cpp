@@ -1,0 +1,96 @@
+// The mergeshot executable, run as a player or a script would run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string output;  // stdout and stderr together
+};
+
+Result RunMergeshot(const std::string& arguments) {
+    std::string command = std::string(MERGESHOT_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-cli-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_ / "data");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // An assets folder `name` whose main scene is `sceneJson` (nothing is written when it is empty).
+    std::string AssetsWithScene(const std::string& name, const std::string& sceneJson) {
+        std::filesystem::path assets = dir_ / name;
+        std::filesystem::create_directories(assets / "scenes");
+        if (!sceneJson.empty()) std::ofstream(assets / "scenes" / "main.json") << sceneJson;
+        return assets.string();
+    }
+
+    std::string DataDir() const { return (dir_ / "data").string(); }
+
+    std::filesystem::path dir_;
+};
+
+std::size_t LineCount(const std::string& text) {
+    std::size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(CommandLineTest, RunsTheShippedMainSceneHeadlessAndExitsCleanly) {
+    Result r = RunMergeshot("--headless --frames 30 --data-dir " + DataDir());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("SceneObjectPoolsManager initialized"), std::string::npos) << r.output;
+}
+
+TEST_F(CommandLineTest, HelpAndVersionExitZero) {
+    Result help = RunMergeshot("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    EXPECT_NE(help.output.find("--frames"), std::string::npos);
+    Result version = RunMergeshot("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output.rfind("mergeshot ", 0), 0u) << version.output;
+}
+
+TEST_F(CommandLineTest, BadInputGivesOneLineAndANonZeroExit) {
+    struct Case {
+        std::string arguments;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"--headless --bogus", "--bogus"},
+        {"--headless --frames -3", "--frames"},
+        {"--headless --frames many", "--frames"},
+        {"--headless --assets " + AssetsWithScene("no_scene", ""), "main.json"},
+        {"--headless --assets " + AssetsWithScene("corrupt", "{\"objects\": [ {\"name\": "), "not valid JSON"},
+        {"--headless --assets " + AssetsWithScene("unknown_type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"),
+         "unknown component type \"Nope\""},
+    };
+    for (const Case& c : cases) {
+        Result r = RunMergeshot(c.arguments + " --data-dir " + DataDir());
+        EXPECT_NE(r.exitCode, 0) << c.arguments;
+        EXPECT_EQ(LineCount(r.output), 1u) << c.arguments << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.arguments << "\n" << r.output;
+    }
+}

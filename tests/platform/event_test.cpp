@@ -1,0 +1,143 @@
+#include "support/counting_allocator.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/bound_event.h"
+#include "platform/event.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct Listener {
+    Listener(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+    void OnValue(int v) { calls_.push_back(name_ + std::to_string(v)); }
+    void OnOther(int v) { calls_.push_back(name_ + "-other" + std::to_string(v)); }
+    std::vector<std::string>& calls_;
+    std::string name_;
+};
+
+class Events : public ::testing::Test {
+  protected:
+    std::vector<std::string> calls;
+    Listener a{calls, "a"};
+    Listener b{calls, "b"};
+    Event<int> event;
+};
+
+TEST_F(Events, CallsInSubscriptionOrderOncePerSubscription) {
+    event.Add<&Listener::OnValue>(&a);
+    event.Add([this](int v) { calls.push_back("lambda" + std::to_string(v)); });
+    event.Add<&Listener::OnValue>(&b);
+    event.Add<&Listener::OnValue>(&a);
+
+    event.Raise(1);
+
+    EXPECT_THAT(calls, ElementsAre("a1", "lambda1", "b1", "a1"));
+    EXPECT_EQ(event.Count(), 4u);
+}
+
+TEST_F(Events, RemoveTakesOutTheLastMatchingSubscription) {
+    event.Add<&Listener::OnValue>(&a);
+    event.Add<&Listener::OnValue>(&b);
+    event.Add<&Listener::OnOther>(&a);
+    event.Add<&Listener::OnValue>(&a);
+    event.Add<&Listener::OnValue>(&b);
+
+    event.Remove<&Listener::OnValue>(&a);
+    event.Raise(1);
+    EXPECT_THAT(calls, ElementsAre("a1", "b1", "a-other1", "b1")) << "the other method of a stays";
+
+    calls.clear();
+    event.Remove<&Listener::OnValue>(&a);
+    event.Remove<&Listener::OnValue>(&a);  // nothing left to remove
+    event.Raise(2);
+    EXPECT_THAT(calls, ElementsAre("b2", "a-other2", "b2"));
+}
+
+TEST_F(Events, LambdasAreRemovedByTheirSubscription) {
+    auto note = [this](std::string tag) {
+        return [this, tag](int v) { calls.push_back(tag + std::to_string(v)); };
+    };
+    Subscription first = event.Add(note("x"));
+    Subscription second = event.Add(note("y"));
+    event.Add(note("z"));
+    EXPECT_NE(first, second);
+
+    event.Remove(second);
+    event.Remove(second);
+    event.Raise(3);
+
+    EXPECT_THAT(calls, ElementsAre("x3", "z3"));
+}
+
+TEST_F(Events, ARaiseCallsTheListAsItWasWhenItBegan) {
+    Subscription self = 0;
+    event.Add([&](int v) {
+        calls.push_back("first" + std::to_string(v));
+        event.Add<&Listener::OnValue>(&b);     // joins from the next raise on
+        event.Remove<&Listener::OnValue>(&a);  // still called in this raise
+        event.Remove(self);
+    });
+    self = event.Add([&](int v) { calls.push_back("self" + std::to_string(v)); });
+    event.Add<&Listener::OnValue>(&a);
+
+    event.Raise(1);
+    EXPECT_THAT(calls, ElementsAre("first1", "self1", "a1"));
+
+    calls.clear();
+    event.Raise(2);
+    EXPECT_THAT(calls, ElementsAre("first2", "b2"));
+}
+
+TEST_F(Events, AListenerMayClearTheEventDuringARaise) {
+    event.Add([&](int) { event.Clear(); });
+    event.Add<&Listener::OnValue>(&a);
+
+    event.Raise(1);
+    event.Raise(2);
+
+    EXPECT_THAT(calls, ElementsAre("a1"));
+    EXPECT_TRUE(event.Empty());
+}
+
+struct Totals {
+    void Add(int v) { total += v; }
+    int total = 0;
+};
+
+TEST_F(Events, RaisingAllocatesNothing) {
+    Totals members;
+    int lambdaTotal = 0;
+    event.Add<&Totals::Add>(&members);
+    event.Add([&lambdaTotal](int v) { lambdaTotal += v; });
+
+    test_support::AllocationWatch watch;
+    event.Raise(1);
+    event.Raise(2);
+    std::size_t allocations = watch.count();
+
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(members.total, 3);
+    EXPECT_EQ(lambdaTotal, 3);
+}
+
+TEST_F(Events, ABoundEventInvokesItsListenersInOrder) {
+    BoundEvent<int> clicked;
+    clicked.listeners().Add<&Listener::OnValue>(&b);
+    clicked.listeners().Add<&Listener::OnValue>(&a);
+
+    clicked.Invoke(7);
+
+    EXPECT_THAT(calls, ElementsAre("b7", "a7"));
+    BoundEvent<int> nobody;
+    nobody.Invoke(1);
+    EXPECT_THAT(calls, ElementsAre("b7", "a7"));
+}
+
+}  // namespace
