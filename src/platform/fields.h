@@ -10,6 +10,10 @@
 // the component and the field), cloning a template with references inside it remapped, and
 // anything that wants to list fields.
 //
+// In a template, a component's JSON object names its class with "type" (and may set "enabled"),
+// so a component field that is itself called `type` is authored under another key, for example
+// f("imageType", type).
+//
 // Field types understood: bool, integers, floats, enums (as numbers, or names where EnumNames
 // is specialised), std::string, Vec2/Vec3/Vec4/Vec2i, Quat (Euler degrees or x,y,z,w), ColorRGBA
 // (array or "#rrggbb[aa]"), Curve, std::map<std::string, T> (a JSON object), Ref<SceneObject> and Ref<component> (a path inside the same

@@ -26,7 +26,7 @@ void ScriptedInput::Poll(std::uint64_t frame, PointerState& state) {
         if (e.type == Type::Down) {
             state.down = true;
             state.held = true;
-        } else {
+        } else if (e.type == Type::Up) {
             state.up = true;
             state.held = false;
         }

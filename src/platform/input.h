@@ -46,7 +46,7 @@ private:
 // A pointer driven by a list of timed events: tests and the headless run tap through this.
 class ScriptedInput final : public InputSource {
 public:
-    enum class Type { Down, Up };
+    enum class Type { Down, Up, Move };  // Move: the pointer moves without pressing or releasing
     struct Event {
         std::uint64_t frame;
         Type type;
@@ -56,6 +56,7 @@ public:
     void Push(Event e);
     void Down(std::uint64_t frame, Vec2 position) { Push({frame, Type::Down, position}); }
     void Up(std::uint64_t frame, Vec2 position) { Push({frame, Type::Up, position}); }
+    void Move(std::uint64_t frame, Vec2 position) { Push({frame, Type::Move, position}); }
     // A press on one frame and its release on the next.
     void Tap(std::uint64_t frame, Vec2 position) {
         Down(frame, position);

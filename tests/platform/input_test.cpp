@@ -56,6 +56,17 @@ TEST_F(ScriptedPointer, DownHeldUpFlagsLastOneFrameEach) {
                                            Vec2(150, 250), Vec2(150, 250)));
 }
 
+TEST_F(ScriptedPointer, AMoveWhileHeldDragsWithoutPressingAgain) {
+    script.Down(Next(0), {10, 10});
+    script.Move(Next(1), {40, 10});
+    script.Up(Next(2), {60, 10});
+
+    scene.Run(3, kFrame);
+
+    EXPECT_THAT(log.frames, ElementsAre("DH-", "-H-", "--U"));
+    EXPECT_THAT(log.positions, ElementsAre(Vec2(10, 10), Vec2(40, 10), Vec2(60, 10)));
+}
+
 TEST_F(ScriptedPointer, TapPressesOneFrameAndReleasesTheNext) {
     script.Tap(Next(2), {10, 20});
     script.Tap(Next(0), {1, 2});  // pushed out of order: still played in frame order

@@ -1,0 +1,231 @@
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "platform/atomic_file.h"
+#include "platform/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Prefs;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<fs::path> TemporariesIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("prefs.json.tmp-")) found.push_back(entry.path());
+    return found;
+}
+
+class PrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "mergeshot-prefs-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        dir = root / "data";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path File() const { return dir / "prefs.json"; }
+
+    fs::path root;
+    fs::path dir;  // not created up front: the store makes it on its first write
+};
+
+TEST_F(PrefsTest, ValuesSurviveReopeningAndAreOnDiskWithoutSave) {
+    Prefs::Open(dir.string());
+    EXPECT_EQ(Prefs::FilePath(), File().string());
+    Prefs::SetInt("LevelIndex", 7);
+    Prefs::SetInt("LevelIndex", 8);
+    Prefs::SetInt("VibroEnabled", 0);
+    Prefs::SetInt("Lowest", INT_MIN);
+    Prefs::SetInt("Highest", INT_MAX);
+
+    nlohmann::json onDisk = nlohmann::json::parse(ReadText(File()));
+    EXPECT_EQ(
+        onDisk,
+        nlohmann::json({{"LevelIndex", 8}, {"VibroEnabled", 0}, {"Lowest", INT_MIN}, {"Highest", INT_MAX}}));
+
+    // A different directory holds nothing, so what comes back below was read from the file.
+    Prefs::Open((root / "elsewhere").string());
+    EXPECT_FALSE(Prefs::HasKey("LevelIndex"));
+
+    Prefs::Open(dir.string());
+    EXPECT_EQ(Prefs::GetInt("LevelIndex"), 8);
+    EXPECT_TRUE(Prefs::HasKey("VibroEnabled"));
+    EXPECT_EQ(Prefs::GetInt("VibroEnabled", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("Lowest"), INT_MIN);
+    EXPECT_EQ(Prefs::GetInt("Highest"), INT_MAX);
+}
+
+TEST_F(PrefsTest, DeletedKeysStayDeletedAfterReopening) {
+    Prefs::Open(dir.string());
+    EXPECT_FALSE(Prefs::HasKey("LevelIndex"));
+    EXPECT_EQ(Prefs::GetInt("LevelIndex", 42), 42);
+    Prefs::SetInt("LevelIndex", 3);
+    Prefs::SetInt("CollectablesCount", 120);
+    Prefs::DeleteKey("LevelIndex");
+    Prefs::DeleteKey("NeverStored");
+
+    EXPECT_FALSE(Prefs::HasKey("LevelIndex"));
+    EXPECT_EQ(Prefs::GetInt("LevelIndex", -1), -1);
+    Prefs::Open(dir.string());
+    EXPECT_FALSE(Prefs::HasKey("LevelIndex"));
+    EXPECT_EQ(Prefs::GetInt("CollectablesCount"), 120);
+
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("CollectablesCount"));
+    Prefs::Open(dir.string());
+    EXPECT_FALSE(Prefs::HasKey("CollectablesCount"));
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json::object());
+}
+
+TEST_F(PrefsTest, MissingDirectoryIsAFirstStartAndStaysQuiet) {
+    engine::Log::Capture capture;
+    Prefs::Open(dir.string());
+    EXPECT_FALSE(Prefs::HasKey("LevelIndex"));
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_FALSE(fs::exists(dir));
+}
+
+struct CorruptCase {
+    const char* name;
+    const char* contents;
+    const char* problem;  // part of the report that says what is wrong
+};
+
+class PrefsCorruptTest : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(PrefsCorruptTest, IsReportedOnceMovedAsideAndTheStoreStartsEmpty) {
+    const CorruptCase& c = GetParam();
+    fs::create_directories(dir);
+    WriteText(File(), c.contents);
+    WriteText(dir / "prefs.json.corrupt", "an older corrupt file");
+
+    engine::Log::Capture capture;
+    Prefs::Open(dir.string());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    const engine::Log::Line& report = capture.lines()[0];
+    EXPECT_EQ(report.level, engine::LogLevel::Error);
+    EXPECT_NE(report.text.find(File().string()), std::string::npos) << report.text;
+    EXPECT_NE(report.text.find(c.problem), std::string::npos) << report.text;
+    EXPECT_FALSE(Prefs::HasKey("Good"));
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(ReadText(dir / "prefs.json.corrupt"), c.contents);
+
+    capture.Clear();
+    Prefs::Open(dir.string());
+    EXPECT_TRUE(capture.lines().empty());
+
+    Prefs::SetInt("LevelIndex", 2);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 2}}));
+    EXPECT_EQ(ReadText(dir / "prefs.json.corrupt"), c.contents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsCorruptTest,
+    ::testing::Values(
+        CorruptCase{"Truncated", R"({"Good": 1, "LevelIndex": )", "not JSON"},
+        CorruptCase{"Empty", "", "not JSON"}, CorruptCase{"Array", "[1, 2]", "top level is a JSON array"},
+        CorruptCase{"Number", "5", "top level is a JSON number"},
+        CorruptCase{"StringValue", R"({"Good": 1, "LevelIndex": "3"})", R"("LevelIndex" holds "3")"},
+        CorruptCase{"Fraction", R"({"Good": 1, "LevelIndex": 1.5})", R"("LevelIndex" holds 1.5)"},
+        CorruptCase{"Boolean", R"({"Good": 1, "VibroEnabled": true})", "holds true, not an integer"},
+        CorruptCase{"Nested", R"({"Good": 1, "LevelIndex": {"a": 1}})", "holds a JSON object"},
+        CorruptCase{"AboveInt", R"({"Good": 1, "LevelIndex": 2147483648})", "does not fit an int"},
+        CorruptCase{"BelowInt", R"({"Good": 1, "LevelIndex": -2147483649})", "does not fit an int"}),
+    [](const ::testing::TestParamInfo<CorruptCase>& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(PrefsTest, KillBetweenWriteAndRenameKeepsTheOldValues) {
+    Prefs::Open(dir.string());
+    Prefs::SetInt("LevelIndex", 3);
+    const std::string before = ReadText(File());
+
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        engine::PrepareTemporary(File().string(), R"({"LevelIndex": 4})");
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    EXPECT_EQ(ReadText(File()), before);
+    std::vector<fs::path> stale = TemporariesIn(dir);
+    ASSERT_EQ(stale.size(), 1u) << "the child died before it had prepared the new contents";
+    EXPECT_EQ(ReadText(stale[0]), R"({"LevelIndex": 4})");
+
+    engine::Log::Capture capture;
+    Prefs::Open(dir.string());
+    EXPECT_EQ(Prefs::GetInt("LevelIndex"), 3);
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_TRUE(TemporariesIn(dir).empty());
+}
+
+TEST_F(PrefsTest, FailedWriteKeepsValuesInMemoryAndRetriesOnTheNextChange) {
+    // Permissions cannot stop root, so the directory is made unwritable by a regular file in its place.
+    fs::create_directories(root);
+    WriteText(root / "blocker", "");
+    dir = root / "blocker" / "data";
+
+    engine::Log::Capture capture;
+    Prefs::Open(dir.string());
+    EXPECT_TRUE(capture.lines().empty());
+    Prefs::SetInt("LevelIndex", 4);
+    EXPECT_EQ(Prefs::GetInt("LevelIndex"), 4);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, engine::LogLevel::Error);
+    EXPECT_NE(capture.lines()[0].text.find(File().string()), std::string::npos) << capture.lines()[0].text;
+    EXPECT_NE(capture.lines()[0].text.find("Not a directory"), std::string::npos) << capture.lines()[0].text;
+
+    capture.Clear();
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(capture.lines().size(), 1u);
+
+    fs::remove(root / "blocker");
+    Prefs::SetInt("LevelIndex", 4);  // unchanged, but the file still lags behind
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 4}}));
+    EXPECT_TRUE(Prefs::Save());
+}
+
+// Each of these runs in a fresh process (CTest), where the store has not been opened yet.
+TEST_F(PrefsTest, DefaultsToXdgDataHome) {
+    ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    Prefs::SetInt("LevelIndex", 1);
+    EXPECT_EQ(Prefs::FilePath(), (root / "mergeshot" / "prefs.json").string());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(root / "mergeshot" / "prefs.json")),
+              nlohmann::json({{"LevelIndex", 1}}));
+}
+
+TEST_F(PrefsTest, FallsBackToHomeWhenXdgDataHomeIsRelative) {
+    ::setenv("XDG_DATA_HOME", "relative/data", 1);
+    ::setenv("HOME", root.c_str(), 1);
+    Prefs::SetInt("LevelIndex", 1);
+    fs::path expected = root / ".local" / "share" / "mergeshot" / "prefs.json";
+    EXPECT_EQ(Prefs::FilePath(), expected.string());
+    EXPECT_TRUE(fs::exists(expected));
+}
+
+}  // namespace
