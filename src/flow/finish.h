@@ -1,0 +1,12 @@
+#pragma once
+// Finish: marks a level's finish line. Editor bindings (a trigger, say) call
+// OnCollisionWithPlayer when the player gets there.
+#include "platform/component.h"
+#include "platform/event.h"
+
+class Finish : public engine::Component {
+public:
+    static inline engine::Event<> PlayerReachedFinishEvent;
+
+    void OnCollisionWithPlayer();
+};

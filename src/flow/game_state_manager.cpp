@@ -1,0 +1,56 @@
+#include "flow/game_state_manager.h"
+
+#include "board/spawner.h"
+#include "flow/level_manager_base.h"
+#include "platform/log.h"
+#include "screens/screen_button_events.h"
+
+void GameStateManager::Init() {
+    GameStateManagerBase::Init();
+    SetGameState(GameState::MainMenu);
+    LevelCompleteUIEvents::NextLevelButtonClickedEvent.Add<&GameStateManager::OnNextLevelButtonClicked>(this);
+    LevelFailedUIEvents::RetryButtonClickedEvent.Add<&GameStateManager::OnRetryButtonClicked>(this);
+    Spawner::TargetReachedEvent.Add<&GameStateManager::OnTargetReached>(this);
+    MainMenuUIEvents::SettingsButtonClickedEvent.Add<&GameStateManager::OnSettingsButtonClicked>(this);
+    SettingsUIEvents::CloseSettingsButtonClickedEvent.Add<&GameStateManager::OnCloseSettingsButtonClicked>(
+        this);
+}
+
+void GameStateManager::OnDestroy() {
+    GameStateManagerBase::OnDestroy();
+    LevelCompleteUIEvents::NextLevelButtonClickedEvent.Remove<&GameStateManager::OnNextLevelButtonClicked>(
+        this);
+    LevelFailedUIEvents::RetryButtonClickedEvent.Remove<&GameStateManager::OnRetryButtonClicked>(this);
+    Spawner::TargetReachedEvent.Remove<&GameStateManager::OnTargetReached>(this);
+    MainMenuUIEvents::SettingsButtonClickedEvent.Remove<&GameStateManager::OnSettingsButtonClicked>(this);
+    SettingsUIEvents::CloseSettingsButtonClickedEvent.Remove<&GameStateManager::OnCloseSettingsButtonClicked>(
+        this);
+}
+
+// The level buttons leave the state alone: the load they ask for brings back the main menu.
+void GameStateManager::OnNextLevelButtonClicked() {
+    engine::Log::Info("Next level button clicked");
+    if (LevelManagerBase* levels = Manager<LevelManagerBase>::Instance()) levels->IncrementLevelIndex();
+    RequestLevelLoad();
+}
+
+void GameStateManager::OnRetryButtonClicked() {
+    engine::Log::Info("Retry level button clicked");
+    RequestLevelLoad();
+}
+
+void GameStateManager::OnTargetReached(Ball*) {
+    if (GameState() != GameState::Gameplay) return;
+    engine::Log::Info("<color=blue>Target reached</color>");
+    SetGameState(GameState::LevelComplete);
+}
+
+void GameStateManager::OnSettingsButtonClicked() {
+    engine::Log::Info("Settings button clicked");
+    if (GameState() == GameState::MainMenu) SetGameState(GameState::Settings);
+}
+
+void GameStateManager::OnCloseSettingsButtonClicked() {
+    engine::Log::Info("Close settings button clicked");
+    if (GameState() == GameState::Settings) SetGameState(GameState::MainMenu);
+}

@@ -1,0 +1,95 @@
+#include "flow/level_manager.h"
+
+#include <regex>
+
+#include "flow/level_validation.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/template.h"
+#include "platform/time.h"
+
+namespace {
+
+void Refuse(const std::string& why) {
+    engine::Log::Error("Level not loaded: " + why);
+}
+
+bool LeavesResourcesRoot(const std::string& path) {
+    try {
+        engine::ResolveBelow(engine::Resources::Root(), path);
+        return false;
+    } catch (const engine::AssetError&) {
+        return true;
+    }
+}
+
+}  // namespace
+
+std::string LevelManager::WithoutExtension(const std::string& input) {
+    std::size_t dot = input.rfind('.');
+    return dot == std::string::npos ? input : input.substr(0, dot);
+}
+
+std::string LevelManager::ResourcePath(const std::string& folder, const std::string& name) {
+    static const std::regex plus(R"(\+)");
+    static const std::regex slashes("/+");
+    std::string path = folder + "/" + WithoutExtension(name);
+    path = std::regex_replace(path, plus, "/");
+    path = std::regex_replace(path, slashes, "/");
+    static const std::string resources = "Resources/";
+    if (std::size_t at = path.find(resources); at != std::string::npos) path.erase(0, at + resources.size());
+    return path;
+}
+
+std::string LevelManager::ListName() const {
+    std::string file = !levels ? "" : levels->path().empty() ? levels->name() : levels->path();
+    return file.empty() ? "the level list" : "the level list " + file;
+}
+
+std::string LevelManager::FindListProblem() const {
+    if (LevelCount() == 0) return ListName() + " has no names";
+    if (loopFromIndex < 0 || loopFromIndex >= LevelCount())
+        return "loopFromIndex " + std::to_string(loopFromIndex) + " of " + gameObject().name() +
+               " is outside " + ListName() + " (0-" + std::to_string(LevelCount() - 1) + ")";
+    if (CurrentLevelIndex() < 0)
+        return "the level index (" + std::string(LevelIndexKey) + ") is " +
+               std::to_string(CurrentLevelIndex()) + ", below 0";
+    return {};
+}
+
+void LevelManager::LoadLevel() {
+    levelLoaded_ = false;
+    if (currentLevelObject_) engine::DestroyImmediate(currentLevelObject_.get());
+    engine::Resources::UnloadUnusedAssets();
+
+    if (std::string problem = FindListProblem(); !problem.empty()) return Refuse(problem);
+    int position = CurrentLevelIndexWrappedWithLoopOffset();
+    std::string name = (*levels)[position];
+    std::string field = ListName() + " names[" + std::to_string(position) + "] \"" + name + "\"";
+    if (name.find('.') == std::string::npos) return Refuse(field + " has no file extension");
+    std::string path = ResourcePath(levels->Folder(), name);
+    if (LeavesResourcesRoot(path))
+        return Refuse(field + " leads to \"" + path + "\", outside the resources root");
+
+    // A missing or unreadable template is reported by Resources itself.
+    std::shared_ptr<engine::Template> levelTemplate = engine::Resources::Load(path);
+    if (!levelTemplate) return;
+    const Level* authored = levelTemplate->prototype().GetComponent<Level>();
+    if (!authored) return Refuse("template \"" + path + "\" has no Level component on its root");
+    if (std::string problem = FindLevelProblem(*authored); !problem.empty())
+        return Refuse("template \"" + path + "\": " + problem);
+
+    engine::SceneObject* levelObject = engine::Instantiate(*levelTemplate);
+    levelObject->SetName(name);
+    currentLevelObject_ = levelObject;
+    Level* level = levelObject->GetComponent<Level>();
+
+    latestLevelInfo_ = LevelInfo{
+        .level_number = position + 1,
+        .level_name = WithoutExtension(name),
+        .level_count = levelIndex->Value() + 1,
+        .level_loop = levelIndexWrapper_.indexOfLoop + 1,
+        .loaded_time = static_cast<float>(engine::Time::time()),
+    };
+    OnLevelLoaded(level);
+}

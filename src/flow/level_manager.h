@@ -1,0 +1,29 @@
+#pragma once
+// LevelManager: the level loader placed in the scene. A load replaces the previous level object
+// with a fresh instance of the template the current index maps to, then announces it.
+//
+// A level that cannot be loaded (an empty list, a loop start outside it, a negative index, a
+// name without an extension or leading outside the resources root, a missing template, or a
+// board outside the limits of level_validation.h) costs one error line naming the list or
+// template and the field. Such a load ends like one whose template is missing: the previous
+// level is gone, nothing is announced and LevelLoaded stays false.
+#include <string>
+
+#include "flow/level_manager_base.h"
+
+class LevelManager : public LevelManagerBase {
+public:
+    void LoadLevel() override;
+
+    // "Level 1.json" gives "Level 1"; a name without a "." is returned whole.
+    static std::string WithoutExtension(const std::string& input);
+    // The path below the resources root of the template `name` in project folder `folder`:
+    // "+" in a name stands for a folder separator, runs of slashes count as one, and everything
+    // up to the first "Resources/" is the project's resources folder itself.
+    static std::string ResourcePath(const std::string& folder, const std::string& name);
+
+private:
+    // Why the current index cannot be mapped onto the list; empty when it can.
+    std::string FindListProblem() const;
+    std::string ListName() const;
+};

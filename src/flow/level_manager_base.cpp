@@ -1,0 +1,109 @@
+#include "flow/level_manager_base.h"
+
+#include <algorithm>
+
+#include "platform/prefs.h"
+#include "platform/time.h"
+
+namespace {
+
+// Holds an index inside the list; an empty list holds it at 0.
+int ClampToList(int index, int count) {
+    return std::max(0, std::min(index, count - 1));
+}
+
+}  // namespace
+
+void LevelManagerBase::OnCreate() {
+    SetCurrentLevelIndex(engine::Prefs::GetInt(LevelIndexKey, 0));
+    levelIndexWrapper_ = LevelIndexWrapper{};
+}
+
+int LevelManagerBase::CurrentLevelIndex() const {
+    return levelIndex->Value();
+}
+
+void LevelManagerBase::SetCurrentLevelIndex(int value) {
+    levelIndex->SetValue(value);
+    SavePrefs();
+}
+
+void LevelManagerBase::SavePrefs() {
+    engine::Prefs::SetInt(LevelIndexKey, levelIndex->Value());
+}
+
+void LevelManagerBase::SetLevelIndex(int index) {
+    SetCurrentLevelIndex(index);
+}
+
+void LevelManagerBase::IncrementLevelIndex() {
+    SetCurrentLevelIndex(levelIndex->Value() + 1);
+}
+
+void LevelManagerBase::Previous() {
+    SetCurrentLevelIndex(ClampToList(levelIndex->Value() - 1, LevelCount()));
+    slider = levelIndex->Value();
+}
+
+void LevelManagerBase::Next() {
+    SetCurrentLevelIndex(ClampToList(levelIndex->Value() + 1, LevelCount()));
+    slider = levelIndex->Value();
+}
+
+void LevelManagerBase::OnSliderValueChanged() {
+    SetCurrentLevelIndex(ClampToList(slider, LevelCount()));
+}
+
+void LevelManagerBase::ClearPrefs() {
+    engine::Prefs::DeleteKey(LevelIndexKey);
+    levelIndex->SetValue(0);
+}
+
+int LevelManagerBase::LevelCount() const {
+    return levels ? levels->Count() : 0;
+}
+
+int LevelManagerBase::CurrentLevelIndexWrappedWithLoopOffset() {
+    return levelIndexWrapper_.Wrap(levelIndex->Value(), loopFromIndex, LevelCount());
+}
+
+std::string LevelManagerBase::LevelName() {
+    int position = CurrentLevelIndexWrappedWithLoopOffset();
+    return levels ? (*levels)[position] : std::string();
+}
+
+float LevelManagerBase::LevelTime() const {
+    if (!latestLevelInfo_) return 0;
+    return static_cast<float>(engine::Time::time()) - latestLevelInfo_->loaded_time;
+}
+
+float LevelManagerBase::LevelProgress() const {
+    return levelProgress->Value();
+}
+
+void LevelManagerBase::LoadLevel() {
+    levelLoaded_ = false;
+}
+
+int LevelManagerBase::WrapIndex(int indexToWrap) {
+    LevelIndexWrapper mapping;
+    wrappedIndex_ = mapping.Wrap(indexToWrap, loopFromIndex, LevelCount());
+    incrementalIndex_ = mapping.incrementalIndex;
+    allLevelsCompleted_ = mapping.allLevelsCompleted;
+    if (allLevelsCompleted_) {
+        indexSinceCompletedAllLevels_ = mapping.indexSinceCompletedAllLevels;
+        newLoopLength_ = mapping.newLoopLength;
+    }
+    return wrappedIndex_;
+}
+
+void LevelManagerBase::OnLevelLoaded(Level* level) {
+    LevelLoadedEvent.Raise(level);
+    LevelLoadedCallback.Invoke(level);
+    levelLoaded_ = true;
+}
+
+void LevelManagerBase::Describe(engine::Fields& f) {
+    f("levels", levels)("levelIndex", levelIndex)("levelProgress", levelProgress);
+    f("loopFromIndex", loopFromIndex)("slider", slider);
+}

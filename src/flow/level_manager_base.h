@@ -1,0 +1,85 @@
+#pragma once
+// LevelManagerBase: loads level templates by the ever-growing level index, which is kept in a
+// shared variable and in the preference store under "LevelIndex". The first pass plays every
+// level once; after that play loops over the tail of the list from loopFromIndex.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/level.h"
+#include "flow/level_index_wrapper.h"
+#include "flow/level_info.h"
+#include "flow/levels.h"
+#include "foundation/manager.h"
+#include "foundation/shared_variables.h"
+#include "platform/bound_event.h"
+#include "platform/event.h"
+
+class LevelManagerBase : public Pavoran::Manager::Manager<LevelManagerBase> {
+public:
+    static constexpr const char* TypeName = "LevelManagerBase";
+    static constexpr const char* LevelIndexKey = "LevelIndex";
+
+    // Raised at the end of every completed load with the new level's root component. Listeners
+    // run in subscription order: the board's must come before the re-initialisation registry's.
+    static inline engine::Event<Level*> LevelLoadedEvent;
+    // Offered to listeners; nothing raises it.
+    static inline engine::Event<> OnBeforeLevelLoadEvent;
+
+    std::shared_ptr<Levels> levels;
+    std::shared_ptr<IntVariable> levelIndex;
+    std::shared_ptr<FloatVariable> levelProgress;
+    int loopFromIndex = 0;
+    int slider = 0;  // the level picked with the editor's slider
+    engine::BoundEvent<Level*> LevelLoadedCallback;
+
+    engine::SceneObject* CurrentLevelObject() const { return currentLevelObject_.get(); }
+    // False while a load runs and after one that failed.
+    bool LevelLoaded() const { return levelLoaded_; }
+    const std::optional<LevelInfo>& latestLevelInfo() const { return latestLevelInfo_; }
+    const LevelIndexWrapper& levelIndexWrapper() const { return levelIndexWrapper_; }
+
+    int CurrentLevelIndex() const;
+    void SetCurrentLevelIndex(int value);  // writes the variable, then saves it
+    void SavePrefs();
+    void SetLevelIndex(int index);
+    void IncrementLevelIndex();
+    // One level back or on, never leaving the list.
+    void Previous();
+    void Next();
+    void OnSliderValueChanged();
+    // Forgets the stored index; the variable goes to 0 without storing it.
+    void ClearPrefs();
+    int LevelCount() const;
+    int max() const { return LevelCount() - 1; }
+    // The list position of the current index; every call updates levelIndexWrapper.
+    int CurrentLevelIndexWrappedWithLoopOffset();
+    std::string LevelName();  // extension included
+    std::string level() { return LevelName(); }
+    float LevelTime() const;  // seconds since the last load, 0 before the first
+    float LevelProgress() const;
+
+    virtual void LoadLevel();
+    // The same mapping as levelIndexWrapper's, kept in the manager's own copies.
+    virtual int WrapIndex(int indexToWrap);
+    // Announces a completed load: LevelLoadedEvent, then the editor's LevelLoadedCallback.
+    void OnLevelLoaded(Level* level);
+
+    void Describe(engine::Fields& f) override;
+
+protected:
+    LevelManagerBase() = default;
+    void OnCreate() override;
+
+    engine::Ref<engine::SceneObject> currentLevelObject_;
+    bool levelLoaded_ = false;
+    std::optional<LevelInfo> latestLevelInfo_;
+    LevelIndexWrapper levelIndexWrapper_;
+
+    // The manager's own copies of the last WrapIndex.
+    int incrementalIndex_ = 0;
+    bool allLevelsCompleted_ = false;
+    int indexSinceCompletedAllLevels_ = 0;
+    int newLoopLength_ = 0;
+    int wrappedIndex_ = 0;
+};

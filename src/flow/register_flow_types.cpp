@@ -1,0 +1,24 @@
+#include "flow/register_flow_types.h"
+
+#include "flow/finish.h"
+#include "flow/game_state_manager.h"
+#include "flow/game_states.h"
+#include "flow/input_manager.h"
+#include "flow/level_manager.h"
+#include "flow/level_progress.h"
+#include "flow/levels.h"
+#include "flow/main_menu_tap.h"
+#include "foundation/reinitialization_manager.h"
+
+void RegisterFlowTypes(engine::TypeRegistry& registry) {
+    registry.RegisterComponent<GameStateManager>("GameStateManager");
+    registry.RegisterComponent<LevelManager>("LevelManager");
+    registry.RegisterComponent<InputManager>("InputManager");
+    registry.RegisterComponent<MainMenuTap>("MainMenuTap");
+    registry.RegisterComponent<ReinitializationManager>("ReinitializationManager");
+    registry.RegisterComponent<LevelProgress>("LevelProgress");
+    registry.RegisterComponent<Finish>("Finish");
+    registry.RegisterAsset<Levels>("Levels");
+    registry.RegisterAsset<GameStates>("GameStates");
+    registry.RegisterAsset<GameStateSO>("GameStateSO");
+}

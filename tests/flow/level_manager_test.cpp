@@ -1,0 +1,218 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/level_index_wrapper.h"
+#include "flow/level_manager.h"
+#include "flow_fixture.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace {
+
+using flow_test::FlowFixture;
+using flow_test::LoadedLevels;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+TEST(LevelIndexWrapper, PlaysEveryLevelOnceThenLoopsOverTheTail) {
+    struct Case {
+        int index, loopFrom, count, position, loop;
+    };
+    const Case cases[] = {
+        {0, 3, 10, 0, 1},  {9, 3, 10, 9, 1},  {10, 3, 10, 3, 2}, {16, 3, 10, 9, 2},
+        {17, 3, 10, 3, 3}, {24, 3, 10, 3, 4}, {2, 0, 3, 2, 1},   {3, 0, 3, 0, 2},
+        {5, 0, 3, 2, 2},   {6, 0, 3, 0, 3},   {7, 2, 3, 2, 6},
+    };
+    for (const Case& c : cases) {
+        LevelIndexWrapper w;
+        EXPECT_EQ(w.Wrap(c.index, c.loopFrom, c.count), c.position) << c.index << " loop from " << c.loopFrom;
+        EXPECT_EQ(w.indexOfLoop + 1, c.loop) << c.index << " loop from " << c.loopFrom;
+        EXPECT_EQ(w.allLevelsCompleted, c.index >= c.count);
+    }
+}
+
+TEST(LevelIndexWrapper, DataOutsideTheListNeverDividesByZero) {
+    LevelIndexWrapper w;
+    EXPECT_EQ(w.Wrap(5, 0, 0), 0);     // no levels
+    EXPECT_EQ(w.Wrap(12, 10, 10), 9);  // loop start past the end: only the last level loops
+    EXPECT_EQ(w.Wrap(12, -4, 10), 2);  // loop start before the list: the whole list loops
+}
+
+TEST(LevelResourcePath, FollowsTheProjectFolderRules) {
+    struct Case {
+        std::string folder, name, path;
+    };
+    const Case cases[] = {
+        {"Resources", "Level 1.json", "Level 1"},
+        {"Resources", "Pack+Level 2.json", "Pack/Level 2"},
+        {"Resources", "Pack++Deep+Level.v2.json", "Pack/Deep/Level.v2"},  // the last "." ends the name
+        {"Resources", "+Level 1.json", "Level 1"},                        // "//" counts as one slash
+        {"Levels", "Level 1.json", "Levels/Level 1"},
+        {"Levels", "Resources+Level 1.json", "Level 1"},
+        {"Resources", "Old Resources+Level 1.json",
+         "Old Resources/Level 1"},  // only the first one is dropped
+        {"", "Level 1.json", "/Level 1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelManager::ResourcePath(c.folder, c.name), c.path) << c.folder << " + " << c.name;
+
+    Levels levels;
+    const std::pair<std::string, std::string> folders[] = {{"Assets/Resources", "Resources"},
+                                                           {"Assets\\Game\\Levels", "Levels"},
+                                                           {"Resources", ""},
+                                                           {"Assets/", ""}};
+    for (const auto& [root, folder] : folders) {
+        levels.rootFolder = root;
+        EXPECT_EQ(levels.Folder(), folder) << root;
+    }
+}
+
+using LevelManagerTest = FlowFixture;
+
+TEST_F(LevelManagerTest, FirstStartWithoutAStoredIndexLoadsTheFirstLevelAndStoresZero) {
+    ASSERT_FALSE(engine::Prefs::HasKey("LevelIndex"));
+    LevelManager& manager = AddLevelManager();
+    EXPECT_TRUE(engine::Prefs::HasKey("LevelIndex"));
+    EXPECT_EQ(engine::Prefs::GetInt("LevelIndex", -1), 0);
+
+    LoadedLevels loaded;
+    manager.LoadLevel();
+    EXPECT_THAT(loaded.seen, ElementsAre("Level 1.json"));
+    EXPECT_TRUE(manager.LevelLoaded());
+    ASSERT_TRUE(manager.latestLevelInfo());
+    EXPECT_EQ(manager.latestLevelInfo()->level_name, "Level 1");
+    EXPECT_EQ(manager.latestLevelInfo()->level_number, 1);
+    EXPECT_EQ(manager.latestLevelInfo()->level_count, 1);
+}
+
+TEST_F(LevelManagerTest, AStoredIndexIsWhereTheGameResumes) {
+    engine::Prefs::SetInt("LevelIndex", 4);
+    LevelManager& manager = AddLevelManager(1);
+    EXPECT_EQ(levelIndex->Value(), 4);
+    manager.LoadLevel();
+    EXPECT_THAT(LevelObjects(), ElementsAre("Level 3.json")) << "index 4 is the second level of the loop";
+}
+
+TEST_F(LevelManagerTest, EachLoadReplacesTheLevelAndLoopsOverTheTail) {
+    LevelManager& manager = AddLevelManager(1);
+    LoadedLevels loaded;
+    struct Expected {
+        std::string name;
+        int number, loop;
+    };
+    const Expected expected[] = {{"Level 1", 1, 1},      {"Pack+Level 2", 2, 1}, {"Level 3", 3, 1},
+                                 {"Pack+Level 2", 2, 2}, {"Level 3", 3, 2},      {"Pack+Level 2", 2, 3}};
+    for (int index = 0; index < 6; ++index) {
+        manager.SetLevelIndex(index);
+        manager.LoadLevel();
+        const Expected& e = expected[index];
+        ASSERT_TRUE(manager.LevelLoaded()) << index;
+        EXPECT_THAT(LevelObjects(), ElementsAre(e.name + ".json")) << "one level object after load " << index;
+        const LevelInfo& info = *manager.latestLevelInfo();
+        EXPECT_EQ(info.level_name, e.name);
+        EXPECT_EQ(info.level_number, e.number);
+        EXPECT_EQ(info.level_loop, e.loop);
+        EXPECT_EQ(info.level_count, index + 1);
+    }
+    EXPECT_EQ(loaded.seen.size(), 6u);
+    EXPECT_EQ(scene.roots().size(), 2u) << "the manager and the one level";
+}
+
+TEST_F(LevelManagerTest, IndexChangesAreStoredAtOnceAndStayInTheList) {
+    LevelManager& manager = AddLevelManager();
+    manager.IncrementLevelIndex();
+    EXPECT_EQ(engine::Prefs::GetInt("LevelIndex"), 1);
+
+    manager.Previous();
+    manager.Previous();
+    EXPECT_EQ(levelIndex->Value(), 0);
+    for (int i = 0; i < 5; ++i) manager.Next();
+    EXPECT_EQ(levelIndex->Value(), 2);
+    EXPECT_EQ(manager.slider, 2);
+    EXPECT_EQ(engine::Prefs::GetInt("LevelIndex"), 2);
+
+    manager.ClearPrefs();
+    EXPECT_FALSE(engine::Prefs::HasKey("LevelIndex")) << "cleared, and 0 is not stored in its place";
+    EXPECT_EQ(levelIndex->Value(), 0);
+}
+
+// Level data outside the limits costs one line and ends like a missing template: the previous
+// level is gone, nothing is announced, and LevelLoaded stays false.
+TEST_F(LevelManagerTest, LevelDataOutsideTheLimitsIsReportedAndNotLoaded) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> names;
+        int loopFrom = 0;
+        int index = 0;
+        std::string rootFolder = "Assets/Resources";
+        std::vector<std::string> fragments;
+    };
+    const Case cases[] = {
+        {"empty list", {}, 0, 0, "Assets/Resources", {"level list Levels", "has no names"}},
+        {"loop start past the end", {"Level 1.json"}, 1, 0, "Assets/Resources", {"loopFromIndex 1", "(0-0)"}},
+        {"loop start below 0", {"Level 1.json"}, -1, 0, "Assets/Resources", {"loopFromIndex -1"}},
+        {"negative index", {"Level 1.json"}, 0, -2, "Assets/Resources", {"LevelIndex", "-2", "below 0"}},
+        {"no extension",
+         {"Level 1"},
+         0,
+         0,
+         "Assets/Resources",
+         {"names[0] \"Level 1\"", "no file extension"}},
+        {"climbs out",
+         {"Level 1.json", "../secret.json"},
+         0,
+         1,
+         "Assets/Resources",
+         {"names[1] \"../secret.json\"", "outside the resources root"}},
+        {"absolute", {"Level 1.json"}, 0, 0, "Resources", {"\"/Level 1\"", "outside the resources root"}},
+        {"missing template", {"Level 9.json"}, 0, 0, "Assets/Resources", {"no template \"Level 9\""}},
+        {"no Level",
+         {"bad+no level.json"},
+         0,
+         0,
+         "Assets/Resources",
+         {"\"bad/no level\"", "no Level component"}},
+        {"target", {"bad+target.json"}, 0, 0, "Assets/Resources", {"\"bad/target\"", "info.target is 11"}},
+        {"table value",
+         {"bad+table value.json"},
+         0,
+         0,
+         "Assets/Resources",
+         {"\"bad/table value\"", "info.table[1].column[1] is 12", "0-10"}},
+        {"player value", {"bad+player value.json"}, 0, 0, "Assets/Resources", {"playerValues[1] is -1"}},
+        {"too many balls", {"bad+too many.json"}, 0, 0, "Assets/Resources", {"holds 27 balls", "26"}},
+        {"empty board", {"bad+empty board.json"}, 0, 0, "Assets/Resources", {"info.table holds no ball"}},
+        {"hole", {"bad+hole.json"}, 0, 0, "Assets/Resources", {"info.table[1] is an empty column"}},
+    };
+    LevelManager& manager = AddLevelManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        levels->names = {"Level 1.json"};
+        levels->rootFolder = "Assets/Resources";
+        manager.loopFromIndex = 0;
+        manager.SetLevelIndex(0);
+        manager.LoadLevel();
+        ASSERT_THAT(LevelObjects(), ElementsAre("Level 1.json"));
+
+        levels->names = c.names;
+        levels->rootFolder = c.rootFolder;
+        manager.loopFromIndex = c.loopFrom;
+        levelIndex->SetValue(c.index);
+        LoadedLevels loaded;
+        engine::Log::Capture log;
+        manager.LoadLevel();
+
+        EXPECT_THAT(loaded.seen, IsEmpty());
+        EXPECT_FALSE(manager.LevelLoaded());
+        EXPECT_THAT(LevelObjects(), IsEmpty()) << "the previous level is gone and no new one came";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+        for (const std::string& fragment : c.fragments) EXPECT_THAT(log.lines()[0].text, HasSubstr(fragment));
+    }
+}
+
+}  // namespace
