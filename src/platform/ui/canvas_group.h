@@ -1,0 +1,38 @@
+#pragma once
+// CanvasGroup: one opacity and two switches for a whole subtree of the UI.
+//
+// Groups nest: an element's alpha is the product of the alphas of every enabled group on it and
+// above it, and it is interactable (or takes pointer hits) only when every one of them says so.
+// A group with `ignoreParentGroups` starts the product afresh from itself.
+#include "platform/component.h"
+
+namespace engine {
+
+class CanvasGroup;
+
+// What the groups above an element (and on it) add up to.
+struct GroupState {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    // The state under `group`, this being the state above it.
+    GroupState Under(const CanvasGroup& group) const;
+    // The state under every enabled group on `object`, this being the state above it.
+    GroupState UnderGroupsOf(const SceneObject& object) const;
+};
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;  // false: pointer hits pass through the whole subtree
+    bool ignoreParentGroups = false;
+
+    void Describe(Fields& f) override;
+
+    // The effective state of `object`, from every group from the root down to it.
+    static GroupState EffectiveOf(const SceneObject& object);
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "platform/ui/text.h"
+
+namespace engine {
+
+void Text::Describe(Fields& f) {
+    Graphic::Describe(f);
+    f("text", text)("fontSize", fontSize)("alignment", alignment)("bestFit", bestFit);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Text: a label drawn inside the element's rectangle. The text keeps its rich-text tags as
+// written (<color=...>, <b>, <i>, <size=...>); RichText turns it into styled runs for drawing.
+#include <string>
+
+#include "platform/fields.h"
+#include "platform/ui/graphic.h"
+
+namespace engine {
+
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::array names{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    float fontSize = 36;  // canvas units
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool bestFit = false;  // shrink below fontSize when the text would overflow its rectangle
+
+    void Describe(Fields& f) override;
+};
+
+}  // namespace engine
