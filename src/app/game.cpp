@@ -1,8 +1,12 @@
 #include "app/game.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
+#include "app/state_dump.h"
+#include "board/register_board_types.h"
+#include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
 #include "platform/asset.h"
 #include "platform/log.h"
@@ -15,18 +19,27 @@ namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 
+void WriteStateFile(const std::string& path) {
+    std::ofstream out(path, std::ios::trunc);
+    out << DumpState().dump(2) << '\n';
+    if (!out.flush()) throw std::runtime_error("cannot write the state file " + path);
+}
+
 }  // namespace
 
 void RegisterAllTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
     engine::RegisterEngineTypes(registry);
     RegisterFoundationTypes(registry);
+    RegisterBoardTypes(registry);
+    RegisterFlowTypes(registry);
 }
 
 int RunHeadless(const AppOptions& options) {
     std::string assets = options.assetsDir.empty() ? MERGESHOT_ASSETS_DIR : options.assetsDir;
     engine::Assets::SetRoot(assets);
-    engine::Resources::SetRoot((std::filesystem::path(assets) / "resources").string());
+    engine::Resources::SetRoot(options.resourcesDir.empty() ? (std::filesystem::path(assets) / "resources").string()
+                                                            : options.resourcesDir);
     if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
         throw std::runtime_error("cannot write the log file " + options.logFile);
     engine::Prefs::Open(options.dataDir);
@@ -36,5 +49,6 @@ int RunHeadless(const AppOptions& options) {
     engine::LoadScene(scene, (std::filesystem::path(assets) / "scenes" / "main.json").string());
     scene.Run(options.frames, kHeadlessFrameSeconds);
     engine::Prefs::Save();
+    if (!options.stateOutFile.empty()) WriteStateFile(options.stateOutFile);
     return 0;
 }

@@ -11,8 +11,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--assets", options.assetsDir, "Folder of the game's assets (default: the shipped ones)")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--resources", options.resourcesDir, "Folder of the level templates (default: <assets>/resources)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: the user's data folder)");
     app.add_option("--log", options.logFile, "Also write every log line to this file");
+    app.add_option("--state-out", options.stateOutFile, "At exit, write the game's state to this file as JSON");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -7,8 +7,10 @@ struct AppOptions {
     bool headless = false;
     int frames = 600;
     std::string assetsDir;  // the shipped assets unless given
-    std::string dataDir;    // the user's data directory unless given
+    std::string resourcesDir;  // <assets>/resources unless given
+    std::string dataDir;       // the user's data directory unless given
     std::string logFile;
+    std::string stateOutFile;  // a JSON dump of the game's state at exit
 };
 
 // Parses the command line. On --help or --version it prints and returns the exit code to end

@@ -163,7 +163,8 @@ void Changed(Store& store, bool changed) {
 
 }  // namespace
 
-void Prefs::Open(const std::string& directory) {
+void Prefs::Open(const std::string& requested) {
+    std::string directory = requested.empty() ? DefaultDirectory() : requested;
     Store& store = TheStore();
     store.open = true;
     store.directory = directory;
@@ -186,6 +187,11 @@ void Prefs::SetInt(const std::string& key, int value) {
     bool changed = inserted || it->second != value;
     it->second = value;
     Changed(store, changed);
+}
+
+std::vector<std::pair<std::string, int>> Prefs::All() {
+    const Values& values = Opened().values;
+    return {values.begin(), values.end()};
 }
 
 bool Prefs::HasKey(const std::string& key) {

@@ -4,18 +4,22 @@
 // costs the level index and never leaves a broken file. A corrupt file is reported, moved aside to
 // `prefs.json.corrupt` for recovery by hand, and the store starts empty.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 class Prefs {
   public:
-    // Reads the store from `directory` (created when first written). Without a call the store
-    // lives in $XDG_DATA_HOME/mergeshot, else in ~/.local/share/mergeshot.
+    // Reads the store from `directory` (created when first written). Without a call, or with an
+    // empty directory, the store lives in $XDG_DATA_HOME/mergeshot, else in ~/.local/share/mergeshot.
     static void Open(const std::string& directory);
 
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
     static bool HasKey(const std::string& key);
+    // Every stored key with its value, in key order.
+    static std::vector<std::pair<std::string, int>> All();
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 

@@ -1,0 +1,45 @@
+#include "app/state_dump.h"
+
+#include "board/spawner.h"
+#include "flow/game_state_manager_base.h"
+#include "flow/level_manager_base.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+
+nlohmann::json DumpState() {
+    nlohmann::json state;
+    state["frame"] = engine::Time::frameCount();
+    if (GameStateManagerBase* game = GameStateManagerBase::Instance()) state["gameState"] = ToString(game->GameState());
+
+    Spawner* spawner = Spawner::Instance();
+    if (LevelManagerBase* levels = LevelManagerBase::Instance()) {
+        if (levels->levelIndex) state["levelIndex"] = levels->CurrentLevelIndex();
+        if (const auto& info = levels->latestLevelInfo()) {
+            nlohmann::json level{{"name", info->level_name}, {"number", info->level_number}, {"loop", info->level_loop}};
+            if (spawner) {
+                level["target"] = spawner->spawnInfo.target;
+                level["targetValue"] = Spawner::IndexToValue.at(static_cast<std::size_t>(spawner->spawnInfo.target));
+            }
+            state["level"] = level;
+        }
+    }
+
+    if (spawner) {
+        nlohmann::json board = nlohmann::json::array();
+        for (const engine::Ref<Ball>& ball : spawner->balls) {
+            if (!ball) continue;
+            engine::Vec2i cell = ball->Position();
+            board.push_back({{"name", ball->gameObject().name()},
+                             {"x", cell.x},
+                             {"y", cell.y},
+                             {"index", ball->index},
+                             {"value", Spawner::IndexToValue.at(static_cast<std::size_t>(ball->index))}});
+        }
+        state["board"] = board;
+    }
+
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& [key, value] : engine::Prefs::All()) prefs[key] = value;
+    state["prefs"] = prefs;
+    return state;
+}

@@ -1,0 +1,148 @@
+#include "board/spawner.h"
+
+#include <algorithm>
+#include <random>
+
+#include "board/game_random.h"
+#include "flow/level_manager_base.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/transform.h"
+
+namespace {
+
+// The level loader admits boards of at most 26 balls; a larger one built by other means repeats
+// letters rather than reading past the alphabet.
+std::string BallName(std::size_t n) {
+    return "Ball [" + std::string(Spawner::Letters[n % Spawner::Letters.size()]) + "]";
+}
+
+}  // namespace
+
+void Spawner::Describe(engine::Fields& f) {
+    f("ballTemplate", ballTemplate)("parameters", parameters);
+    f("verticalShiftCurve", verticalShiftCurve)("verticalShiftDuration", verticalShiftDuration);
+    f("squashDuration", squashDuration);
+    f("horizontalMergeDuration", horizontalMergeDuration)("horizontalMergeCurve", horizontalMergeCurve);
+    f("targetValue", targetValue)("targetReachedParticles", targetReachedParticles);
+}
+
+void Spawner::OnCreate() {
+    LevelManagerBase::LevelLoadedEvent.Add<&Spawner::OnLevelLoaded>(this);
+}
+
+// The spawner lives for the whole game; this only keeps a destroyed spawner off the event.
+void Spawner::OnDestroy() {
+    LevelManagerBase::LevelLoadedEvent.Remove<&Spawner::OnLevelLoaded>(this);
+}
+
+void Spawner::OnLevelLoaded(Level* loaded) {
+    if (!loaded) return;
+    // Merges may still be playing on the previous board (they go on after the target was
+    // reached, and the player may move on at once). Its balls die with the previous level, so
+    // its routines stop here and the new board starts with nothing running.
+    StopAllRoutines();
+    verticalRunning = horizontalRunning = fallingRunning = false;
+
+    targetReached = false;
+    level = loaded;
+    spawnInfo = loaded->info;
+    if (targetValue) targetValue->SetValue(IndexToValue.at(static_cast<std::size_t>(spawnInfo.target)));
+    Spawn();
+}
+
+void Spawner::Spawn() {
+    // The previous board's balls are destroyed with their level; any still alive must not drive
+    // this board any more.
+    for (const engine::Ref<Ball>& old : balls)
+        if (old) old->PromotedEvent.Remove<&Spawner::Ball_PromotedEvent>(this);
+    balls.clear();
+    if (!ballTemplate) return;
+
+    const engine::Vec3 origin = transform().position();
+    engine::Transform* parent = level ? &level->transform() : nullptr;
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < spawnInfo.table.size(); ++c) {
+        const SpawnRequestInfo::ListOfInts& column = spawnInfo.table[c];
+        for (int r = 0; r < column.Count(); ++r) {
+            const engine::Vec3 cell = origin + engine::Vec3(0, static_cast<float>(r), static_cast<float>(c));
+            engine::SceneObject* object = engine::Instantiate(*ballTemplate, cell, engine::kIdentity, parent);
+            if (!object) continue;
+            object->SetName(BallName(n++));
+            if (Ball* ball = object->GetComponent<Ball>()) {
+                ball->Initialize(column[r]);
+                balls.push_back(ball);
+                ball->PromotedEvent.Add<&Spawner::Ball_PromotedEvent>(this);
+            }
+        }
+    }
+    UpdateLinksToNeighbours();
+}
+
+void Spawner::Ball_PromotedEvent(Ball*) {
+    Refresh();
+}
+
+void Spawner::PruneDestroyedBalls() {
+    std::erase_if(balls, [](const engine::Ref<Ball>& ball) { return !ball; });
+}
+
+void Spawner::UpdateLinksToNeighbours() {
+    PruneDestroyedBalls();
+    auto at = [this](engine::Vec2i cell) -> Ball* {
+        for (const engine::Ref<Ball>& other : balls)
+            if (other->Position() == cell) return other.get();
+        return nullptr;
+    };
+    for (const engine::Ref<Ball>& ball : balls) {
+        const engine::Vec2i p = ball->Position();
+        ball->SetNeighbour(Neighbour::Upper, at({p.x, p.y + 1}));
+        ball->SetNeighbour(Neighbour::Next, at({p.x + 1, p.y}));
+        ball->SetNeighbour(Neighbour::Lower, at({p.x, p.y - 1}));
+        ball->SetNeighbour(Neighbour::Previous, at({p.x - 1, p.y}));
+    }
+}
+
+int Spawner::GetMaxHeight() {
+    PruneDestroyedBalls();
+    if (balls.empty()) return 0;
+    int height = balls.front()->Position().y;
+    for (const engine::Ref<Ball>& ball : balls) height = std::max(height, ball->Position().y);
+    return height;
+}
+
+int Spawner::GetPlayerBallValue() {
+    if (level && level->manualValues && !level->playerValues.empty()) {
+        const int value = level->playerValues.front();
+        level->playerValues.erase(level->playerValues.begin());
+        return value;
+    }
+    PruneDestroyedBalls();
+    // The ball of each row nearest to the player; a value fronting several rows counts for each.
+    BallList byColumn = balls;
+    std::stable_sort(byColumn.begin(), byColumn.end(),
+                     [](const engine::Ref<Ball>& a, const engine::Ref<Ball>& b) {
+                         return a->Position().x < b->Position().x;
+                     });
+    std::vector<int> rows;
+    std::vector<int> fronts;
+    for (const engine::Ref<Ball>& ball : byColumn) {
+        const int row = ball->Position().y;
+        if (std::find(rows.begin(), rows.end(), row) != rows.end()) continue;
+        rows.push_back(row);
+        fronts.push_back(ball->index);
+    }
+    if (fronts.empty()) return 0;  // the level loader admits no empty board; this only avoids a bad draw
+    std::uniform_int_distribution<std::size_t> pick(0, fronts.size() - 1);
+    return fronts[pick(GameRandom())];
+}
+
+void Spawner::AllowPlayerSpawn() {
+    PlayerSpawnAllowedEvent.Raise();
+}
+
+Spawner::BallList Spawner::GetBalls(Ball* startingWith, Neighbour direction) const {
+    BallList chain;
+    for (Ball* ball = startingWith; ball; ball = ball->GetNeighbour(direction)) chain.push_back(ball);
+    return chain;
+}
