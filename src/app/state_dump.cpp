@@ -6,8 +6,8 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 
-nlohmann::json DumpState() {
-    nlohmann::json state;
+nlohmann::ordered_json DumpState() {
+    nlohmann::ordered_json state;
     state["frame"] = engine::Time::frameCount();
     if (GameStateManagerBase* game = GameStateManagerBase::Instance()) state["gameState"] = ToString(game->GameState());
 
@@ -15,7 +15,7 @@ nlohmann::json DumpState() {
     if (LevelManagerBase* levels = LevelManagerBase::Instance()) {
         if (levels->levelIndex) state["levelIndex"] = levels->CurrentLevelIndex();
         if (const auto& info = levels->latestLevelInfo()) {
-            nlohmann::json level{{"name", info->level_name}, {"number", info->level_number}, {"loop", info->level_loop}};
+            nlohmann::ordered_json level{{"name", info->level_name}, {"number", info->level_number}, {"loop", info->level_loop}};
             if (spawner) {
                 level["target"] = spawner->spawnInfo.target;
                 level["targetValue"] = Spawner::IndexToValue.at(static_cast<std::size_t>(spawner->spawnInfo.target));
@@ -25,7 +25,7 @@ nlohmann::json DumpState() {
     }
 
     if (spawner) {
-        nlohmann::json board = nlohmann::json::array();
+        nlohmann::ordered_json board = nlohmann::ordered_json::array();
         for (const engine::Ref<Ball>& ball : spawner->balls) {
             if (!ball) continue;
             engine::Vec2i cell = ball->Position();
@@ -38,7 +38,7 @@ nlohmann::json DumpState() {
         state["board"] = board;
     }
 
-    nlohmann::json prefs = nlohmann::json::object();
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (const auto& [key, value] : engine::Prefs::All()) prefs[key] = value;
     state["prefs"] = prefs;
     return state;

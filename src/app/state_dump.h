@@ -7,4 +7,4 @@
 // Fields whose manager is missing from the scene are left out.
 #include <nlohmann/json.hpp>
 
-nlohmann::json DumpState();
+nlohmann::ordered_json DumpState();

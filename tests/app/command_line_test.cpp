@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 struct Result {
@@ -61,6 +63,41 @@ TEST_F(CommandLineTest, RunsTheShippedMainSceneHeadlessAndExitsCleanly) {
     Result r = RunMergeshot("--headless --frames 30 --data-dir " + DataDir());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("SceneObjectPoolsManager initialized"), std::string::npos) << r.output;
+}
+
+TEST_F(CommandLineTest, AFirstStartShowsTheFirstLevelInTheMainMenuAndSavesItsIndex) {
+    std::string stateFile = (dir_ / "state.json").string();
+    Result r = RunMergeshot("--headless --frames 600 --data-dir " + DataDir() + " --state-out " + stateFile);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    nlohmann::json state = nlohmann::json::parse(std::ifstream(stateFile));
+    EXPECT_EQ(state["frame"], 600);
+    EXPECT_EQ(state["gameState"], "MainMenu");
+    EXPECT_EQ(state["levelIndex"], 0);
+    EXPECT_EQ(state["level"]["name"], "Level 1");
+    EXPECT_EQ(state["level"]["number"], 1);
+    EXPECT_EQ(state["level"]["loop"], 1);
+    ASSERT_FALSE(state["board"].empty());
+    const nlohmann::json& first = state["board"][0];
+    EXPECT_EQ(first["name"], "Ball [A]");
+    EXPECT_EQ(first["y"], 0);
+    EXPECT_EQ(first["value"], 2);
+    EXPECT_EQ(state["prefs"]["LevelIndex"], 0);
+
+    nlohmann::json saved = nlohmann::json::parse(std::ifstream(dir_ / "data" / "prefs.json"));
+    EXPECT_EQ(saved["LevelIndex"], 0);
+}
+
+TEST_F(CommandLineTest, AStoredLevelIndexPicksTheLevelAndLoopsOverTheTail) {
+    std::ofstream(dir_ / "data" / "prefs.json") << R"({"LevelIndex": 20})";
+    std::string stateFile = (dir_ / "state.json").string();
+    Result r = RunMergeshot("--headless --frames 5 --data-dir " + DataDir() + " --state-out " + stateFile);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    nlohmann::json state = nlohmann::json::parse(std::ifstream(stateFile));
+    // Twenty levels, looping from the sixth: index 20 is the sixth level, second time round.
+    EXPECT_EQ(state["levelIndex"], 20);
+    EXPECT_EQ(state["level"]["name"], "Level 6");
+    EXPECT_EQ(state["level"]["loop"], 2);
 }
 
 TEST_F(CommandLineTest, HelpAndVersionExitZero) {
