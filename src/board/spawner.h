@@ -105,6 +105,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    std::vector<engine::Vec2i> cellScratch_;  // the balls' cells during one link update
+
     void LeaveBoard(Ball& ball);
     void PruneDestroyedBalls();
     void CompleteVerticalMerge(const BallList& canBeMerged, const BallList& immediateNeighbours,

@@ -155,6 +155,7 @@ RoutineRecord* RoutineScheduler::Acquire() {
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
+    ++started_;
     RoutineRecord* r = Acquire();
     r->owner = owner;
     r->top = r->current = h;

@@ -110,6 +110,8 @@ public:
     void StopEverything();
     void ResumeAll();  // phase 4 of the frame
     std::size_t RunningCount() const;
+    // How many routines were ever started here (diagnostics and benchmarks).
+    std::uint64_t StartedCount() const { return started_; }
     bool HasRoutines(const Component* owner) const;
 
 private:
@@ -121,6 +123,7 @@ private:
     std::vector<RoutineRecord*> running_;
     std::vector<RoutineRecord*> free_;
     bool needsCompaction_ = false;
+    std::uint64_t started_ = 0;
 };
 
 }  // namespace engine

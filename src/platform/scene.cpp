@@ -241,18 +241,22 @@ void Scene::DestroyImmediate(SceneObject& object) {
     if (object.activeInHierarchy_) NotifyDeactivated(object);
     if (!alive || object.destroying_) return;
 
-    std::vector<Component*> all;
-    MarkDestroying(object, all);
-    for (Component* c : all) {
-        c->destroying_ = true;
-        routines_.StopAll(c);
+    // The subtree's components go on a scratch stack that the scene keeps, so destroying does
+    // not allocate; a destruction hook that destroys more pushes above this range and pops back.
+    const std::size_t begin = destroyScratch_.size();
+    MarkDestroying(object, destroyScratch_);
+    const std::size_t end = destroyScratch_.size();
+    for (std::size_t i = begin; i < end; ++i) {
+        destroyScratch_[i]->destroying_ = true;
+        routines_.StopAll(destroyScratch_[i]);
     }
-    for (Component* c : all)
-        if (c->created_) c->OnDestroy();
-    for (Component* c : all) {
-        routines_.StopAll(c);
-        Unregister(*c);
+    for (std::size_t i = begin; i < end; ++i)
+        if (destroyScratch_[i]->created_) destroyScratch_[i]->OnDestroy();
+    for (std::size_t i = begin; i < end; ++i) {
+        routines_.StopAll(destroyScratch_[i]);
+        Unregister(*destroyScratch_[i]);
     }
+    destroyScratch_.resize(begin);
 
     std::unique_ptr<SceneObject> owned =
         object.parent_ ? object.parent_->DetachChild(object) : DetachRoot(object);

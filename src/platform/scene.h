@@ -120,6 +120,7 @@ private:
     std::vector<Component*> startScratch_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Component*> destroyScratch_;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<SceneService>>> services_;
     RoutineScheduler routines_;
     bool needsCompaction_ = false;

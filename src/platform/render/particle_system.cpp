@@ -48,6 +48,12 @@ void ParticleSystem::Stop() {
     burstPending_ = false;
 }
 
+void ParticleSystem::OnCreate() {
+    // Room for the first burst now, while the effect is being instantiated anyway, so that the
+    // frame that emits it does not allocate.
+    particles_.reserve(static_cast<std::size_t>(std::max(burstCount, 0)));
+}
+
 void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }

@@ -51,6 +51,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
