@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/physics/joint.h"
+
+namespace engine {
+
+// Welds the two bodies together in their rest pose.
+class FixedJoint final : public Joint {};
+
+}  // namespace engine

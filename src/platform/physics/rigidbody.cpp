@@ -1,0 +1,23 @@
+#include "platform/physics/rigidbody.h"
+
+#include "platform/fields.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+void Rigidbody::Describe(Fields& f) {
+    f("mass", mass);
+    f("isKinematic", isKinematic);
+    f("useGravity", useGravity);
+}
+
+void Rigidbody::OnEnable() {
+    gameObject().scene()->Service<PhysicsWorld>().Add(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (world_) world_->Remove(*this);
+}
+
+}  // namespace engine

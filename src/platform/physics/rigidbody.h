@@ -1,0 +1,52 @@
+#pragma once
+// Rigidbody: puts its object under the physics simulation, or, while kinematic, lets the
+// transform drive it (it then pushes simulated bodies out of its way but feels nothing).
+//
+// A simulated body writes its pose back to its object after every physics step; moving the
+// object by code teleports the body. The body's centre of mass is the volume-weighted centre of
+// its colliders. Fields may change at any time and take effect before the next query or step.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace engine {
+
+class PhysicsWorld;
+namespace detail {
+struct BodyEntry;
+}
+
+class Rigidbody final : public Component {
+public:
+    float mass = 1.0f;
+    bool isKinematic = false;
+    bool useGravity = true;
+
+    void Describe(Fields& f) override;
+
+    // Velocities in world space (angular in radians per second); zero while not in the world.
+    Vec3 velocity() const;
+    void SetVelocity(const Vec3& velocity);
+    Vec3 angularVelocity() const;
+    void SetAngularVelocity(const Vec3& velocity);
+
+    // Continuous forces (newtons), acting during the next physics step.
+    void AddForce(const Vec3& force);
+    // A force at a world point: it pushes the centre of mass and turns the body about it.
+    void AddForceAtPosition(const Vec3& force, const Vec3& position);
+
+    // A body at rest stops being simulated until something touches or wakes it.
+    void Sleep();
+    void WakeUp();
+    bool IsSleeping() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;
+    detail::BodyEntry* entry_ = nullptr;
+};
+
+}  // namespace engine
