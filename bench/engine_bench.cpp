@@ -3,6 +3,8 @@
 
 #include "counting_allocator.h"
 #include "platform/event.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/time.h"
@@ -107,6 +109,33 @@ void BM_InstantiateFiveObjectTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InstantiateFiveObjectTemplate);
+
+// The player's sweep: a sphere cast one frame's flight long through a board of 26 ball colliders
+// (six columns, up to five rows), against the board's layer.
+void BM_SphereCastAgainst26Spheres(benchmark::State& state) {
+    Scene scene;
+    constexpr int kBoardLayer = 8;
+    int placed = 0;
+    for (int column = 0; column < 6 && placed < 26; ++column)
+        for (int row = 0; row < 5 && placed < 26; ++row, ++placed) {
+            SceneObject& ball = scene.CreateObject("Ball");
+            ball.SetLayer(kBoardLayer);
+            ball.transform().SetPosition({0, static_cast<float>(row), 3.0f + static_cast<float>(column)});
+            ball.AddComponent<SphereCollider>().radius = 0.5f;
+        }
+    scene.Step(kFrame);
+    RaycastHit hits[5];
+    int found = 0;
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        found = Physics::SphereCastNonAlloc({0, 2, 2.2f}, 0.45f, {0, 0, 1}, hits, 5, 0.25f, 1u << kBoardLayer);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = found;
+    state.counters["allocs/cast"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+                                                       static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SphereCastAgainst26Spheres);
 
 }  // namespace
 

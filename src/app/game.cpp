@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
+#include "app/input_script.h"
 #include "app/state_dump.h"
+#include "board/game_random.h"
 #include "board/register_board_types.h"
 #include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
@@ -45,10 +48,19 @@ int RunHeadless(const AppOptions& options) {
     engine::Prefs::Open(options.dataDir);
     RegisterAllTypes();
 
+    GameRandom().seed(options.seed ? *options.seed : std::random_device{}());
+    engine::Input::SetScreenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
+    engine::ScriptedInput script;
+    if (!options.inputFile.empty()) {
+        LoadInputScript(options.inputFile, engine::Input::screenSize(), script);
+        engine::Input::SetSource(&script);
+    }
+
     engine::Scene scene;
     engine::LoadScene(scene, (std::filesystem::path(assets) / "scenes" / "main.json").string());
     scene.Run(options.frames, kHeadlessFrameSeconds);
     engine::Prefs::Save();
     if (!options.stateOutFile.empty()) WriteStateFile(options.stateOutFile);
+    engine::Input::SetSource(nullptr);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <sstream>
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     CLI::App app{"mergeshot: shoot numbered balls into the board, merge equal values, reach the target."};
@@ -16,8 +17,20 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: the user's data folder)");
     app.add_option("--log", options.logFile, "Also write every log line to this file");
     app.add_option("--state-out", options.stateOutFile, "At exit, write the game's state to this file as JSON");
+    app.add_option("--input", options.inputFile, "Scripted pointer events (JSON) for a headless run")
+        ->check(CLI::ExistingFile);
+    std::string screen;
+    app.add_option("--screen", screen, "Simulated screen size WxH in pixels (default 1080x1920)");
+    app.add_option("--seed", options.seed, "Seed for every random draw, for runs that repeat exactly");
     try {
         app.parse(argc, argv);
+        if (!screen.empty()) {
+            char x = 0;
+            std::istringstream in(screen);
+            if (!(in >> options.screenWidth >> x >> options.screenHeight) || x != 'x' || !in.eof() ||
+                options.screenWidth <= 0 || options.screenHeight <= 0)
+                throw CLI::ValidationError("--screen", "expected WxH with positive whole numbers, got " + screen);
+        }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {

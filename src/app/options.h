@@ -11,6 +11,10 @@ struct AppOptions {
     std::string dataDir;       // the user's data directory unless given
     std::string logFile;
     std::string stateOutFile;  // a JSON dump of the game's state at exit
+    std::string inputFile;     // scripted pointer events for a headless run
+    int screenWidth = 1080;    // the simulated screen of a headless run, in pixels
+    int screenHeight = 1920;
+    std::optional<unsigned> seed;  // every random draw of the game follows from it
 };
 
 // Parses the command line. On --help or --version it prints and returns the exit code to end
