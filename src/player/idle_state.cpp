@@ -1,0 +1,86 @@
+#include "player/idle_state.h"
+
+#include <cmath>
+
+#include "board/ball.h"
+#include "board/spawner.h"
+#include "platform/fields.h"
+#include "platform/input.h"
+#include "platform/time.h"
+#include "player/player_controller.h"
+
+namespace FSM {
+
+namespace {
+
+// A new ball starts half-way through its hop, at the top of the shipped curve, and drops in.
+constexpr float kEntryClock = 0.5f;
+// The hop clears the highest row by this much, so a shot can also go over the board.
+constexpr float kHopClearance = 0.2f + 1.0f;
+// The board height at which the hop runs at one cycle per second.
+constexpr int kNeutralHeight = 2;
+
+}  // namespace
+
+void IdleState::OnLoaded() {
+    if (!jumpParamters)
+        throw engine::AssetError(path() + ": field 'jumpParamters' is empty: the hop needs its tuning asset");
+}
+
+float IdleState::Phase() const {
+    return std::fmod(t, 1.0f);
+}
+
+void IdleState::Enter() {
+    Ball* ball = playerController->ball();
+    JumpParameters& jump = *jumpParamters;
+    ball->transform().SetRotation(engine::kIdentity);
+    transform().SetPosition({0, 0, 0});
+    t = kEntryClock;
+    // This first frame still uses the previous ball's hop top; the next update uses the new one.
+    engine::Vec3 position = transform().position();
+    position.y = jump.jumpCurve.Evaluate(Phase());
+    transform().SetPosition(position);
+
+    Spawner* board = Spawner::Instance();
+    const int height = board ? board->GetMaxHeight() : 0;
+    const int value = playerController->GetBallValue();
+    jump.jumpCurve.max = static_cast<float>(height) + kHopClearance;
+    jump.speed = 1 + jump.speedIncrement * static_cast<float>(kNeutralHeight - height);
+    ball->Initialize(value);
+
+    playerController->trajectory.Show();
+    playerController->trajectory.Update();
+}
+
+void IdleState::Update() {
+    if (engine::Input::GetPointerDown()) {
+        playerController->OnPlayerShot();
+        playerController->ChangeState(playerController->attackState);
+        return;
+    }
+    ApplyHop(Phase());
+    t += engine::Time::deltaTime() * jumpParamters->speed;
+    playerController->trajectory.Update();
+}
+
+void IdleState::ApplyHop(float phase) {
+    const JumpParameters& jump = *jumpParamters;
+    engine::Vec3 position = transform().position();
+    position.y = jump.jumpCurve.Evaluate(phase);
+    transform().SetPosition(position);
+
+    const float h = jump.horizontalSquishCurve.Evaluate(phase);
+    transform().SetLocalScale({h, jump.verticalSquishCurve.Evaluate(phase), h});
+
+    engine::Transform& ball = playerController->ball()->transform();
+    engine::Vec3 offset = ball.localPosition();
+    offset.y = jump.verticalOffsetCurve.Evaluate(phase);
+    ball.SetLocalPosition(offset);
+}
+
+void IdleState::Exit() {
+    playerController->trajectory.Hide();
+}
+
+}  // namespace FSM

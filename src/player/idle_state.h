@@ -1,0 +1,36 @@
+#pragma once
+// IdleState: the new ball hops in place in front of the board and waits for the tap. The hop
+// tops out above the highest row and slows down as the stack grows; the ball flies at whatever
+// height the hop has reached, so the timing of the tap picks the row it hits.
+#include <memory>
+
+#include "player/base_state.h"
+#include "player/jump_parameters.h"
+
+namespace FSM {
+
+class IdleState : public BaseState {
+public:
+    std::shared_ptr<JumpParameters> jumpParamters;
+
+    void Describe(engine::Fields& f) override { f("jumpParamters", jumpParamters); }
+    void OnLoaded() override;
+
+    // A new ball: at the origin, half-way through a hop, with a value from the board.
+    void Enter() override;
+    void Update() override;
+    void Exit() override;
+    void Reset() override { t = 0; }
+
+    // The hop clock, in hop cycles.
+    float hopClock() const { return t; }
+    // Where in its hop the ball is; negative while the clock runs backwards.
+    float Phase() const;
+
+private:
+    void ApplyHop(float phase);
+
+    float t = 0;
+};
+
+}  // namespace FSM

@@ -1,0 +1,78 @@
+#include "player/player_controller.h"
+
+#include "board/spawner.h"
+#include "flow/game_state_manager_base.h"
+#include "platform/log.h"
+
+namespace FSM {
+
+void PlayerController::Describe(engine::Fields& f) {
+    f("trajectory", trajectory)("idleState", idleState)("attackState", attackState)("recoilState",
+                                                                                    recoilState);
+}
+
+void PlayerController::OnCreate() {
+    ReinitializedOnLevelLoad::OnCreate();
+    ball_ = GetComponentInChildren<Ball>();
+    trajectory.Initialize(*gameObject().scene());
+    Spawner::PlayerSpawnAllowedEvent.Add<&PlayerController::OnPlayerSpawnAllowed>(this);
+    if (!IsComplete()) {
+        engine::Log::Error(
+            gameObject().Path() +
+                ": PlayerController needs a Ball on its object or below it, and its idleState, "
+                "attackState and recoilState",
+            this);
+        return;
+    }
+    idleState->Init(*this, "idleState");
+    attackState->Init(*this, "attackState");
+    recoilState->Init(*this, "recoilState");
+}
+
+// The event is class-wide and outlives the scene: a destroyed controller must leave it.
+void PlayerController::OnDestroy() {
+    ReinitializedOnLevelLoad::OnDestroy();
+    Spawner::PlayerSpawnAllowedEvent.Remove<&PlayerController::OnPlayerSpawnAllowed>(this);
+    if (idleState) idleState->Reset();
+    if (attackState) attackState->Reset();
+}
+
+void PlayerController::Update() {
+    if (currentState) currentState->Update();
+}
+
+void PlayerController::ChangeState(const std::shared_ptr<BaseState>& newState) {
+    if (currentState) currentState->Exit();
+    currentState = newState;
+    if (currentState) currentState->Enter();
+}
+
+int PlayerController::GetBallValue() {
+    Spawner* board = Spawner::Instance();
+    return board ? board->GetPlayerBallValue() : 0;
+}
+
+void PlayerController::OnPlayerShot() {
+    PlayerShotEvent.Raise();
+}
+
+// The interrupted state is not exited: a flight or a bounce simply stops where it was.
+void PlayerController::Initialize() {
+    if (!IsComplete()) return;
+    currentState = idleState;
+    idleState->Enter();
+    gameObject().SetActive(true);
+}
+
+// The board has settled after a merge. The merging shot's state is not exited: it ended when the
+// ball was hidden.
+void PlayerController::OnPlayerSpawnAllowed() {
+    GameStateManagerBase* states = GameStateManagerBase::Instance();
+    if (states && states->GameState() == GameState::LevelComplete) return;
+    if (!IsComplete()) return;
+    gameObject().SetActive(true);
+    currentState = idleState;
+    idleState->Enter();
+}
+
+}  // namespace FSM

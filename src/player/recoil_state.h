@@ -1,0 +1,26 @@
+#pragma once
+// RecoilState: the bounce after a shot that found no equal ball. The ball is thrown back and up,
+// tumbles about a random axis and falls until it is well below the board; then a new ball comes.
+#include "platform/math.h"
+#include "player/base_state.h"
+
+namespace FSM {
+
+class RecoilState : public BaseState {
+public:
+    float fallSpeed = 1;  // multiplier on gravity
+
+    void Describe(engine::Fields& f) override { f("fallSpeed", fallSpeed); }
+
+    void Enter() override;
+    void Update() override;
+
+    engine::Vec3 Velocity() const { return velocity; }
+    engine::Vec3 Axis() const { return axis; }
+
+private:
+    engine::Vec3 velocity{0, 0, 0};
+    engine::Vec3 axis{0, 1, 0};  // unit length
+};
+
+}  // namespace FSM

@@ -1,0 +1,15 @@
+#include "player/register_player_types.h"
+
+#include "player/attack_state.h"
+#include "player/idle_state.h"
+#include "player/jump_parameters.h"
+#include "player/player_controller.h"
+#include "player/recoil_state.h"
+
+void RegisterPlayerTypes(engine::TypeRegistry& registry) {
+    registry.RegisterComponent<FSM::PlayerController>("PlayerController");
+    registry.RegisterAsset<FSM::IdleState>("IdleState");
+    registry.RegisterAsset<FSM::AttackState>("AttackState");
+    registry.RegisterAsset<FSM::RecoilState>("RecoilState");
+    registry.RegisterAsset<FSM::JumpParameters>("JumpParameters");
+}
