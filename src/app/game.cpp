@@ -11,6 +11,7 @@
 #include "board/register_board_types.h"
 #include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
+#include "player/register_player_types.h"
 #include "platform/asset.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     RegisterFoundationTypes(registry);
     RegisterBoardTypes(registry);
     RegisterFlowTypes(registry);
+    RegisterPlayerTypes(registry);
 }
 
 int RunHeadless(const AppOptions& options) {

@@ -51,11 +51,21 @@ private:
 std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std::string& file,
                                           const std::string& parentPath, std::vector<PendingFields>& pending) {
     if (!node.is_object()) throw AssetError(file + ": an object node is a JSON object, found " + node.dump());
+    // A node may stand for a copy of a template: {"template": "templates/player.json", "position": ...}.
+    // Its name, placement, layer and active flag may be overridden; its contents come from the template.
+    std::shared_ptr<Template> base;
     std::string name = "SceneObject";
-    bool active = true;
-    int layer = 0;
-    Vec3 position{0, 0, 0}, scale{1, 1, 1};
-    Quat rotation = kIdentity;
+    if (auto it = node.find("template"); it != node.end()) {
+        Fields::Context context{file, parentPath, ""};
+        Fields f = Fields::Loader(node, context, nullptr);
+        f("template", base);
+        name = base->prototype().name();
+    }
+    bool active = base ? base->prototype().activeSelf() : true;
+    int layer = base ? base->prototype().layer() : 0;
+    Vec3 position = base ? base->prototype().transform().localPosition() : Vec3(0, 0, 0);
+    Vec3 scale = base ? base->prototype().transform().localScale() : Vec3(1, 1, 1);
+    Quat rotation = base ? base->prototype().transform().localRotation() : kIdentity;
     {
         Fields::Context context{file, parentPath, ""};
         Fields f = Fields::Loader(node, context, nullptr);
@@ -63,8 +73,21 @@ std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std:
         context.object = parentPath.empty() ? name : parentPath + "/" + name;
         f = Fields::Loader(node, context, nullptr);
         f("name", name)("active", active)("layer", layer)("position", position)("rotation", rotation)("scale", scale);
-        f.RejectUnknownKeys({"components", "children"});
+        if (base)
+            f.RejectUnknownKeys({"template"});
+        else
+            f.RejectUnknownKeys({"components", "children"});
         if (layer < 0 || layer > 31) f.Fail("field 'layer': layers are 0 to 31");
+    }
+    if (base) {
+        std::unique_ptr<SceneObject> copy = CloneTree(base->prototype());
+        copy->SetName(name);
+        copy->SetLayer(layer);
+        copy->SetActive(active);
+        copy->transform().SetLocalPosition(position);
+        copy->transform().SetLocalRotation(rotation);
+        copy->transform().SetLocalScale(scale);
+        return copy;
     }
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 

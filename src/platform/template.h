@@ -11,6 +11,8 @@
 //    "children": [{"name": "Visual", ...}]}
 // A reference to an object is its path from the tree's root ("Visual/Label"; "." for the root
 // itself), optionally followed by ":Type" to pick a component by type name.
+// A node {"template": "templates/player.json", "name": ..., "position": ...} stands for a copy of
+// that template, with its name, placement, layer and active flag optionally overridden.
 // A scene file is {"objects": [node, node, ...]}; its paths start with a root object's name.
 #include <memory>
 #include <string>

@@ -218,6 +218,24 @@ TEST_F(TemplateTest, SceneReferencesStartWithARootName) {
     EXPECT_EQ(holder->visual->scene(), &scene);
 }
 
+TEST_F(TemplateTest, ASceneNodeCanStandForATemplateCopyWithItsOwnPlacement) {
+    std::string file = Scratch("scene.json", R"({"objects": [
+        {"template": "templates/ball.json", "name": "Player", "position": [0, 1, 0]},
+        {"name": "Watcher", "components": [{"type": "TestHolder", "marker": "Player/Visual/Tip:TestMarker"}]}]})");
+    LoadScene(scene, file);
+    SceneObject* player = scene.FindObject("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->layer(), 8);  // kept from the template
+    EXPECT_FLOAT_EQ(player->transform().position().y, 1.0f);
+    auto* holder = player->GetComponent<TestHolder>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->self.get(), player);  // the copy's own references point into the copy
+    EXPECT_EQ(scene.FindObject("Watcher")->GetComponent<TestHolder>()->marker.get(), holder->marker.get());
+
+    std::string bad = Scratch("bad.json", R"({"objects": [{"template": "templates/ball.json", "components": []}]})");
+    EXPECT_THROW(LoadScene(scene, bad), AssetError);
+}
+
 TEST_F(TemplateTest, ResourcesLoadByPathWithoutExtensionAndRefuseToLeaveTheirRoot) {
     Log::Capture log;
     auto one = Resources::Load("one");
