@@ -16,10 +16,11 @@
 //
 // Field types understood: bool, integers, floats, enums (as numbers, or names where EnumNames
 // is specialised), std::string, Vec2/Vec3/Vec4/Vec2i, Quat (Euler degrees or x,y,z,w), ColorRGBA
-// (array or "#rrggbb[aa]"), Curve, std::map<std::string, T> (a JSON object), Ref<SceneObject> and Ref<component> (a path inside the same
-// tree), std::shared_ptr<data asset> and std::shared_ptr<Template> (a path below the assets
-// root, or an inline asset object), std::vector and std::array of those, and structs that
-// have a Describe(Fields&) member of their own.
+// (array or "#rrggbb[aa]"), Curve, std::map<std::string, T> (a JSON object), Ref<SceneObject> and
+// Ref<component> (a path inside the same tree), std::shared_ptr<data asset> and
+// std::shared_ptr<Template> (a path below the assets root, or an inline asset object),
+// BoundEvent (a list of calls, see bound_event.h), std::vector and std::array of those, and
+// structs that have a Describe(Fields&) member of their own.
 #include <array>
 #include <initializer_list>
 #include <limits>
@@ -47,6 +48,9 @@ class SceneObject;
 class Component;
 class DataAsset;
 class Template;
+struct BoundCall;
+template <class... Args>
+class BoundEvent;
 
 // A load that failed, with its context in the message.
 class AssetError : public std::runtime_error {
@@ -147,6 +151,9 @@ public:
     void Read(const nlohmann::json& value, T& out);
 
 private:
+    template <class... Args>
+    friend class BoundEvent;
+
     explicit Fields(Mode mode) : mode_(mode) {}
 
     struct FieldScope {
@@ -179,6 +186,8 @@ private:
     std::shared_ptr<DataAsset> ReadAsset(const nlohmann::json& v) const;
     std::shared_ptr<Template> ReadTemplate(const nlohmann::json& v) const;
     long long ReadEnumName(const nlohmann::json& v, const char* const* names, std::size_t count) const;
+    // In bound_event.cpp.
+    std::vector<BoundCall> ReadBoundCalls(const nlohmann::json& v);
 
     template <class T>
     void RemapValue(T& value) const;
@@ -219,6 +228,10 @@ template <class T>
 struct IsShared : std::false_type {};
 template <class T>
 struct IsShared<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsBoundEvent : std::false_type {};
+template <class... Args>
+struct IsBoundEvent<BoundEvent<Args...>> : std::true_type {};
 }  // namespace detail
 
 template <class T>
@@ -313,6 +326,8 @@ void Fields::Read(const nlohmann::json& value, T& out) {
             FieldScope scope(*this, "[" + std::to_string(i) + "]");
             Read(value[i], out[i]);
         }
+    } else if constexpr (detail::IsBoundEvent<T>::value) {
+        out.ReadCalls(*this, value);
     } else if constexpr (Describable<T>) {
         ExpectKind(value, value.is_object(), "an object");
         Fields inner = Loader(value, context_, refs_);
@@ -334,6 +349,8 @@ void Fields::RemapValue(T& value) const {
         for (auto& element : value) RemapValue(element);
     } else if constexpr (detail::IsStringMap<T>::value) {
         for (auto& [key, element] : value) RemapValue(element);
+    } else if constexpr (detail::IsBoundEvent<T>::value) {
+        value.RemapCalls(*remap_);
     } else if constexpr (Describable<T>) {
         Fields inner = Remapper(*remap_);
         value.Describe(inner);

@@ -31,6 +31,12 @@ float IdleState::Phase() const {
     return std::fmod(t, 1.0f);
 }
 
+float IdleState::HeightAfter(int updates, float frameSeconds) const {
+    if (updates <= 0) return transform().position().y;
+    float clock = t + static_cast<float>(updates - 1) * frameSeconds * jumpParamters->speed;
+    return jumpParamters->jumpCurve.Evaluate(std::fmod(clock, 1.0f));
+}
+
 void IdleState::Enter() {
     Ball* ball = playerController->ball();
     JumpParameters& jump = *jumpParamters;

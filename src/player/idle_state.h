@@ -26,6 +26,9 @@ public:
     float hopClock() const { return t; }
     // Where in its hop the ball is; negative while the clock runs backwards.
     float Phase() const;
+    // The controller's height after `updates` more hop updates of `frameSeconds` each (0: its
+    // height now). A tap seen by the next update sends the ball off at the height it has now.
+    float HeightAfter(int updates, float frameSeconds) const;
 
 private:
     void ApplyHop(float phase);

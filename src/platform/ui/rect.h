@@ -13,6 +13,7 @@ struct Rect {
     bool Contains(Vec2 p) const {
         return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
     }
+    Vec2 center() const { return min + size * 0.5f; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
