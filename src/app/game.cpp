@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/input_script.h"
+#include "autoplay/autoplay.h"
 #include "app/state_dump.h"
 #include "board/game_random.h"
 #include "board/register_board_types.h"
@@ -22,10 +23,20 @@
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+// A bot run that has not completed its levels by then is stuck: an hour of play at 60 fps.
+constexpr int kAutoplayFrameCap = 60 * 60 * 60;
 
-void WriteStateFile(const std::string& path) {
+void WriteStateFile(const std::string& path, const Autoplay* bot) {
+    nlohmann::ordered_json state = DumpState();
+    if (bot) {
+        state["levelsCompleted"] = bot->completed().size();
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (const Autoplay::LevelResult& level : bot->completed())
+            levels.push_back({{"name", level.name}, {"shots", level.shots}, {"frames", level.frames}});
+        state["levels"] = levels;
+    }
     std::ofstream out(path, std::ios::trunc);
-    out << DumpState().dump(2) << '\n';
+    out << state.dump(2) << '\n';
     if (!out.flush()) throw std::runtime_error("cannot write the state file " + path);
 }
 
@@ -53,16 +64,32 @@ int RunHeadless(const AppOptions& options) {
     GameRandom().seed(options.seed ? *options.seed : std::random_device{}());
     engine::Input::SetScreenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
     engine::ScriptedInput script;
-    if (!options.inputFile.empty()) {
+    std::unique_ptr<Autoplay> bot;
+    if (options.autoplay) {
+        if (!options.inputFile.empty()) throw std::runtime_error("--autoplay and --input both drive the pointer: pick one");
+        bot = std::make_unique<Autoplay>();
+        engine::Input::SetSource(bot.get());
+    } else if (!options.inputFile.empty()) {
         LoadInputScript(options.inputFile, engine::Input::screenSize(), script);
         engine::Input::SetSource(&script);
     }
 
     engine::Scene scene;
     engine::LoadScene(scene, (std::filesystem::path(assets) / "scenes" / "main.json").string());
-    scene.Run(options.frames, kHeadlessFrameSeconds);
+    const bool untilLevels = bot && options.levels > 0;
+    const int frameLimit = untilLevels && !options.framesGiven ? kAutoplayFrameCap : options.frames;
+    int exitCode = 0;
+    for (int frame = 0; frame < frameLimit; ++frame) {
+        scene.Step(kHeadlessFrameSeconds);
+        if (untilLevels && static_cast<int>(bot->completed().size()) >= options.levels) break;
+    }
+    if (untilLevels && static_cast<int>(bot->completed().size()) < options.levels) {
+        engine::Log::Error("Autoplay completed " + std::to_string(bot->completed().size()) + " of " +
+                           std::to_string(options.levels) + " levels in " + std::to_string(frameLimit) + " frames");
+        exitCode = 1;
+    }
     engine::Prefs::Save();
-    if (!options.stateOutFile.empty()) WriteStateFile(options.stateOutFile);
+    if (!options.stateOutFile.empty()) WriteStateFile(options.stateOutFile, bot.get());
     engine::Input::SetSource(nullptr);
-    return 0;
+    return exitCode;
 }

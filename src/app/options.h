@@ -15,6 +15,9 @@ struct AppOptions {
     int screenWidth = 1080;    // the simulated screen of a headless run, in pixels
     int screenHeight = 1920;
     std::optional<unsigned> seed;  // every random draw of the game follows from it
+    bool autoplay = false;         // a bot plays, through the pointer
+    int levels = 0;                // with autoplay: stop once this many levels are complete
+    bool framesGiven = false;
 };
 
 // Parses the command line. On --help or --version it prints and returns the exit code to end

@@ -4,6 +4,8 @@
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
+#include "player/player_controller.h"
 #include "platform/time.h"
 
 nlohmann::ordered_json DumpState() {
@@ -36,6 +38,18 @@ nlohmann::ordered_json DumpState() {
                              {"value", Spawner::IndexToValue.at(static_cast<std::size_t>(ball->index))}});
         }
         state["board"] = board;
+    }
+
+    engine::Scene* scene = engine::Scene::Current();
+    if (auto* player = scene ? scene->FindFirst<FSM::PlayerController>() : nullptr) {
+        const char* stateName = player->currentState == nullptr                     ? "none"
+                                : player->currentState == player->idleState ? "idleState"
+                                : player->currentState == player->attackState ? "attackState"
+                                : player->currentState == player->recoilState ? "recoilState"
+                                                                              : "other";
+        nlohmann::ordered_json entry{{"state", stateName}, {"active", player->gameObject().activeInHierarchy()}};
+        if (Ball* ball = player->ball()) entry["index"] = ball->index;
+        state["player"] = entry;
     }
 
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();

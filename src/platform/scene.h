@@ -68,6 +68,13 @@ public:
                 if (T* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
+    // The same, but also on inactive objects.
+    template <class T>
+    T* FindFirst() const {
+        for (Component* c : components_)
+            if (T* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
     SceneObject* FindObject(std::string_view name) const;  // first root object of that name
 
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }

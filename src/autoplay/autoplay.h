@@ -1,0 +1,64 @@
+#pragma once
+// Autoplay: a bot that plays like a person with perfect timing, through the same pointer a
+// person uses. It is an input source: at the start of each frame it looks at the game and
+// decides whether the finger goes down.
+//   - In the main menu it taps the middle of the main-menu tap area, where it is laid out.
+//   - In gameplay it picks, for each new ball, a row worth hitting (one whose front ball has the
+//     ball's value, preferring a merge that goes on into a chain), and taps on the frame whose
+//     hop height is nearest that row. With no match anywhere it shoots over the board for a new
+//     ball.
+//   - On level complete it asks for the next level, as the next-level button does.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "flow/game_state.h"
+#include "platform/event.h"
+#include "platform/input.h"
+
+class Spawner;
+namespace FSM {
+class PlayerController;
+}
+
+class Autoplay final : public engine::InputSource {
+public:
+    struct LevelResult {
+        std::string name;
+        int shots = 0;
+        std::uint64_t frames = 0;  // from the level's load to its completion
+    };
+
+    Autoplay();
+    ~Autoplay() override;
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    void Poll(std::uint64_t frame, engine::PointerState& state) override;
+
+    const std::vector<LevelResult>& completed() const { return completed_; }
+
+    // Rows whose front ball (the one nearest the player) a shot at that row's height strikes.
+    // Index r is row r; -1 where the row is empty. Exposed for tests.
+    static std::vector<int> FrontValues(const Spawner& board);
+    // The row to aim at for a ball of `value`, or -1 to shoot over the board.
+    static int ChooseRow(const Spawner& board, int value);
+
+private:
+    void Press(engine::PointerState& state, engine::Vec2 at);
+    void OnStateChanged(GameStateChange change);
+    void OnShot() { ++shots_; }
+    void PlayGameplay(engine::PointerState& state);
+
+    engine::Subscription stateSubscription_ = 0;
+    engine::Subscription shotSubscription_ = 0;
+    bool releaseNext_ = false;
+    std::uint64_t frame_ = 0;
+    std::uint64_t levelStartFrame_ = 0;
+    std::uint64_t lastMenuTapFrame_ = 0;
+    std::uint64_t levelCompleteFrame_ = 0;
+    bool nextLevelRequested_ = false;
+    float lastLoadTime_ = -1;
+    int shots_ = 0;
+    std::vector<LevelResult> completed_;
+};
