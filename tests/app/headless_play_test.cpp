@@ -1,0 +1,119 @@
+// Headless play as tools drive it: the bot, scripted taps, and runs that repeat exactly.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct PlayResult {
+    int exitCode;
+    std::string output;
+    nlohmann::json state;
+};
+
+class HeadlessPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-play-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Runs mergeshot headless on a fresh data folder and reads its state dump.
+    PlayResult Play(const std::string& arguments) {
+        std::filesystem::path data = dir_ / ("data" + std::to_string(runs_++));
+        std::filesystem::create_directories(data);
+        std::string stateFile = (data / "state.json").string();
+        std::string command = std::string(MERGESHOT_BINARY) + " --headless --data-dir " + data.string() +
+                              " --state-out " + stateFile + " " + arguments + " 2>&1";
+        PlayResult run{-1, "", {}};
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+        int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (std::ifstream in(stateFile); in) run.state = nlohmann::json::parse(in);
+        return run;
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+        return (dir_ / name).string();
+    }
+
+    std::filesystem::path dir_;
+    int runs_ = 0;
+};
+
+}  // namespace
+
+TEST_F(HeadlessPlayTest, TheBotWinsEveryShippedLevelInASensibleNumberOfShots) {
+    // A person with perfect timing should never need more than this on any level.
+    constexpr int kSensibleShots = 80;
+    PlayResult run = Play("--autoplay --levels 20 --seed 7");
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    ASSERT_EQ(run.state["levelsCompleted"], 20);
+    ASSERT_EQ(run.state["levels"].size(), 20u);
+    for (std::size_t i = 0; i < 20; ++i) {
+        const nlohmann::json& level = run.state["levels"][i];
+        EXPECT_EQ(level["name"], "Level " + std::to_string(i + 1));
+        EXPECT_GE(level["shots"].get<int>(), 1) << level;
+        EXPECT_LE(level["shots"].get<int>(), kSensibleShots) << level;
+    }
+    // The run stops on the twentieth level's completion, before the bot moves on.
+    EXPECT_EQ(run.state["gameState"], "LevelComplete");
+    EXPECT_EQ(run.state["level"]["name"], "Level 20");
+}
+
+TEST_F(HeadlessPlayTest, TheSameSeedPlaysTheSameGame) {
+    PlayResult first = Play("--autoplay --levels 5 --seed 11");
+    PlayResult second = Play("--autoplay --levels 5 --seed 11");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(first.state, second.state);
+    EXPECT_EQ(first.state["levelsCompleted"], 5);
+    EXPECT_EQ(first.state["player"]["active"], false) << "the winning merge hides the player's ball";
+}
+
+TEST_F(HeadlessPlayTest, AScriptedMenuTapStartsTheGameAndTheNextTapShoots) {
+    // The menu tap lands in the middle of the screen, on the tap area; later taps shoot.
+    std::string input = Write("taps.json", R"([
+        {"frame": 30, "type": "down"}, {"frame": 31, "type": "up"},
+        {"frame": 90, "type": "down", "x": 540, "y": 300}, {"frame": 91, "type": "up"}])");
+    PlayResult beforeShot = Play("--frames 60 --input " + input);
+    ASSERT_EQ(beforeShot.exitCode, 0) << beforeShot.output;
+    EXPECT_EQ(beforeShot.state["gameState"], "Gameplay");
+    EXPECT_EQ(beforeShot.state["player"]["state"], "idleState") << "the tap that started the game did not shoot";
+
+    PlayResult afterShot = Play("--frames 92 --input " + input);
+    EXPECT_NE(afterShot.state["player"]["state"], "idleState");
+}
+
+TEST_F(HeadlessPlayTest, ABadInputFileIsRefusedWithTheEntryThatIsWrong) {
+    struct Case {
+        std::string json;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {R"({"frame": 1})", "expected a list"},
+        {R"([{"frame": 0, "type": "down"}])", "event 0: 'frame'"},
+        {R"([{"frame": 3, "type": "down"}, {"frame": 4, "type": "press"}])", "event 1: 'type'"},
+        {R"([{"frame": 3, "type": "down", "x": 5}])", "event 0: give both 'x' and 'y'"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        std::string file = Write("bad" + std::to_string(i++) + ".json", c.json);
+        PlayResult run = Play("--frames 5 --input " + file);
+        EXPECT_NE(run.exitCode, 0) << c.json;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.json << "\n" << run.output;
+    }
+}
