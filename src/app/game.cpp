@@ -6,38 +6,43 @@
 #include <stdexcept>
 
 #include "app/input_script.h"
-#include "autoplay/autoplay.h"
 #include "app/state_dump.h"
+#include "autoplay/autoplay.h"
 #include "board/game_random.h"
 #include "board/register_board_types.h"
 #include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
-#include "player/register_player_types.h"
 #include "platform/asset.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/type_registry.h"
+#include "player/register_player_types.h"
 
 namespace {
 
-constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 // A bot run that has not completed its levels by then is stuck: an hour of play at 60 fps.
 constexpr int kAutoplayFrameCap = 60 * 60 * 60;
 
-void WriteStateFile(const std::string& path, const Autoplay* bot) {
-    nlohmann::ordered_json state = DumpState();
-    if (bot) {
-        state["levelsCompleted"] = bot->completed().size();
-        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-        for (const Autoplay::LevelResult& level : bot->completed())
-            levels.push_back({{"name", level.name}, {"shots", level.shots}, {"frames", level.frames}});
-        state["levels"] = levels;
-    }
-    std::ofstream out(path, std::ios::trunc);
-    out << state.dump(2) << '\n';
-    if (!out.flush()) throw std::runtime_error("cannot write the state file " + path);
+std::string AssetsOf(const AppOptions& options) {
+    return options.assetsDir.empty() ? MERGESHOT_ASSETS_DIR : options.assetsDir;
+}
+
+// Everything the scene needs before it loads: where the data is, the saved progress, the types
+// that files may name, the random sequence and the screen.
+void Prepare(const AppOptions& options) {
+    std::string assets = AssetsOf(options);
+    engine::Assets::SetRoot(assets);
+    engine::Resources::SetRoot(options.resourcesDir.empty() ? (std::filesystem::path(assets) / "resources").string()
+                                                            : options.resourcesDir);
+    if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
+        throw std::runtime_error("cannot write the log file " + options.logFile);
+    engine::Prefs::Open(options.dataDir);
+    RegisterAllTypes();
+    GameRandom().seed(options.seed ? *options.seed : std::random_device{}());
+    engine::Input::SetScreenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
+    if (options.autoplay && !options.inputFile.empty())
+        throw std::runtime_error("--autoplay and --input both drive the pointer: pick one");
 }
 
 }  // namespace
@@ -51,45 +56,55 @@ void RegisterAllTypes() {
     RegisterPlayerTypes(registry);
 }
 
-int RunHeadless(const AppOptions& options) {
-    std::string assets = options.assetsDir.empty() ? MERGESHOT_ASSETS_DIR : options.assetsDir;
-    engine::Assets::SetRoot(assets);
-    engine::Resources::SetRoot(options.resourcesDir.empty() ? (std::filesystem::path(assets) / "resources").string()
-                                                            : options.resourcesDir);
-    if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
-        throw std::runtime_error("cannot write the log file " + options.logFile);
-    engine::Prefs::Open(options.dataDir);
-    RegisterAllTypes();
-
-    GameRandom().seed(options.seed ? *options.seed : std::random_device{}());
-    engine::Input::SetScreenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
-    engine::ScriptedInput script;
-    std::unique_ptr<Autoplay> bot;
+Game::Game(const AppOptions& options) {
+    Prepare(options);
     if (options.autoplay) {
-        if (!options.inputFile.empty()) throw std::runtime_error("--autoplay and --input both drive the pointer: pick one");
-        bot = std::make_unique<Autoplay>();
-        engine::Input::SetSource(bot.get());
+        bot_ = std::make_unique<Autoplay>();
+        engine::Input::SetSource(bot_.get());
     } else if (!options.inputFile.empty()) {
-        LoadInputScript(options.inputFile, engine::Input::screenSize(), script);
-        engine::Input::SetSource(&script);
+        LoadInputScript(options.inputFile, engine::Input::screenSize(), script_);
+        engine::Input::SetSource(&script_);
     }
+    engine::LoadScene(scene_, (std::filesystem::path(AssetsOf(options)) / "scenes" / "main.json").string());
+}
 
-    engine::Scene scene;
-    engine::LoadScene(scene, (std::filesystem::path(assets) / "scenes" / "main.json").string());
+Game::~Game() {
+    engine::Input::SetSource(nullptr);
+    engine::Prefs::Save();
+}
+
+nlohmann::ordered_json Game::State() const {
+    nlohmann::ordered_json state = DumpState();
+    if (bot_) {
+        state["levelsCompleted"] = bot_->completed().size();
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (const Autoplay::LevelResult& level : bot_->completed())
+            levels.push_back({{"name", level.name}, {"shots", level.shots}, {"frames", level.frames}});
+        state["levels"] = levels;
+    }
+    return state;
+}
+
+int RunHeadless(const AppOptions& options) {
+    Game game(options);
+    Autoplay* bot = game.bot();
     const bool untilLevels = bot && options.levels > 0;
     const int frameLimit = untilLevels && !options.framesGiven ? kAutoplayFrameCap : options.frames;
-    int exitCode = 0;
+    auto levelsDone = [&] { return bot ? static_cast<int>(bot->completed().size()) : 0; };
     for (int frame = 0; frame < frameLimit; ++frame) {
-        scene.Step(kHeadlessFrameSeconds);
-        if (untilLevels && static_cast<int>(bot->completed().size()) >= options.levels) break;
+        game.Step();
+        if (untilLevels && levelsDone() >= options.levels) break;
     }
-    if (untilLevels && static_cast<int>(bot->completed().size()) < options.levels) {
-        engine::Log::Error("Autoplay completed " + std::to_string(bot->completed().size()) + " of " +
+    int exitCode = 0;
+    if (untilLevels && levelsDone() < options.levels) {
+        engine::Log::Error("Autoplay completed " + std::to_string(levelsDone()) + " of " +
                            std::to_string(options.levels) + " levels in " + std::to_string(frameLimit) + " frames");
         exitCode = 1;
     }
-    engine::Prefs::Save();
-    if (!options.stateOutFile.empty()) WriteStateFile(options.stateOutFile, bot.get());
-    engine::Input::SetSource(nullptr);
+    if (!options.stateOutFile.empty()) {
+        std::ofstream out(options.stateOutFile, std::ios::trunc);
+        out << game.State().dump(2) << '\n';
+        if (!out.flush()) throw std::runtime_error("cannot write the state file " + options.stateOutFile);
+    }
     return exitCode;
 }

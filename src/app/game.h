@@ -1,10 +1,41 @@
 #pragma once
-// Setting up the game around the main scene, and running it.
+// The running game around the main scene: the assets, the saved progress, where the pointer
+// comes from (nobody, a script, or the bot), and the frame loop.
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
 #include "app/options.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+
+class Autoplay;
 
 // Registers every component and data asset type that scenes and templates may name.
 void RegisterAllTypes();
 
-// Loads the main scene and runs `options.frames` frames of 1/60 s. Returns the exit code.
-// Throws on a scene that does not load (the message names the file and the field).
+class Game {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    // Loads the main scene. Throws std::exception on bad input (the message names the file and the field).
+    explicit Game(const AppOptions& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void Step() { scene_.Step(kFrameSeconds); }
+    engine::Scene& scene() { return scene_; }
+    // The bot, when the game plays itself.
+    Autoplay* bot() const { return bot_.get(); }
+    // The state dump, with the bot's completed levels when it plays.
+    nlohmann::ordered_json State() const;
+
+private:
+    engine::ScriptedInput script_;
+    std::unique_ptr<Autoplay> bot_;
+    engine::Scene scene_;
+};
+
+// Runs headless as the options say (frames, levels, state file). Returns the exit code.
 int RunHeadless(const AppOptions& options);

@@ -58,9 +58,9 @@ void Autoplay::Press(engine::PointerState& state, engine::Vec2 at) {
     releaseNext_ = true;
 }
 
-std::vector<int> Autoplay::FrontValues(const Spawner& board) {
-    std::vector<int> front;
-    std::vector<int> frontColumn;
+void Autoplay::FrontValues(const Spawner& board, std::vector<int>& front, std::vector<int>& frontColumn) {
+    front.clear();
+    frontColumn.clear();
     for (const engine::Ref<Ball>& ball : board.balls) {
         if (!ball || !ball->gameObject().activeInHierarchy()) continue;
         engine::Vec2i cell = ball->Position();
@@ -75,16 +75,15 @@ std::vector<int> Autoplay::FrontValues(const Spawner& board) {
             frontColumn[row] = cell.x;
         }
     }
-    return front;
 }
 
 int Autoplay::ChooseRow(const Spawner& board, int value) {
     // A merge that leaves the raised ball next to its new value goes on into a chain; among equal
     // choices the lower row, whose merges pull the board down.
-    std::vector<int> front = FrontValues(board);
+    FrontValues(board, front_, frontColumn_);
     int best = -1, bestScore = -1;
-    for (std::size_t row = 0; row < front.size(); ++row) {
-        if (front[row] != value) continue;
+    for (std::size_t row = 0; row < front_.size(); ++row) {
+        if (front_[row] != value) continue;
         int score = 1;
         const int raised = (value + 1) % 11;
         for (const engine::Ref<Ball>& ball : board.balls) {

@@ -38,11 +38,11 @@ public:
 
     const std::vector<LevelResult>& completed() const { return completed_; }
 
-    // Rows whose front ball (the one nearest the player) a shot at that row's height strikes.
-    // Index r is row r; -1 where the row is empty. Exposed for tests.
-    static std::vector<int> FrontValues(const Spawner& board);
+    // The value index of each row's front ball (the one nearest the player, which a shot at that
+    // row's height strikes) into `front`: index r is row r, -1 where the row is empty.
+    static void FrontValues(const Spawner& board, std::vector<int>& front, std::vector<int>& frontColumn);
     // The row to aim at for a ball of `value`, or -1 to shoot over the board.
-    static int ChooseRow(const Spawner& board, int value);
+    int ChooseRow(const Spawner& board, int value);
 
 private:
     void Press(engine::PointerState& state, engine::Vec2 at);
@@ -61,4 +61,5 @@ private:
     float lastLoadTime_ = -1;
     int shots_ = 0;
     std::vector<LevelResult> completed_;
+    std::vector<int> front_, frontColumn_;  // reused every frame, so the bot costs the heap nothing
 };
