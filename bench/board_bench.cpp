@@ -57,8 +57,8 @@ struct Board {
 
 // 26 balls in six columns where no two neighbours are equal: a pass rebuilds every link, finds
 // nothing to merge or drop, and lets the player shoot.
-const Table kFullSettledBoard = {
-    {0, 1, 0, 1, 0}, {1, 0, 1, 0, 1}, {0, 1, 0, 1, 0}, {1, 0, 1, 0, 1}, {0, 1, 0, 1, 0}, {2}};
+const Table kFullSettledBoard = {{0, 1, 0, 1, 0}, {1, 0, 1, 0, 1}, {0, 1, 0, 1, 0},
+                                 {1, 0, 1, 0, 1}, {0, 1, 0, 1, 0}, {2}};
 
 void BM_ResolutionPassOnFull26BallBoard(benchmark::State& state) {
     Board board;

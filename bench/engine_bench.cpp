@@ -128,7 +128,8 @@ void BM_SphereCastAgainst26Spheres(benchmark::State& state) {
     int found = 0;
     bench::AllocationScope allocations;
     for (auto _ : state) {
-        found = Physics::SphereCastNonAlloc({0, 2, 2.2f}, 0.45f, {0, 0, 1}, hits, 5, 0.25f, 1u << kBoardLayer);
+        found =
+            Physics::SphereCastNonAlloc({0, 2, 2.2f}, 0.45f, {0, 0, 1}, hits, 5, 0.25f, 1u << kBoardLayer);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = found;

@@ -2,8 +2,8 @@
 // the hop and the flight cost the heap.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "app/game.h"
 #include "autoplay/autoplay.h"
@@ -19,7 +19,8 @@ AppOptions BotOptions() {
     options.headless = true;
     options.autoplay = true;
     options.seed = 1;
-    options.dataDir = (std::filesystem::temp_directory_path() / ("mergeshot-bench-" + std::to_string(getpid()))).string();
+    options.dataDir =
+        (std::filesystem::temp_directory_path() / ("mergeshot-bench-" + std::to_string(getpid()))).string();
     return options;
 }
 
@@ -27,19 +28,20 @@ void BM_WholeGameUnderAutoplay(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     Game game(BotOptions());
     FSM::PlayerController* player = game.scene().FindFirst<FSM::PlayerController>();
-    std::uint64_t frames = 0, hopAndFlightFrames = 0, hopAndFlightAllocations = 0, allocatingHopAndFlightFrames = 0;
+    std::uint64_t frames = 0, hopAndFlightFrames = 0, hopAndFlightAllocations = 0,
+                  allocatingHopAndFlightFrames = 0;
     for (auto _ : state) {
         // Only frames in which the ball hops or flies and nothing else starts are counted for
         // the heap: a routine start or a new object may allocate by design.
-        const bool hopOrFlight = player && player->gameObject().activeInHierarchy() &&
-                                 (player->currentState == player->idleState ||
-                                  player->currentState == player->attackState);
+        const bool hopOrFlight =
+            player && player->gameObject().activeInHierarchy() &&
+            (player->currentState == player->idleState || player->currentState == player->attackState);
         const std::uint64_t routines = game.scene().routines().StartedCount();
         const std::size_t components = game.scene().ComponentCount();
         bench::AllocationScope allocations;
         game.Step();
-        const bool quiet = game.scene().routines().StartedCount() == routines &&
-                           game.scene().ComponentCount() == components;
+        const bool quiet =
+            game.scene().routines().StartedCount() == routines && game.scene().ComponentCount() == components;
         if (hopOrFlight && quiet) {
             ++hopAndFlightFrames;
             hopAndFlightAllocations += allocations.Count();
@@ -53,7 +55,9 @@ void BM_WholeGameUnderAutoplay(benchmark::State& state) {
     // The first hop of the run warms up the physics world and the trajectory; after that, none.
     state.counters["allocating hop+flight frames"] = static_cast<double>(allocatingHopAndFlightFrames);
     state.counters["allocs/hop+flight frame"] =
-        hopAndFlightFrames ? static_cast<double>(hopAndFlightAllocations) / static_cast<double>(hopAndFlightFrames) : 0;
+        hopAndFlightFrames
+            ? static_cast<double>(hopAndFlightAllocations) / static_cast<double>(hopAndFlightFrames)
+            : 0;
     std::filesystem::remove_all(BotOptions().dataDir);
 }
 BENCHMARK(BM_WholeGameUnderAutoplay)->Iterations(60000);

@@ -33,14 +33,16 @@ std::string AssetsOf(const AppOptions& options) {
 void Prepare(const AppOptions& options) {
     std::string assets = AssetsOf(options);
     engine::Assets::SetRoot(assets);
-    engine::Resources::SetRoot(options.resourcesDir.empty() ? (std::filesystem::path(assets) / "resources").string()
-                                                            : options.resourcesDir);
+    engine::Resources::SetRoot(options.resourcesDir.empty()
+                                   ? (std::filesystem::path(assets) / "resources").string()
+                                   : options.resourcesDir);
     if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
         throw std::runtime_error("cannot write the log file " + options.logFile);
     engine::Prefs::Open(options.dataDir);
     RegisterAllTypes();
     GameRandom().seed(options.seed ? *options.seed : std::random_device{}());
-    engine::Input::SetScreenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
+    engine::Input::SetScreenSize(
+        {static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
     if (options.autoplay && !options.inputFile.empty())
         throw std::runtime_error("--autoplay and --input both drive the pointer: pick one");
 }
@@ -98,7 +100,8 @@ int RunHeadless(const AppOptions& options) {
     int exitCode = 0;
     if (untilLevels && levelsDone() < options.levels) {
         engine::Log::Error("Autoplay completed " + std::to_string(levelsDone()) + " of " +
-                           std::to_string(options.levels) + " levels in " + std::to_string(frameLimit) + " frames");
+                           std::to_string(options.levels) + " levels in " + std::to_string(frameLimit) +
+                           " frames");
         exitCode = 1;
     }
     if (!options.stateOutFile.empty()) {

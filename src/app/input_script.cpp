@@ -25,7 +25,8 @@ void LoadInputScript(const std::string& file, engine::Vec2 screenSize, engine::S
             fail("'frame' must be a frame number from 1");
         auto type = e.find("type");
         std::string kind = type != e.end() && type->is_string() ? type->get<std::string>() : "";
-        if (kind != "down" && kind != "up" && kind != "move") fail("'type' must be \"down\", \"up\" or \"move\"");
+        if (kind != "down" && kind != "up" && kind != "move")
+            fail("'type' must be \"down\", \"up\" or \"move\"");
         bool hasX = e.contains("x"), hasY = e.contains("y");
         if (hasX != hasY) fail("give both 'x' and 'y', or neither");
         engine::Vec2 position = kind == "down" ? screenSize * 0.5f : last;
@@ -38,8 +39,8 @@ void LoadInputScript(const std::string& file, engine::Vec2 screenSize, engine::S
                 fail("unknown field '" + it.key() + "'");
         last = position;
         auto eventType = kind == "down" ? engine::ScriptedInput::Type::Down
-                     : kind == "up" ? engine::ScriptedInput::Type::Up
-                                    : engine::ScriptedInput::Type::Move;
+                         : kind == "up" ? engine::ScriptedInput::Type::Up
+                                        : engine::ScriptedInput::Type::Move;
         input.Push({frame->get<std::uint64_t>(), eventType, position});
     }
 }

@@ -5,22 +5,25 @@
 #include "flow/level_manager_base.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
-#include "player/player_controller.h"
 #include "platform/time.h"
+#include "player/player_controller.h"
 
 nlohmann::ordered_json DumpState() {
     nlohmann::ordered_json state;
     state["frame"] = engine::Time::frameCount();
-    if (GameStateManagerBase* game = GameStateManagerBase::Instance()) state["gameState"] = ToString(game->GameState());
+    if (GameStateManagerBase* game = GameStateManagerBase::Instance())
+        state["gameState"] = ToString(game->GameState());
 
     Spawner* spawner = Spawner::Instance();
     if (LevelManagerBase* levels = LevelManagerBase::Instance()) {
         if (levels->levelIndex) state["levelIndex"] = levels->CurrentLevelIndex();
         if (const auto& info = levels->latestLevelInfo()) {
-            nlohmann::ordered_json level{{"name", info->level_name}, {"number", info->level_number}, {"loop", info->level_loop}};
+            nlohmann::ordered_json level{
+                {"name", info->level_name}, {"number", info->level_number}, {"loop", info->level_loop}};
             if (spawner) {
                 level["target"] = spawner->spawnInfo.target;
-                level["targetValue"] = Spawner::IndexToValue.at(static_cast<std::size_t>(spawner->spawnInfo.target));
+                level["targetValue"] =
+                    Spawner::IndexToValue.at(static_cast<std::size_t>(spawner->spawnInfo.target));
             }
             state["level"] = level;
         }
@@ -42,12 +45,13 @@ nlohmann::ordered_json DumpState() {
 
     engine::Scene* scene = engine::Scene::Current();
     if (auto* player = scene ? scene->FindFirst<FSM::PlayerController>() : nullptr) {
-        const char* stateName = player->currentState == nullptr                     ? "none"
-                                : player->currentState == player->idleState ? "idleState"
+        const char* stateName = player->currentState == nullptr               ? "none"
+                                : player->currentState == player->idleState   ? "idleState"
                                 : player->currentState == player->attackState ? "attackState"
                                 : player->currentState == player->recoilState ? "recoilState"
                                                                               : "other";
-        nlohmann::ordered_json entry{{"state", stateName}, {"active", player->gameObject().activeInHierarchy()}};
+        nlohmann::ordered_json entry{{"state", stateName},
+                                     {"active", player->gameObject().activeInHierarchy()}};
         if (Ball* ball = player->ball()) entry["index"] = ball->index;
         state["player"] = entry;
     }

@@ -25,7 +25,9 @@ constexpr GameState operator&(GameState a, GameState b) {
 }
 
 // A mask contains a state when every flag of the state is in the mask; None is in every mask.
-constexpr bool Contains(GameState mask, GameState state) { return (mask & state) == state; }
+constexpr bool Contains(GameState mask, GameState state) {
+    return (mask & state) == state;
+}
 
 // "MainMenu", "Gameplay"...; a combination of flags reads "MainMenu, Settings".
 std::string ToString(GameState state);

@@ -52,9 +52,13 @@ nlohmann::json ReadJsonFile(const std::string& path) {
     }
 }
 
-void Assets::SetRoot(std::string root) { Cache().root = std::move(root); }
+void Assets::SetRoot(std::string root) {
+    Cache().root = std::move(root);
+}
 
-const std::string& Assets::Root() { return Cache().root; }
+const std::string& Assets::Root() {
+    return Cache().root;
+}
 
 std::string ResolveBelow(const std::string& root, const std::string& relative) {
     std::filesystem::path p = std::filesystem::path(relative).lexically_normal();
@@ -94,6 +98,8 @@ std::shared_ptr<DataAsset> Assets::FromJson(const nlohmann::json& json, const Fi
     return asset;
 }
 
-void Assets::ClearCache() { Cache().byPath.clear(); }
+void Assets::ClearCache() {
+    Cache().byPath.clear();
+}
 
 }  // namespace engine

@@ -71,8 +71,8 @@ private:
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;      // OnCreate has run
-    bool started_ = false;      // Start has run
+    bool created_ = false;         // OnCreate has run
+    bool started_ = false;         // Start has run
     bool enableNotified_ = false;  // OnEnable has run and OnDisable not since
     bool destroying_ = false;
     std::size_t sceneIndex_ = 0;  // position in the scene's component list, while registered

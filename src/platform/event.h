@@ -82,7 +82,8 @@ private:
     }
 
     void Append(Entry e) {
-        auto next = list_ ? std::make_shared<std::vector<Entry>>(*list_) : std::make_shared<std::vector<Entry>>();
+        auto next =
+            list_ ? std::make_shared<std::vector<Entry>>(*list_) : std::make_shared<std::vector<Entry>>();
         next->push_back(std::move(e));
         list_ = std::move(next);
     }

@@ -19,7 +19,9 @@ Fields Fields::Loader(const nlohmann::json& object, const Context& context, cons
     return f;
 }
 
-Fields Fields::Gatherer() { return Fields(Mode::Gather); }
+Fields Fields::Gatherer() {
+    return Fields(Mode::Gather);
+}
 
 Fields Fields::Cloner(const std::vector<void*>& source, const RemapTable& remap) {
     Fields f(Mode::Clone);
@@ -34,7 +36,9 @@ Fields Fields::Remapper(const RemapTable& remap) {
     return f;
 }
 
-Fields Fields::NameLister() { return Fields(Mode::Names); }
+Fields Fields::NameLister() {
+    return Fields(Mode::Names);
+}
 
 const nlohmann::json* Fields::Take(const char* name) {
     if (!object_ || !object_->is_object()) return nullptr;
@@ -72,10 +76,11 @@ void Fields::ReadBool(const nlohmann::json& v, bool& out) const {
 }
 
 void Fields::ReadInt(const nlohmann::json& v, long long& out, long long min, long long max) const {
-    bool integral = v.is_number_integer() ||
-                    (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>());
+    bool integral =
+        v.is_number_integer() || (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>());
     ExpectKind(v, integral, "a whole number");
-    bool tooBig = v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(max);
+    bool tooBig =
+        v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(max);
     double asDouble = v.get<double>();
     if (tooBig || asDouble < static_cast<double>(min) || asDouble > static_cast<double>(max))
         Fail("the number " + v.dump() + " is out of range");
@@ -123,9 +128,12 @@ void Fields::ReadColor(const nlohmann::json& v, ColorRGBA& out) const {
     if (v.is_string()) {
         std::string s = v.get<std::string>();
         bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                   std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                   std::all_of(s.begin() + 1, s.end(),
+                               [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
         if (!hex) Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + v.dump());
-        auto channel = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        auto channel = [&](std::size_t at) {
+            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
         out = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
         return;
     }

@@ -82,7 +82,9 @@ using RemapTable = std::unordered_map<const Object*, Object*>;
 class Fields;
 
 template <class T>
-concept Describable = requires(T& t, Fields& f) { t.Describe(f); };
+concept Describable = requires(T& t, Fields& f) {
+    t.Describe(f);
+};
 
 class Fields {
 public:
@@ -299,7 +301,8 @@ void Fields::Read(const nlohmann::json& value, T& out) {
         } else if constexpr (std::is_base_of_v<Template, Target>) {
             out = ReadTemplate(value);
         } else {
-            static_assert(std::is_base_of_v<DataAsset, Target>, "shared fields hold data assets or templates");
+            static_assert(std::is_base_of_v<DataAsset, Target>,
+                          "shared fields hold data assets or templates");
             std::shared_ptr<DataAsset> asset = ReadAsset(value);
             out = std::dynamic_pointer_cast<Target>(asset);
             if (!out) Fail("the asset " + value.dump() + " is not of the field's type");

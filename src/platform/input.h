@@ -9,9 +9,9 @@
 namespace engine {
 
 struct PointerState {
-    bool down = false;      // went down this frame
-    bool held = false;      // is down now
-    bool up = false;        // was released this frame
+    bool down = false;  // went down this frame
+    bool held = false;  // is down now
+    bool up = false;    // was released this frame
     Vec2 position{0, 0};
     Vec2 screenSize{1080, 1920};
 };

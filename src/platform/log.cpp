@@ -27,8 +27,8 @@ const char* AnsiFor(std::string_view colour) {
         const char* code;
     };
     static constexpr Named kColours[] = {
-        {"red", "\x1b[31m"},    {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
-        {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"}, {"white", "\x1b[37m"},  {"orange", "\x1b[33m"},
+        {"red", "\x1b[31m"},     {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
+        {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"orange", "\x1b[33m"},
     };
     for (const Named& c : kColours)
         if (c.name == colour) return c.code;
@@ -51,11 +51,19 @@ void Write(LogLevel level, std::string_view line, const Object* context) {
     for (Capture* c : s.captures) c->lines_.push_back({level, std::string(line), context});
 }
 
-void Info(std::string_view line, const Object* context) { Write(LogLevel::Info, line, context); }
-void Warning(std::string_view line, const Object* context) { Write(LogLevel::Warning, line, context); }
-void Error(std::string_view line, const Object* context) { Write(LogLevel::Error, line, context); }
+void Info(std::string_view line, const Object* context) {
+    Write(LogLevel::Info, line, context);
+}
+void Warning(std::string_view line, const Object* context) {
+    Write(LogLevel::Warning, line, context);
+}
+void Error(std::string_view line, const Object* context) {
+    Write(LogLevel::Error, line, context);
+}
 
-void SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
 
 bool OpenFile(const std::string& path) {
     auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
@@ -64,7 +72,9 @@ bool OpenFile(const std::string& path) {
     return true;
 }
 
-void CloseFile() { State().file.reset(); }
+void CloseFile() {
+    State().file.reset();
+}
 
 std::string ToTerminalColours(std::string_view line) {
     std::string out;
@@ -89,7 +99,9 @@ std::string ToTerminalColours(std::string_view line) {
     return out;
 }
 
-Capture::Capture() { State().captures.push_back(this); }
+Capture::Capture() {
+    State().captures.push_back(this);
+}
 
 Capture::~Capture() {
     auto& list = State().captures;

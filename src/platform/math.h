@@ -26,7 +26,7 @@ ColorRGBA Lerp(const ColorRGBA& a, const ColorRGBA& b, float t);
 inline constexpr Quat kIdentity{1, 0, 0, 0};
 
 float Clamp01(float v);
-float Lerp(float a, float b, float t);          // t clamped to [0, 1]
+float Lerp(float a, float b, float t);             // t clamped to [0, 1]
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);  // t clamped to [0, 1]
 // Steps `current` toward `target` along the straight line, by at most `maxDistance`, stopping on it.
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);

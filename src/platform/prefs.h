@@ -10,7 +10,7 @@
 namespace engine {
 
 class Prefs {
-  public:
+public:
     // Reads the store from `directory` (created when first written). Without a call, or with an
     // empty directory, the store lives in $XDG_DATA_HOME/mergeshot, else in ~/.local/share/mergeshot.
     static void Open(const std::string& directory);

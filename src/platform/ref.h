@@ -18,8 +18,7 @@ public:
         : ptr_(object), slot_(object ? object->slot() : 0), generation_(object ? object->generation() : 0) {}
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other)  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)  // NOLINT
         : ptr_(other.ptr_), slot_(other.slot_), generation_(other.generation_) {}
 
     // The object, or nullptr once it has been destroyed.
@@ -57,5 +56,7 @@ private:
 
 template <class T>
 struct std::hash<engine::Ref<T>> {
-    std::size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<const void*>{}(r.key()); }
+    std::size_t operator()(const engine::Ref<T>& r) const noexcept {
+        return std::hash<const void*>{}(r.key());
+    }
 };

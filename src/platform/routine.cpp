@@ -77,9 +77,13 @@ constexpr double kWaitTolerance = 1e-6;
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return Frames().Allocate(size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Frames().Allocate(size);
+}
 
-void Routine::promise_type::operator delete(void* block, std::size_t size) { Frames().Release(block, size); }
+void Routine::promise_type::operator delete(void* block, std::size_t size) {
+    Frames().Release(block, size);
+}
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     promise_type& p = finished.promise();

@@ -15,7 +15,9 @@ std::vector<Scene*>& LiveScenes() {
 }
 }  // namespace
 
-Scene::Scene() { LiveScenes().push_back(this); }
+Scene::Scene() {
+    LiveScenes().push_back(this);
+}
 
 Scene::~Scene() {
     // Shut down like a running game would: every object gets its disable and destruction hooks.
@@ -25,7 +27,9 @@ Scene::~Scene() {
     std::erase(LiveScenes(), this);
 }
 
-Scene* Scene::Current() { return LiveScenes().empty() ? nullptr : LiveScenes().back(); }
+Scene* Scene::Current() {
+    return LiveScenes().empty() ? nullptr : LiveScenes().back();
+}
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     return Add(SceneObject::Create(std::move(name)), parent);
@@ -45,7 +49,9 @@ SceneObject& Scene::Add(std::unique_ptr<SceneObject> tree, Transform* parent) {
     return ref;
 }
 
-void Scene::AttachRoot(std::unique_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
+void Scene::AttachRoot(std::unique_ptr<SceneObject> object) {
+    roots_.push_back(std::move(object));
+}
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& object) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
@@ -196,9 +202,13 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::Destroy(SceneObject& object) { destroyObjects_.emplace_back(object); }
+void Scene::Destroy(SceneObject& object) {
+    destroyObjects_.emplace_back(object);
+}
 
-void Scene::Destroy(Component& component) { destroyComponents_.emplace_back(component); }
+void Scene::Destroy(Component& component) {
+    destroyComponents_.emplace_back(component);
+}
 
 void Scene::FlushDestroyed() {
     // Destruction hooks may schedule more destruction; that happens in this same flush.

@@ -49,7 +49,8 @@ private:
 };
 
 std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std::string& file,
-                                          const std::string& parentPath, std::vector<PendingFields>& pending) {
+                                          const std::string& parentPath,
+                                          std::vector<PendingFields>& pending) {
     if (!node.is_object()) throw AssetError(file + ": an object node is a JSON object, found " + node.dump());
     // A node may stand for a copy of a template: {"template": "templates/player.json", "position": ...}.
     // Its name, placement, layer and active flag may be overridden; its contents come from the template.
@@ -72,7 +73,8 @@ std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std:
         f("name", name);
         context.object = parentPath.empty() ? name : parentPath + "/" + name;
         f = Fields::Loader(node, context, nullptr);
-        f("name", name)("active", active)("layer", layer)("position", position)("rotation", rotation)("scale", scale);
+        f("name", name)("active", active)("layer", layer)("position", position)("rotation", rotation)("scale",
+                                                                                                      scale);
         if (base)
             f.RejectUnknownKeys({"template"});
         else
@@ -107,10 +109,12 @@ std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std:
             std::string typeName = type->get<std::string>();
             std::unique_ptr<Component> component = TypeRegistry::Instance().CreateComponent(typeName);
             if (!component)
-                throw AssetError(file + ": object '" + path + "': unknown component type \"" + typeName + "\"");
+                throw AssetError(file + ": object '" + path + "': unknown component type \"" + typeName +
+                                 "\"");
             if (auto enabled = c.find("enabled"); enabled != c.end()) {
                 if (!enabled->is_boolean())
-                    throw AssetError(file + ": object '" + path + "': " + typeName + ": 'enabled' is true or false");
+                    throw AssetError(file + ": object '" + path + "': " + typeName +
+                                     ": 'enabled' is true or false");
                 component->SetEnabled(enabled->get<bool>());
             }
             Component& added = object->AddComponent(std::move(component));
@@ -177,7 +181,8 @@ SceneObject* Place(std::unique_ptr<SceneObject> tree, const Vec3* position, cons
     }
     // World placement is turned into local values before the tree joins the scene, so that its
     // creation hooks already see it where it belongs.
-    if (position) tree->transform().SetLocalPosition(parent ? parent->InverseTransformPoint(*position) : *position);
+    if (position)
+        tree->transform().SetLocalPosition(parent ? parent->InverseTransformPoint(*position) : *position);
     if (rotation)
         tree->transform().SetLocalRotation(parent ? glm::inverse(parent->rotation()) * *rotation : *rotation);
     return &scene->Add(std::move(tree), parent);
@@ -262,7 +267,8 @@ SceneObject* Instantiate(const Template& original, Transform* parent) {
     return Instantiate(original.prototype(), parent);
 }
 
-SceneObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+SceneObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation,
+                         Transform* parent) {
     return Instantiate(original.prototype(), position, rotation, parent);
 }
 
@@ -270,7 +276,8 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
     return Place(CloneTree(original), nullptr, nullptr, parent);
 }
 
-SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                         Transform* parent) {
     return Place(CloneTree(original), &position, &rotation, parent);
 }
 
@@ -279,7 +286,9 @@ void Resources::SetRoot(std::string root) {
     Templates().resources.clear();
 }
 
-const std::string& Resources::Root() { return Templates().resourcesRoot; }
+const std::string& Resources::Root() {
+    return Templates().resourcesRoot;
+}
 
 std::shared_ptr<Template> Resources::Load(const std::string& path) {
     TemplateCache& cache = Templates();

@@ -6,8 +6,8 @@ namespace engine {
 
 class Time {
 public:
-    static double time() { return time_; }                 // scaled seconds since start
-    static float deltaTime() { return deltaTime_; }        // scaled seconds since the previous frame
+    static double time() { return time_; }           // scaled seconds since start
+    static float deltaTime() { return deltaTime_; }  // scaled seconds since the previous frame
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
     static std::uint64_t frameCount() { return frameCount_; }
     static float timeScale() { return timeScale_; }

@@ -10,8 +10,12 @@
 
 namespace engine {
 
-Vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-Vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
+Vec3 Transform::localEulerAngles() const {
+    return ToEulerDegrees(localRotation_);
+}
+Vec3 Transform::eulerAngles() const {
+    return ToEulerDegrees(rotation());
+}
 
 Transform* Transform::parent() const {
     SceneObject* p = owner_.parent();
@@ -31,7 +35,9 @@ Mat4 Transform::localToWorldMatrix() const {
     return p ? p->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     Transform* p = parent();
@@ -93,9 +99,13 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     SetRotation(LookRotation(worldTarget - position(), worldUp));
 }
 
-std::size_t Transform::childCount() const { return owner_.children().size(); }
+std::size_t Transform::childCount() const {
+    return owner_.children().size();
+}
 
-Transform& Transform::GetChild(std::size_t index) const { return owner_.children().at(index)->transform(); }
+Transform& Transform::GetChild(std::size_t index) const {
+    return owner_.children().at(index)->transform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* t = this;

@@ -61,7 +61,7 @@ public:
     Transform* root();
     std::size_t childCount() const;
     Transform& GetChild(std::size_t index) const;
-    Transform* Find(std::string_view path) const;  // "Visual/Label" below this transform
+    Transform* Find(std::string_view path) const;     // "Visual/Label" below this transform
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
     // Moves the object under `newParent` (nullptr: the scene root). With `worldPositionStays` the
     // world placement is kept and the local values recomputed; otherwise the local values are kept.

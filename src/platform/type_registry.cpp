@@ -12,7 +12,8 @@ TypeRegistry& TypeRegistry::Instance() {
     return registry;
 }
 
-void TypeRegistry::Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> component,
+void TypeRegistry::Add(std::string name, std::type_index type,
+                       std::function<std::unique_ptr<Component>()> component,
                        std::function<std::shared_ptr<DataAsset>()> asset) {
     nameByType_[type] = name;
     Entry& e = byName_[name];

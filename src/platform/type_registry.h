@@ -19,7 +19,8 @@ public:
 
     template <class T>
     void RegisterComponent(std::string name) {
-        Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); }, nullptr);
+        Add(
+            std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); }, nullptr);
     }
     template <class T>
     void RegisterAsset(std::string name) {

@@ -120,8 +120,11 @@ TEST_F(CommandLineTest, BadInputGivesOneLineAndANonZeroExit) {
         {"--headless --frames -3", "--frames"},
         {"--headless --frames many", "--frames"},
         {"--headless --assets " + AssetsWithScene("no_scene", ""), "main.json"},
-        {"--headless --assets " + AssetsWithScene("corrupt", "{\"objects\": [ {\"name\": "), "not valid JSON"},
-        {"--headless --assets " + AssetsWithScene("unknown_type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"),
+        {"--headless --assets " + AssetsWithScene("corrupt", "{\"objects\": [ {\"name\": "),
+         "not valid JSON"},
+        {"--headless --assets " +
+             AssetsWithScene("unknown_type",
+                             R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"),
          "unknown component type \"Nope\""},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,8 @@ protected:
         PlayResult run{-1, "", {}};
         FILE* pipe = popen(command.c_str(), "r");
         std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+            run.output.append(buffer.data(), n);
         int status = pclose(pipe);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (std::ifstream in(stateFile); in) run.state = nlohmann::json::parse(in);
@@ -92,7 +93,8 @@ TEST_F(HeadlessPlayTest, AScriptedMenuTapStartsTheGameAndTheNextTapShoots) {
     PlayResult beforeShot = Play("--frames 60 --input " + input);
     ASSERT_EQ(beforeShot.exitCode, 0) << beforeShot.output;
     EXPECT_EQ(beforeShot.state["gameState"], "Gameplay");
-    EXPECT_EQ(beforeShot.state["player"]["state"], "idleState") << "the tap that started the game did not shoot";
+    EXPECT_EQ(beforeShot.state["player"]["state"], "idleState")
+        << "the tap that started the game did not shoot";
 
     PlayResult afterShot = Play("--frames 92 --input " + input);
     EXPECT_NE(afterShot.state["player"]["state"], "idleState");

@@ -17,7 +17,7 @@ std::string ReadText(const fs::path& path) {
 }
 
 class AtomicFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "mergeshot-atomic-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -23,7 +23,7 @@ struct Listener {
 };
 
 class Events : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> calls;
     Listener a{calls, "a"};
     Listener b{calls, "b"};

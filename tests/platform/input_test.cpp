@@ -17,11 +17,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // What the pointer looked like to a component's Update, one entry per frame.
 class PointerLog : public Component {
-  public:
+public:
     std::vector<std::string> frames;
     std::vector<Vec2> positions;
 
-  protected:
+protected:
     void Update() override {
         std::string f;
         f += Input::GetPointerDown() ? 'D' : '-';
@@ -33,7 +33,7 @@ class PointerLog : public Component {
 };
 
 class ScriptedPointer : public ::testing::Test {
-  protected:
+protected:
     ScriptedPointer() { Input::SetSource(&script); }
     ~ScriptedPointer() override { Input::SetSource(nullptr); }
 

@@ -37,7 +37,7 @@ std::vector<fs::path> TemporariesIn(const fs::path& dir) {
 }
 
 class PrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "mergeshot-prefs-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

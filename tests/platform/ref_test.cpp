@@ -16,7 +16,7 @@ struct Derived : Base {
 };
 
 class Refs : public ::testing::Test {
-  protected:
+protected:
     Scene scene;
 };
 

@@ -27,14 +27,14 @@ class Host : public Component {};
 
 // Notes each Update, so a journal shows where routine steps fall in the frame.
 class UpdateNoter : public Component {
-  public:
+public:
     explicit UpdateNoter(Journal& journal) : journal_(journal) {}
 
-  protected:
+protected:
     void Update() override { journal_.push_back(name() + ":Update"); }
     void LateUpdate() override { journal_.push_back(name() + ":LateUpdate"); }
 
-  private:
+private:
     Journal& journal_;
 };
 
@@ -59,7 +59,7 @@ Routine Forever(bool& destroyed) {
 }
 
 class Routines : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { Time::SetTimeScale(1); }
 
     Journal Take() { return std::exchange(journal, {}); }

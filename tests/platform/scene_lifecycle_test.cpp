@@ -27,12 +27,12 @@ void Note(const std::string& entry) {
 
 // Writes each hook it receives to the journal; per-hook actions let a test act from inside a hook.
 class Recorder : public Component {
-  public:
+public:
     explicit Recorder(std::string tag = {}) : tag_(std::move(tag)) {}
 
     std::function<void(Recorder&)> onStart, onUpdate, onDisable;
 
-  protected:
+protected:
     void OnCreate() override { Note(Tag() + ":OnCreate"); }
     void OnEnable() override { Note(Tag() + ":OnEnable"); }
     void Start() override {
@@ -50,13 +50,13 @@ class Recorder : public Component {
     }
     void OnDestroy() override { Note(Tag() + ":OnDestroy"); }
 
-  private:
+private:
     std::string Tag() const { return tag_.empty() ? name() : tag_; }
     std::string tag_;
 };
 
 class JournalService : public SceneService {
-  public:
+public:
     explicit JournalService(Scene&) {}
     void OnInputStage() override { Note("service:Input"); }
     void OnPhysicsStage() override { Note("service:Physics"); }
@@ -64,7 +64,7 @@ class JournalService : public SceneService {
 };
 
 class JournalInput : public InputSource {
-  public:
+public:
     void Poll(std::uint64_t, PointerState&) override { Note("input:Poll"); }
 };
 
@@ -76,7 +76,7 @@ Routine NoteEveryFrame(std::string entry) {
 }
 
 class SceneLifecycle : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { g_journal.clear(); }
     void TearDown() override { Input::SetSource(nullptr); }
 

@@ -103,7 +103,8 @@ TEST_F(TemplateTest, DataAssetsAndTemplatesAreLoadedOncePerPathAndShared) {
     EXPECT_EQ(Assets::Load("tuning/speed.json"), Assets::Load("tuning/./speed.json"));
     EXPECT_EQ(Template::Load("templates/ball.json"), Template::Load("templates/ball.json"));
     auto t = Template::Load("templates/ball.json");
-    EXPECT_EQ(t->prototype().GetComponent<TestHolder>()->tuning, Assets::Load<TestTuning>("tuning/speed.json"));
+    EXPECT_EQ(t->prototype().GetComponent<TestHolder>()->tuning,
+              Assets::Load<TestTuning>("tuning/speed.json"));
 }
 
 TEST_F(TemplateTest, InstantiateClonesTheTreeAndPointsInternalReferencesIntoTheCopy) {
@@ -169,7 +170,8 @@ TEST_P(TemplateErrorTest, BadAuthoredDataFailsWithFileObjectAndField) {
     } catch (const AssetError& e) {
         std::string message = e.what();
         EXPECT_NE(message.find(file), std::string::npos) << message;
-        for (const std::string& part : bad.mustMention) EXPECT_NE(message.find(part), std::string::npos) << message;
+        for (const std::string& part : bad.mustMention)
+            EXPECT_NE(message.find(part), std::string::npos) << message;
     }
 }
 
@@ -178,22 +180,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadData{"malformed", R"({"name": "A", )", {"not valid JSON", "line 1"}},
         BadData{"unknown_type", R"({"name": "A", "components": [{"type": "Nope"}]})", {"object 'A'", "Nope"}},
-        BadData{"wrong_field_type", R"({"name": "A", "children": [{"name": "B", "components": [{"type": "TestMarker", "id": "x"}]}]})",
-                {"object 'A/B'", "TestMarker", "field 'id'", "whole number"}},
-        BadData{"unknown_field", R"({"name": "A", "components": [{"type": "TestMarker", "idd": 1}]})", {"unknown field 'idd'"}},
-        BadData{"missing_asset", R"({"name": "A", "components": [{"type": "TestHolder", "tuning": "tuning/none.json"}]})",
+        BadData{
+            "wrong_field_type",
+            R"({"name": "A", "children": [{"name": "B", "components": [{"type": "TestMarker", "id": "x"}]}]})",
+            {"object 'A/B'", "TestMarker", "field 'id'", "whole number"}},
+        BadData{"unknown_field",
+                R"({"name": "A", "components": [{"type": "TestMarker", "idd": 1}]})",
+                {"unknown field 'idd'"}},
+        BadData{"missing_asset",
+                R"({"name": "A", "components": [{"type": "TestHolder", "tuning": "tuning/none.json"}]})",
                 {"field 'tuning'", "none.json"}},
-        BadData{"wrong_asset_type", R"({"name": "A", "components": [{"type": "TestHolder", "tuning": "templates/ball.json"}]})",
+        BadData{"wrong_asset_type",
+                R"({"name": "A", "components": [{"type": "TestHolder", "tuning": "templates/ball.json"}]})",
                 {"field 'tuning'", "ball.json"}},
-        BadData{"missing_object", R"({"name": "A", "components": [{"type": "TestHolder", "visual": "Nowhere"}]})",
+        BadData{"missing_object",
+                R"({"name": "A", "components": [{"type": "TestHolder", "visual": "Nowhere"}]})",
                 {"field 'visual'", "Nowhere"}},
-        BadData{"nested_field", R"({"name": "A", "components": [{"type": "TestHolder", "settings": {"count": 1.5}}]})",
+        BadData{"nested_field",
+                R"({"name": "A", "components": [{"type": "TestHolder", "settings": {"count": 1.5}}]})",
                 {"field 'settings.count'"}},
-        BadData{"list_element", R"({"name": "A", "components": [{"type": "TestHolder", "markers": [".", 3]}]})",
+        BadData{"list_element",
+                R"({"name": "A", "components": [{"type": "TestHolder", "markers": [".", 3]}]})",
                 {"field 'markers[0]'"}},
-        BadData{"enum_name", R"({"name": "A", "components": [{"type": "TestHolder", "axis": "W"}]})",
+        BadData{"enum_name",
+                R"({"name": "A", "components": [{"type": "TestHolder", "axis": "W"}]})",
                 {"field 'axis'", "X, Y, Z"}},
-        BadData{"escaping_asset", R"({"name": "A", "components": [{"type": "TestHolder", "tuning": "../../etc/passwd"}]})",
+        BadData{"escaping_asset",
+                R"({"name": "A", "components": [{"type": "TestHolder", "tuning": "../../etc/passwd"}]})",
                 {"must stay inside"}}),
     [](const auto& param) { return std::string(param.param.what); });
 
@@ -232,7 +245,8 @@ TEST_F(TemplateTest, ASceneNodeCanStandForATemplateCopyWithItsOwnPlacement) {
     EXPECT_EQ(holder->self.get(), player);  // the copy's own references point into the copy
     EXPECT_EQ(scene.FindObject("Watcher")->GetComponent<TestHolder>()->marker.get(), holder->marker.get());
 
-    std::string bad = Scratch("bad.json", R"({"objects": [{"template": "templates/ball.json", "components": []}]})");
+    std::string bad =
+        Scratch("bad.json", R"({"objects": [{"template": "templates/ball.json", "components": []}]})");
     EXPECT_THROW(LoadScene(scene, bad), AssetError);
 }
 

@@ -36,7 +36,7 @@ std::vector<std::string> ChildNames(const Transform& t) {
 }
 
 class Transforms : public ::testing::Test {
-  protected:
+protected:
     Transforms() {
         parent.SetLocalPosition({1, 2, 3});
         parent.SetLocalRotation(EulerDegrees({0, 90, 0}));

@@ -13,11 +13,11 @@ std::size_t AllocationCount();
 
 // Allocations made between construction and `count()`.
 class AllocationWatch {
-  public:
+public:
     AllocationWatch() : start_(AllocationCount()) {}
     std::size_t count() const { return AllocationCount() - start_; }
 
-  private:
+private:
     std::size_t start_;
 };
 
