@@ -7,7 +7,7 @@
 #include "board/level.h"
 #include "board/register_board_types.h"
 #include "board/spawner.h"
-#include "counting_allocator.h"
+#include "support/counting_allocator.h"
 #include "flow/level_manager_base.h"
 #include "platform/asset.h"
 #include "platform/log.h"
@@ -63,10 +63,10 @@ const Table kFullSettledBoard = {{0, 1, 0, 1, 0}, {1, 0, 1, 0, 1}, {0, 1, 0, 1, 
 void BM_ResolutionPassOnFull26BallBoard(benchmark::State& state) {
     Board board;
     board.Load(kFullSettledBoard, 10);
-    bench::AllocationScope allocations;
+    test_support::AllocationWatch allocations;
     for (auto _ : state) board.spawner->Refresh();
     state.counters["balls"] = static_cast<double>(board.spawner->balls.size());
-    state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+    state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(allocations.count()) /
                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ResolutionPassOnFull26BallBoard);
@@ -87,11 +87,11 @@ void BM_CompleteChainFrameByFrame(benchmark::State& state) {
         while (board.scene.routines().RunningCount() > 0) {
             std::uint64_t routinesBefore = board.scene.routines().StartedCount();
             std::size_t componentsBefore = board.scene.ComponentCount();
-            bench::AllocationScope frameAllocations;
+            test_support::AllocationWatch frameAllocations;
             auto start = std::chrono::steady_clock::now();
             board.scene.Step(kFrame);
             frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::uint64_t made = frameAllocations.Count();
+            std::uint64_t made = frameAllocations.count();
             ++frames;
             allocations += made;
             framesThatAllocated += made > 0;

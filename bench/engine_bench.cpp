@@ -1,7 +1,7 @@
 // Costs of the engine's hot paths: events, routines, a busy frame, instantiation.
 #include <benchmark/benchmark.h>
 
-#include "counting_allocator.h"
+#include "support/counting_allocator.h"
 #include "platform/event.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
@@ -25,9 +25,9 @@ void BM_EventRaiseEightSubscribers(benchmark::State& state) {
     Event<int> event;
     Listener listeners[8];
     for (Listener& l : listeners) event.Add<&Listener::OnValue>(&l);
-    bench::AllocationScope allocations;
+    test_support::AllocationWatch allocations;
     for (auto _ : state) event.Raise(1);
-    state.counters["allocs/raise"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+    state.counters["allocs/raise"] = benchmark::Counter(static_cast<double>(allocations.count()) /
                                                         static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(listeners[0].calls);
 }
@@ -72,9 +72,9 @@ void BM_FrameOf1000ComponentsAnd200Routines(benchmark::State& state) {
     }
     scene.Step(kFrame);  // starts everything
     scene.Step(kFrame);
-    bench::AllocationScope allocations;
+    test_support::AllocationWatch allocations;
     for (auto _ : state) scene.Step(kFrame);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.count()) /
                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameOf1000ComponentsAnd200Routines);
@@ -126,14 +126,14 @@ void BM_SphereCastAgainst26Spheres(benchmark::State& state) {
     scene.Step(kFrame);
     RaycastHit hits[5];
     int found = 0;
-    bench::AllocationScope allocations;
+    test_support::AllocationWatch allocations;
     for (auto _ : state) {
         found =
             Physics::SphereCastNonAlloc({0, 2, 2.2f}, 0.45f, {0, 0, 1}, hits, 5, 0.25f, 1u << kBoardLayer);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = found;
-    state.counters["allocs/cast"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+    state.counters["allocs/cast"] = benchmark::Counter(static_cast<double>(allocations.count()) /
                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SphereCastAgainst26Spheres);

@@ -7,7 +7,7 @@
 
 #include "app/game.h"
 #include "autoplay/autoplay.h"
-#include "counting_allocator.h"
+#include "support/counting_allocator.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "player/player_controller.h"
@@ -38,14 +38,14 @@ void BM_WholeGameUnderAutoplay(benchmark::State& state) {
             (player->currentState == player->idleState || player->currentState == player->attackState);
         const std::uint64_t routines = game.scene().routines().StartedCount();
         const std::size_t components = game.scene().ComponentCount();
-        bench::AllocationScope allocations;
+        test_support::AllocationWatch allocations;
         game.Step();
         const bool quiet =
             game.scene().routines().StartedCount() == routines && game.scene().ComponentCount() == components;
         if (hopOrFlight && quiet) {
             ++hopAndFlightFrames;
-            hopAndFlightAllocations += allocations.Count();
-            allocatingHopAndFlightFrames += allocations.Count() > 0;
+            hopAndFlightAllocations += allocations.count();
+            allocatingHopAndFlightFrames += allocations.count() > 0;
         }
         ++frames;
     }
