@@ -54,10 +54,10 @@ void Ball::Initialize(int valueIndex) {
 void Ball::Refresh() {
     BallParameters* parameters = BoardParameters();
     if (!parameters) return;
-    std::vector<engine::MeshRenderer*> renderers;
-    gameObject().GetComponentsInChildren(renderers);
-    if (renderers.size() > 0) renderers[0]->SetSharedMaterial(parameters->GetBallMaterial(*this));
-    if (renderers.size() > 1) renderers[1]->SetSharedMaterial(parameters->GetLabelMaterial(*this));
+    renderers_.clear();
+    gameObject().GetComponentsInChildren(renderers_);
+    if (renderers_.size() > 0) renderers_[0]->SetSharedMaterial(parameters->GetBallMaterial(*this));
+    if (renderers_.size() > 1) renderers_[1]->SetSharedMaterial(parameters->GetLabelMaterial(*this));
 }
 
 void Ball::NextValue(bool raiseEvent) {

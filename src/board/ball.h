@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // Ball: one numbered ball, on the board or shot by the player. It keeps a value index (not the
 // value), shows the materials of that index, reads its grid cell from its world position and
 // holds links to the four balls around it, which the board rebuilds before every use.
@@ -64,6 +65,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    std::vector<engine::MeshRenderer*> renderers_;  // reused by Refresh, so a new value costs no list
     engine::Routine Collision(float strength, std::function<void()> onComplete);
 
     const engine::Collider* registeredCollider_ = nullptr;

@@ -124,22 +124,24 @@ int Spawner::GetPlayerBallValue() {
     }
     PruneDestroyedBalls();
     // The ball of each row nearest to the player; a value fronting several rows counts for each.
-    BallList byColumn = balls;
-    std::stable_sort(byColumn.begin(), byColumn.end(),
-                     [](const engine::Ref<Ball>& a, const engine::Ref<Ball>& b) {
-                         return a->Position().x < b->Position().x;
-                     });
-    std::vector<int> rows;
-    std::vector<int> fronts;
-    for (const engine::Ref<Ball>& ball : byColumn) {
-        const int row = ball->Position().y;
-        if (std::find(rows.begin(), rows.end(), row) != rows.end()) continue;
-        rows.push_back(row);
-        fronts.push_back(ball->index);
+    // The entries stand in the order of the board sorted by column (spawn order within a column),
+    // kept in a reused list: a new ball must not cost the heap anything.
+    std::vector<RowFront>& fronts = frontScratch_;
+    fronts.clear();
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        const engine::Vec2i cell = balls[i]->Position();
+        auto it = std::find_if(fronts.begin(), fronts.end(), [&](const RowFront& f) { return f.row == cell.y; });
+        if (it == fronts.end())
+            fronts.push_back({cell.y, cell.x, i, balls[i]->index});
+        else if (cell.x < it->column)
+            *it = {cell.y, cell.x, i, balls[i]->index};
     }
+    std::sort(fronts.begin(), fronts.end(), [](const RowFront& a, const RowFront& b) {
+        return a.column != b.column ? a.column < b.column : a.listIndex < b.listIndex;
+    });
     if (fronts.empty()) return 0;  // the level loader admits no empty board; this only avoids a bad draw
     std::uniform_int_distribution<std::size_t> pick(0, fronts.size() - 1);
-    return fronts[pick(GameRandom())];
+    return fronts[pick(GameRandom())].value;
 }
 
 void Spawner::AllowPlayerSpawn() {

@@ -105,7 +105,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct RowFront {
+        int row;
+        int column;
+        std::size_t listIndex;
+        int value;
+    };
     std::vector<engine::Vec2i> cellScratch_;  // the balls' cells during one link update
+    std::vector<RowFront> frontScratch_;      // the rows' front balls during one value draw
 
     void LeaveBoard(Ball& ball);
     void PruneDestroyedBalls();

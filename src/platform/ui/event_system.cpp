@@ -28,15 +28,20 @@ SceneObject* NearestHandler(SceneObject* from, const SceneObject* stop) {
 }
 
 // Calls every handler on `target`. The list is taken first: a handler may add, remove or
-// destroy components (its own object included) while the others wait their turn.
+// destroy components (its own object included) while the others wait their turn. The list
+// lives on a stack that is reused, so a tap costs the heap nothing; a handler that delivers
+// another event pushes above this call's range and pops back.
 template <class Handler, class Call>
 void Deliver(SceneObject* target, Call call) {
     if (!target) return;
-    std::vector<Ref<Component>> handlers;
+    static std::vector<Ref<Component>> stack;
+    const std::size_t begin = stack.size();
     for (const auto& c : target->components())
-        if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
-    for (const Ref<Component>& ref : handlers)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
+        if (dynamic_cast<Handler*>(c.get())) stack.emplace_back(c.get());
+    const std::size_t end = stack.size();
+    for (std::size_t i = begin; i < end; ++i)
+        if (Component* c = stack[i].get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
+    stack.resize(begin);
 }
 
 }  // namespace
@@ -54,8 +59,11 @@ void EventSystem::CanvasesInDrawOrder(std::vector<Canvas*>& out) const {
     out.clear();
     for (const Ref<Canvas>& canvas : canvases_)
         if (canvas) out.push_back(canvas.get());
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable (equal orders keep their registration order) and, unlike
+    // std::stable_sort, free of any buffer; there are only a few canvases.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 EventSystem::Hit EventSystem::HitAt(Vec2 screenPoint) const {
