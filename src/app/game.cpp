@@ -18,6 +18,7 @@
 #include "platform/template.h"
 #include "platform/type_registry.h"
 #include "player/register_player_types.h"
+#include "screens/register_screen_types.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void RegisterAllTypes() {
     RegisterBoardTypes(registry);
     RegisterFlowTypes(registry);
     RegisterPlayerTypes(registry);
+    RegisterScreenTypes(registry);
 }
 
 Game::Game(const AppOptions& options) {

@@ -13,6 +13,9 @@
 #include "platform/ui/rect_transform.h"
 #include "player/idle_state.h"
 #include "player/player_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "screens/level_complete_ui.h"
 #include "screens/screen_button_events.h"
 
 namespace {
@@ -123,6 +126,26 @@ void Autoplay::PlayGameplay(engine::PointerState& state) {
     if (tap) Press(state, engine::Input::screenSize() * 0.5f);
 }
 
+void Autoplay::PressNextLevel(engine::PointerState& state) {
+    // The real button where the screen shows it, once a tap there would reach it (the screen
+    // fades in first). A scene without the level-complete screen gets what the button would say.
+    engine::Scene* scene = engine::Scene::Current();
+    LevelCompleteUI* screen = scene ? scene->FindFirst<LevelCompleteUI>() : nullptr;
+    if (!screen || !screen->nextLevelButton) {
+        nextLevelRequested_ = true;
+        LevelCompleteUIEvents::NextLevelButtonClickedEvent.Raise();
+        return;
+    }
+    engine::Button& button = *screen->nextLevelButton;
+    auto* rect = button.GetComponent<engine::RectTransform>();
+    if (!rect || !button.isActiveAndEnabled()) return;
+    const engine::Vec2 at = rect->screenRect().center();
+    engine::SceneObject* hit = engine::EventSystem::Of(*scene).Raycast(at);
+    if (!hit || !hit->transform().IsChildOf(button.transform())) return;
+    nextLevelRequested_ = true;
+    Press(state, at);
+}
+
 void Autoplay::Poll(std::uint64_t frame, engine::PointerState& state) {
     frame_ = frame;
     if (releaseNext_) {
@@ -156,10 +179,7 @@ void Autoplay::Poll(std::uint64_t frame, engine::PointerState& state) {
             PlayGameplay(state);
             return;
         case GameState::LevelComplete:
-            if (!nextLevelRequested_ && frame >= levelCompleteFrame_ + kNextLevelDelayFrames) {
-                nextLevelRequested_ = true;
-                LevelCompleteUIEvents::NextLevelButtonClickedEvent.Raise();
-            }
+            if (!nextLevelRequested_ && frame >= levelCompleteFrame_ + kNextLevelDelayFrames) PressNextLevel(state);
             return;
         default:
             return;

@@ -7,7 +7,7 @@
 //     ball's value, preferring a merge that goes on into a chain), and taps on the frame whose
 //     hop height is nearest that row. With no match anywhere it shoots over the board for a new
 //     ball.
-//   - On level complete it asks for the next level, as the next-level button does.
+//   - On level complete it presses the next-level button where the screen shows it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +49,7 @@ private:
     void OnStateChanged(GameStateChange change);
     void OnShot() { ++shots_; }
     void PlayGameplay(engine::PointerState& state);
+    void PressNextLevel(engine::PointerState& state);
 
     engine::Subscription stateSubscription_ = 0;
     engine::Subscription shotSubscription_ = 0;

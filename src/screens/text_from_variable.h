@@ -1,0 +1,65 @@
+#pragma once
+// TextFromVariable: shows an int or float variable in the Text on its own object, with an
+// optional offset (1 turns a zero-based counter into a one-based one) and a text put directly
+// before or after the number ("Level " before gives "Level 3").
+//
+// The text is built into one buffer kept for the widget's life, and only when the value changed:
+// polled every frame (InUpdate), or on the variable's change notification, which arrives before
+// the variable stores the new value.
+#include <array>
+#include <locale>
+#include <memory>
+#include <string>
+
+#include "foundation/numeric_variable_wrapper.h"
+#include "foundation/shared_variables.h"
+#include "platform/component.h"
+#include "platform/fields.h"
+#include "platform/ref.h"
+#include "platform/ui/text.h"
+
+enum class UpdateType { InUpdate = 0, OnValueChangedEvent = 1 };
+enum class AddedText { None = 0, Before = 1, After = 2 };
+
+template <>
+struct engine::EnumNames<UpdateType> {
+    static constexpr std::array names{"InUpdate", "OnValueChangedEvent"};
+};
+template <>
+struct engine::EnumNames<AddedText> {
+    static constexpr std::array names{"None", "Before", "After"};
+};
+
+class TextFromVariable : public engine::Component {
+public:
+    VariableType type = VariableType::Int;  // authored as "variableType"
+    std::shared_ptr<IntVariable> intVariable;
+    std::shared_ptr<FloatVariable> floatVariable;
+    bool useOffset = false;
+    int offset = 1;
+    engine::Ref<engine::Text> text;  // the Text on this object, taken on start
+    UpdateType updateType = UpdateType::InUpdate;
+    int lastIntValue = 0;
+    float lastFloatValue = 0;
+    AddedText addedText = AddedText::None;
+    std::string textToAdd;
+
+    bool isInt() const { return type == VariableType::Int; }
+    bool AddText() const { return addedText != AddedText::None; }
+
+    void Describe(engine::Fields& f) override;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ShowInt(int value);
+    void ShowFloat(float value);
+    void BeginText();
+    void EndText();
+
+    std::string buffer_;
+    std::locale culture_;
+};

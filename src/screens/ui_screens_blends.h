@@ -1,0 +1,28 @@
+#pragma once
+// UIScreensBlends: which changes of game state fade the screens, and for how long. A rule names
+// one exact (from, to) pair; the first rule for a pair wins, and a change without a rule is
+// applied at once.
+#include <vector>
+
+#include "flow/game_state.h"
+#include "platform/asset.h"
+#include "platform/fields.h"
+
+struct BlendSetting {
+    GameState from = GameState::None;
+    GameState to = GameState::None;
+    float duration = 0;  // seconds of game time
+
+    void Describe(engine::Fields& f) { f("from", from)("to", to)("duration", duration); }
+};
+
+class UIScreensBlends : public engine::DataAsset {
+public:
+    std::vector<BlendSetting> blends;
+
+    void Describe(engine::Fields& f) override { f("blends", blends); }
+};
+
+// The first rule in `blends` for exactly this change (a rule for combined flags matches only that
+// combination), or nullptr.
+const BlendSetting* FindBlend(const std::vector<BlendSetting>& blends, GameStateChange change);
