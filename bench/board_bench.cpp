@@ -71,8 +71,9 @@ void BM_ResolutionPassOnFull26BallBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolutionPassOnFull26BallBoard);
 
-// The one-tap column of the shipped levels: a hit on the top 2 and the chain merges its way down
-// to 2048. Each iteration plays the whole chain, hit to settled board, frame by frame.
+// A column of descending values, 1024 at the bottom and 2 on top: a hit on the top 2 and the
+// chain merges its way down to 2048. Each iteration plays the whole chain, hit to settled board,
+// frame by frame.
 void BM_CompleteChainFrameByFrame(benchmark::State& state) {
     const Table chain = {{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}};
     Board board;
