@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and only those that are missing.
-# Usage: scripts/install-deps.sh [--window]   (--window adds the SDL2/OpenGL backend's packages)
+# Usage: scripts/install-deps.sh
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the window: SDL2, OpenGL through epoxy, stb_truetype and stb_image_write, the game's font
+  libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # the window tests on a machine without a display: a virtual X server and Mesa's software GL
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
-if [[ "${1:-}" == "--window" ]]; then
-  packages+=(libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,4 +12,10 @@ case "${1:-}" in
 esac
 
 scripts/build.sh "$preset"
-exec ctest --preset "$preset" --parallel "$(nproc)"
+# The window tests need a display: without one, ctest runs inside a virtual X server (Mesa draws
+# in software there).
+display=()
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
+exec "${display[@]}" ctest --preset "$preset" --parallel "$(nproc)"

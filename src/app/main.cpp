@@ -1,19 +1,16 @@
-// mergeshot: builds the main scene from the assets and runs the frame loop.
+// mergeshot: builds the main scene from the assets and runs the frame loop, in a window or headless.
 #include <cstdio>
 #include <exception>
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/windowed.h"
 
 int main(int argc, char** argv) {
     AppOptions options;
     if (std::optional<int> exitCode = ParseOptions(argc, argv, options)) return *exitCode;
-    if (!options.headless) {
-        std::fprintf(stderr, "mergeshot: this build has no window yet; run it with --headless\n");
-        return 2;
-    }
     try {
-        return RunHeadless(options);
+        return options.headless ? RunHeadless(options) : RunWindowed(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeshot: %s\n", e.what());
         return 1;

@@ -56,7 +56,9 @@ TEST_F(PlayerTest, ThePlayerTemplateUsesTheShippedStatesAndStaysOffTheBoardLayer
 class RowPicking : public PlayerTest {
 protected:
     void ExpectEveryRowCanBePicked() {
-        constexpr int kShortestWindow = 5;
+        // Four frames (67 ms) at 60 fps: the narrowest window of the shipped boards, a middle row of
+        // a five-row board, where the hop moves fastest relative to the rows.
+        constexpr int kShortestWindow = 4;
         const FSM::AttackState& attack = *player->attackState;
         const int highest = spawner->GetMaxHeight();
         const float speed = player->idleState->jumpParamters->speed;

@@ -1,0 +1,96 @@
+#include "app/windowed.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "app/game.h"
+#include "platform/log.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/window.h"
+#include "platform/sdl/window_pointer.h"
+#include "platform/time.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A frame that took longer (a stall, a dragged window) still moves the game on by this much only.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+// A game that sets no frame rate runs at the usual display's.
+constexpr int kDefaultFramesPerSecond = 60;
+
+// Waits out the rest of the frame when nothing else holds the loop to the display's rate.
+class FramePacer {
+public:
+    void Wait(int framesPerSecond) {
+        if (framesPerSecond <= 0) framesPerSecond = kDefaultFramesPerSecond;
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+        const Clock::time_point now = Clock::now();
+        // After a late frame the schedule starts again from now rather than rushing to catch up.
+        next_ = next_ + period < now ? now : next_ + period;
+        std::this_thread::sleep_until(next_);
+    }
+
+private:
+    Clock::time_point next_ = Clock::now();
+};
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options) {
+    engine::Window window({options.windowWidth, options.windowHeight}, "mergeshot");
+    engine::WindowPointer pointer;  // outlives the game, which lets go of the input source when it ends
+
+    // The game lays itself out for the window's drawable pixels.
+    AppOptions sized = options;
+    sized.screenWidth = window.drawableSize().x;
+    sized.screenHeight = window.drawableSize().y;
+    Game game(sized);
+    if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
+    game.scene().Service<engine::Renderer>();
+
+    const bool replay = !options.inputFile.empty();
+    FramePacer pacer;
+    Clock::time_point last = Clock::now();
+    int frame = 0;
+    while (!(options.framesGiven && frame >= options.frames) && window.ProcessEvents(pointer)) {
+        const engine::Vec2i size = window.drawableSize();
+        engine::Input::SetScreenSize(engine::Vec2(size));
+        const Clock::time_point now = Clock::now();
+        // A script says on which frame each tap comes, so it replays the same game only when every
+        // frame is as long as in the headless run, however fast this machine draws.
+        const float seconds =
+            replay ? Game::kFrameSeconds
+                   : std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameSeconds);
+        last = now;
+
+        game.scene().Step(seconds);
+        ++frame;
+        for (const AppOptions::Screenshot& shot : options.screenshots)
+            if (shot.frame == frame) engine::WriteScreenshot(shot.path, size);
+        window.Present();
+        if (!window.vsync()) pacer.Wait(engine::Time::targetFrameRate());
+    }
+
+    // A screenshot that never came is a failed run, not a quiet one.
+    int exitCode = 0;
+    for (const AppOptions::Screenshot& shot : options.screenshots)
+        if (shot.frame > frame) {
+            engine::Log::Error("The window closed at frame " + std::to_string(frame) +
+                               ", before the screenshot " + shot.path + " of frame " +
+                               std::to_string(shot.frame));
+            exitCode = 1;
+        }
+    if (!options.stateOutFile.empty()) {
+        std::ofstream out(options.stateOutFile, std::ios::trunc);
+        out << game.State().dump(2) << '\n';
+        if (!out.flush()) throw std::runtime_error("cannot write the state file " + options.stateOutFile);
+    }
+    return exitCode;
+}

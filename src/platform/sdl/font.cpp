@@ -1,0 +1,118 @@
+#include "platform/sdl/font.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+constexpr std::array kFontFolders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                                  "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
+
+// The code points of UTF-8 text; a malformed byte stands for itself, as Latin-1 would read it.
+std::vector<int> CodePoints(std::string_view text) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+        int code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        out.push_back(valid ? code : lead);
+        i += valid ? static_cast<std::size_t>(length) : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+Font::Font(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) data_.clear();
+    if (data_.empty() || !stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
+        throw std::runtime_error("cannot read the font " + file);
+}
+
+std::string Font::Find(std::string_view fileName) {
+    std::string looked;
+    for (const char* folder : kFontFolders) {
+        const std::filesystem::path path = std::filesystem::path(folder) / fileName;
+        if (std::filesystem::is_regular_file(path)) return path.string();
+        looked += looked.empty() ? folder : std::string(", ") + folder;
+    }
+    throw std::runtime_error("cannot find the font " + std::string(fileName) + " (looked in " + looked +
+                             "); install the package fonts-dejavu-core");
+}
+
+TextBitmap Font::Rasterize(std::string_view text, float emPixels) const {
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info_, emPixels);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info_, &ascent, &descent, &lineGap);
+
+    // Where each glyph's pen stands, kerning included.
+    const std::vector<int> codes = CodePoints(text);
+    std::vector<float> pens(codes.size());
+    float pen = 0;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        pens[i] = pen;
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info_, codes[i], &advance, &bearing);
+        pen += static_cast<float>(advance) * scale;
+        if (i + 1 < codes.size())
+            pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_, codes[i], codes[i + 1])) * scale;
+    }
+
+    // Glyphs may reach past their pen on either side (a 'j', an italic), hence the margins.
+    TextBitmap bitmap;
+    const int margin = static_cast<int>(std::ceil(emPixels * 0.125f));
+    bitmap.originX = margin;
+    bitmap.advance = static_cast<int>(std::ceil(pen));
+    bitmap.width = bitmap.advance + 2 * margin;
+    bitmap.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * scale));
+    bitmap.height = bitmap.ascent + static_cast<int>(std::ceil(static_cast<float>(-descent) * scale)) + 1;
+    bitmap.coverage.assign(static_cast<std::size_t>(bitmap.width * bitmap.height), 0);
+    bitmap.inkLeft = bitmap.width;
+    bitmap.inkTop = bitmap.height;
+
+    // Each glyph is drawn on its own and merged with max, so overlapping neighbours keep each other.
+    std::vector<std::uint8_t> glyph;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const float shift = pens[i] - std::floor(pens[i]);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointBitmapBoxSubpixel(&info_, codes[i], scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+        const int w = x1 - x0, h = y1 - y0;
+        if (w <= 0 || h <= 0) continue;
+        glyph.assign(static_cast<std::size_t>(w * h), 0);
+        stbtt_MakeCodepointBitmapSubpixel(&info_, glyph.data(), w, h, w, scale, scale, shift, 0, codes[i]);
+        const int left = margin + static_cast<int>(std::floor(pens[i])) + x0, top = bitmap.ascent + y0;
+        for (int y = std::max(0, -top); y < h && top + y < bitmap.height; ++y)
+            for (int x = std::max(0, -left); x < w && left + x < bitmap.width; ++x) {
+                std::uint8_t& out =
+                    bitmap.coverage[static_cast<std::size_t>((top + y) * bitmap.width + left + x)];
+                out = std::max(out, glyph[static_cast<std::size_t>(y * w + x)]);
+            }
+        bitmap.inkLeft = std::min(bitmap.inkLeft, std::max(left, 0));
+        bitmap.inkRight = std::max(bitmap.inkRight, std::min(left + w, bitmap.width));
+        bitmap.inkTop = std::min(bitmap.inkTop, std::max(top, 0));
+        bitmap.inkBottom = std::max(bitmap.inkBottom, std::min(top + h, bitmap.height));
+    }
+    if (bitmap.inkRight <= bitmap.inkLeft || bitmap.inkBottom <= bitmap.inkTop)
+        bitmap.inkLeft = bitmap.inkRight = bitmap.inkTop = bitmap.inkBottom = 0;
+    return bitmap;
+}
+
+}  // namespace engine

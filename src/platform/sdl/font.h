@@ -1,0 +1,42 @@
+#pragma once
+// A TrueType font read with stb_truetype, turning one line of text into a coverage bitmap.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <stb_truetype.h>
+
+namespace engine {
+
+// One line of text as 8-bit coverage, row 0 at the top.
+struct TextBitmap {
+    int width = 0;
+    int height = 0;
+    int ascent = 0;   // rows from the top to the baseline
+    int originX = 0;  // columns from the left edge to where the text's pen starts
+    int advance = 0;  // how far the pen moves over the whole text
+    // The box that holds ink: columns [inkLeft, inkRight), rows [inkTop, inkBottom); empty for
+    // text with nothing to see.
+    int inkLeft = 0, inkRight = 0, inkTop = 0, inkBottom = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+class Font {
+public:
+    // Reads a font file; throws std::runtime_error naming the file when it cannot.
+    explicit Font(const std::string& file);
+
+    // The path of a font shipped with the system (`fileName` such as "DejaVuSans.ttf"); throws
+    // std::runtime_error naming the folders looked in and the package to install.
+    static std::string Find(std::string_view fileName);
+
+    // `text` (UTF-8) with an em of `emPixels`.
+    TextBitmap Rasterize(std::string_view text, float emPixels) const;
+
+private:
+    std::vector<unsigned char> data_;
+    stbtt_fontinfo info_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// A linked GLSL program. The sources are compiled when it is made; a compile or link error
+// throws with the driver's log, which names the line.
+#include <string>
+
+namespace engine {
+
+class GlProgram {
+public:
+    GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    void Use() const;
+    // The location of a uniform; -1 (which GL ignores) when the program has none of that name.
+    int Uniform(const char* name) const;
+
+private:
+    unsigned id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene.h"
+#include "platform/sdl/sprite_batch.h"
+#include "platform/sdl/text_atlas.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 model;
+uniform mat4 viewProjection;
+uniform mat3 normalMatrix;
+out vec3 vNormal;
+void main() {
+    vNormal = normalMatrix * normal;
+    gl_Position = viewProjection * model * vec4(position, 1.0);
+})";
+
+// Half-Lambert through a narrow smooth step: two flat tones, the shade and the base colour, with
+// a soft edge between them.
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 baseColor;
+uniform vec4 shadeColor;
+uniform vec3 toLight;
+out vec4 fragColor;
+void main() {
+    float light = dot(normalize(vNormal), toLight) * 0.5 + 0.5;
+    fragColor = vec4(mix(shadeColor.rgb, baseColor.rgb, smoothstep(0.3, 0.55, light)), baseColor.a);
+})";
+
+// The light comes from above the camera's left shoulder, so what faces the player is lit.
+const Vec3 kToLightInCameraSpace = glm::normalize(Vec3(-0.4f, 0.7f, -1.0f));
+
+// The em of label text in texture pixels: sharp at the size a ball takes on a phone screen.
+constexpr int kLabelEmPixels = 96;
+// A label's number stands this tall in its quad, narrower when it has many digits.
+constexpr float kLabelInkHeight = 0.5f;
+constexpr float kLabelMaxWidth = 0.9f;
+
+Vec4 ToVec4(const ColorRGBA& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+bool IsLabel(const Material& material) {
+    return material.shader == "Label";
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& labelFont)
+    : sprites_(sprites),
+      text_(text),
+      labelFont_(labelFont),
+      program_("mesh", kVertexShader, kFragmentShader) {
+    modelLocation_ = program_.Uniform("model");
+    viewProjectionLocation_ = program_.Uniform("viewProjection");
+    normalMatrixLocation_ = program_.Uniform("normalMatrix");
+    baseColorLocation_ = program_.Uniform("baseColor");
+    shadeColorLocation_ = program_.Uniform("shadeColor");
+    toLightLocation_ = program_.Uniform("toLight");
+}
+
+void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
+    const Camera* camera = Camera::main();
+    const ColorRGBA background = camera ? camera->backgroundColor : ColorRGBA{0, 0, 0, 1};
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || screenSize.x <= 0 || screenSize.y <= 0) return;
+
+    view_ = camera->viewMatrix();
+    viewProjection_ = camera->projectionMatrix(screenSize.x / screenSize.y) * view_;
+    const Quat cameraRotation = camera->transform().rotation();
+    cameraRight_ = cameraRotation * Vec3(1, 0, 0);
+    cameraUp_ = cameraRotation * Vec3(0, 1, 0);
+    cameraPosition_ = camera->transform().position();
+
+    opaque_.clear();
+    transparent_.clear();
+    particles_.clear();
+    for (const auto& root : scene.roots())
+        if (root->activeSelf()) Collect(*root);
+    // Higher sorting orders go on top; within one order, the farthest first.
+    std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+            return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        return a.depth > b.depth;
+    });
+
+    program_.Use();
+    glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    glUniform3fv(toLightLocation_, 1, glm::value_ptr(cameraRotation * kToLightInCameraSpace));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // The engine's world is left-handed and its projection keeps it so: front faces wind clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    for (const Item& item : opaque_) DrawMesh(item);
+
+    // Transparent things blend over what is behind them and hide nothing from each other.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    sprites_.Begin(viewProjection_);
+    for (const Item& item : transparent_) {
+        if (IsLabel(*item.material)) {
+            AddLabel(item);
+            continue;
+        }
+        sprites_.Flush();
+        program_.Use();
+        DrawMesh(item);
+    }
+    for (const ParticleSystem* system : particles_) AddParticles(*system);
+    sprites_.Flush();
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Collect(const SceneObject& object) {
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
+            const Material* material = renderer->renderedMaterial().get();
+            if (!material) continue;
+            const Mat4 model = renderer->transform().localToWorldMatrix();
+            const float depth = (view_ * model[3]).z;
+            const bool transparent = IsLabel(*material) || material->GetColor("_BaseColor").a < 1;
+            (transparent ? transparent_ : opaque_).push_back({renderer, material, model, depth});
+        } else if (auto* system = dynamic_cast<const ParticleSystem*>(component.get())) {
+            if (system->particleCount() > 0) particles_.push_back(system);
+        }
+    }
+    for (const auto& child : object.children())
+        if (child->activeSelf()) Collect(*child);
+}
+
+void SceneRenderer::DrawMesh(const Item& item) {
+    const Material& material = *item.material;
+    const ColorRGBA base = material.GetColor("_BaseColor");
+    // An unlit material, or one without a shade colour, is drawn in its base colour alone.
+    const ColorRGBA shade =
+        material.shader != "Unlit" && material.HasColor("_SColor") ? material.GetColor("_SColor") : base;
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+    glUniformMatrix4fv(modelLocation_, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(normalMatrixLocation_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(baseColorLocation_, 1, glm::value_ptr(ToVec4(base)));
+    glUniform4fv(shadeColorLocation_, 1, glm::value_ptr(ToVec4(shade)));
+    glEnable(GL_CULL_FACE);
+    meshes_.Draw(item.renderer->mesh);
+}
+
+void SceneRenderer::AddLabel(const Item& item) {
+    const std::string& label = item.material->GetText("_Label");
+    if (label.empty()) return;
+    const TextTexture& text = text_.Get(labelFont_, label, kLabelEmPixels);
+    const TextBitmap& m = text.metrics;
+    const int inkWidth = m.inkRight - m.inkLeft, inkHeight = m.inkBottom - m.inkTop;
+    if (inkWidth <= 0 || inkHeight <= 0) return;
+
+    // A label quad is authored facing the player's shot (-Z), which the game's camera may see
+    // edge-on. It turns about its parent, the ball's visual, to stand between it and the camera
+    // at the same distance, upright on the screen; the parent's scale (the squash) still shapes it.
+    const Transform& transform = item.renderer->transform();
+    const Transform* parent = transform.parent();
+    const Mat4 frame = parent ? parent->localToWorldMatrix() : Mat4(1.0f);
+    const Quat toFrame = parent ? glm::inverse(parent->rotation()) : kIdentity;
+    const Vec3 centre = parent ? toFrame * glm::normalize(cameraPosition_ - parent->position()) *
+                                     glm::length(transform.localPosition())
+                               : transform.position();
+    const Vec3 scale = transform.localScale();
+
+    // The ink, centred in the quad.
+    float height = kLabelInkHeight;
+    float width = height * static_cast<float>(inkWidth) / static_cast<float>(inkHeight);
+    if (width > kLabelMaxWidth) {
+        height *= kLabelMaxWidth / width;
+        width = kLabelMaxWidth;
+    }
+    const Vec3 right = toFrame * cameraRight_ * (0.5f * width * scale.x);
+    const Vec3 up = toFrame * cameraUp_ * (0.5f * height * scale.y);
+    auto corner = [&](float x, float y) { return Vec3(frame * Vec4(centre + right * x + up * y, 1.0f)); };
+
+    const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
+    const float left = static_cast<float>(m.inkLeft) / w, rightEdge = static_cast<float>(m.inkRight) / w;
+    const float top = static_cast<float>(m.inkTop) / h, bottom = static_cast<float>(m.inkBottom) / h;
+    sprites_.Quad({corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)},
+                  {Vec2(left, bottom), Vec2(rightEdge, bottom), Vec2(rightEdge, top), Vec2(left, top)},
+                  item.material->GetColor("_BaseColor"), text.texture);
+}
+
+void SceneRenderer::AddParticles(const ParticleSystem& system) {
+    for (const Particle& p : system.particles()) {
+        const Vec3 right = cameraRight_ * (0.5f * p.size), up = cameraUp_ * (0.5f * p.size);
+        sprites_.Quad({p.position - right - up, p.position + right - up, p.position + right + up,
+                       p.position - right + up},
+                      {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}, p.color, sprites_.discTexture());
+    }
+}
+
+}  // namespace engine

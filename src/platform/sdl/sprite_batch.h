@@ -1,0 +1,53 @@
+#pragma once
+// Flat, coloured, optionally textured triangles gathered on the CPU and drawn in as few calls as
+// the textures allow: UI rectangles and text, particles, ball labels. Textures are single
+// channel coverage (alpha), tinted by the vertex colour.
+#include <array>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/sdl/gl_program.h"
+
+namespace engine {
+
+struct SpriteVertex {
+    Vec3 position;
+    Vec2 uv;
+    ColorRGBA color;
+};
+
+class SpriteBatch {
+public:
+    SpriteBatch();
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+    // Textures every batch may use: full coverage, and a soft-edged disc for particles.
+    unsigned whiteTexture() const { return white_; }
+    unsigned discTexture() const { return disc_; }
+
+    // Starts gathering for the given transform to clip space.
+    void Begin(const Mat4& viewProjection);
+    // Corners in order round the edge, with their texture coordinates.
+    void Quad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs, const ColorRGBA& color,
+              unsigned texture);
+    void Triangle(const std::array<Vec3, 3>& corners, const ColorRGBA& color);
+    // Draws what was gathered (blending and depth as the caller has set them).
+    void Flush();
+
+private:
+    void UseTexture(unsigned texture);
+
+    GlProgram program_;
+    int viewProjectionLocation_ = -1;
+    unsigned vertexArray_ = 0;
+    unsigned buffer_ = 0;
+    unsigned white_ = 0;
+    unsigned disc_ = 0;
+    unsigned texture_ = 0;
+    Mat4 viewProjection_{1.0f};
+    std::vector<SpriteVertex> vertices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "platform/sdl/ui_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene.h"
+#include "platform/sdl/font.h"
+#include "platform/sdl/sprite_batch.h"
+#include "platform/sdl/text_atlas.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/text.h"
+
+namespace engine {
+namespace {
+
+constexpr float kItalicSlant = 0.2f;  // sideways shift of an italic glyph's top, per unit of height
+
+ColorRGBA Faded(ColorRGBA color, float alpha) {
+    color.a *= alpha;
+    return color;
+}
+
+Vec3 At(float x, float y) {
+    return {x, y, 0};
+}
+
+// Where a ray from the rectangle's centre, `degrees` clockwise from twelve o'clock, leaves it.
+Vec2 EdgePoint(const Rect& rect, float degrees) {
+    const float radians = glm::radians(degrees);
+    const Vec2 direction(std::sin(radians), std::cos(radians));
+    const Vec2 half = rect.size * 0.5f;
+    const float tx = std::fabs(direction.x) > 1e-6f ? half.x / std::fabs(direction.x) : 1e30f;
+    const float ty = std::fabs(direction.y) > 1e-6f ? half.y / std::fabs(direction.y) : 1e30f;
+    return rect.center() + direction * std::min(tx, ty);
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& regular, const Font& bold)
+    : sprites_(sprites), text_(text), regular_(regular), bold_(bold) {}
+
+void UiRenderer::Draw(const Scene& scene, Vec2 screenSize) {
+    const EventSystem* events = scene.FindService<EventSystem>();
+    if (!events) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    sprites_.Begin(glm::ortho(0.0f, screenSize.x, 0.0f, screenSize.y, -1.0f, 1.0f));
+    canvases_.clear();
+    events->CanvasesInDrawOrder(canvases_);
+    for (const Canvas* canvas : canvases_) {
+        items_.clear();
+        BuildDrawList(*canvas, items_);
+        for (const DrawItem& item : items_) {
+            if (const auto* image = dynamic_cast<const Image*>(item.graphic))
+                DrawImage(*image, item);
+            else if (const auto* text = dynamic_cast<const Text*>(item.graphic))
+                DrawText(*text, item);
+        }
+    }
+    sprites_.Flush();
+}
+
+void UiRenderer::DrawImage(const Image& image, const DrawItem& item) {
+    const ColorRGBA color = Faded(image.color, item.group.alpha);
+    if (color.a <= 0) return;
+    Rect rect = item.screenRect;
+    if (image.type == Image::Type::Filled) {
+        const float fill = image.fillAmount();
+        if (fill <= 0) return;
+        if (image.fillMethod == Image::FillMethod::Radial360) return DrawRadialFill(rect, fill, color);
+        (image.fillMethod == Image::FillMethod::Horizontal ? rect.size.x : rect.size.y) *= fill;
+    }
+    const Vec2 lo = rect.min, hi = rect.min + rect.size;
+    sprites_.Quad({At(lo.x, lo.y), At(hi.x, lo.y), At(hi.x, hi.y), At(lo.x, hi.y)},
+                  {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}, color, sprites_.whiteTexture());
+}
+
+void UiRenderer::DrawRadialFill(const Rect& rect, float fill, const ColorRGBA& color) {
+    // Between two neighbouring corners the edge is straight, so one triangle from the centre
+    // covers each stretch of the sweep exactly.
+    const float corner = glm::degrees(std::atan2(rect.size.x, rect.size.y));
+    const float stops[] = {0, corner, 180 - corner, 180 + corner, 360 - corner, 360};
+    const float end = fill * 360;
+    const Vec2 centre = rect.center();
+    for (std::size_t i = 0; i + 1 < std::size(stops) && stops[i] < end; ++i) {
+        const Vec2 from = EdgePoint(rect, stops[i]), to = EdgePoint(rect, std::min(stops[i + 1], end));
+        sprites_.Triangle({At(centre.x, centre.y), At(from.x, from.y), At(to.x, to.y)}, color);
+    }
+}
+
+void UiRenderer::Measure(float pixelsPerUnit) {
+    for (Line& line : lines_) {
+        line.width = line.ascent = line.height = 0;
+        for (Piece& piece : line.pieces) {
+            const int em = std::max(1, static_cast<int>(std::lround(piece.run->size * pixelsPerUnit)));
+            piece.texture = &text_.Get(piece.run->bold ? bold_ : regular_, piece.text, em);
+            const TextBitmap& m = piece.texture->metrics;
+            line.width += static_cast<float>(m.advance);
+            line.ascent = std::max(line.ascent, static_cast<float>(m.ascent));
+            line.height = std::max(line.height, static_cast<float>(m.height));
+        }
+    }
+}
+
+void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
+    if (text.text.empty() || item.group.alpha <= 0) return;
+    // Sizes are in canvas units; the element's placement says how many pixels one is.
+    const float pixelsPerUnit = RectTransform::PlacementOf(text.gameObject()).scale.y;
+    runs_ = RichText::Parse(text.text, text.color, text.fontSize);
+
+    // Runs cut into lines at line breaks ("\r\n" or "\n").
+    lines_.assign(1, Line{});
+    for (const TextRun& run : runs_) {
+        std::string_view rest = run.text;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            std::string_view piece = rest.substr(0, end);
+            if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+            if (!piece.empty()) lines_.back().pieces.push_back({&run, piece});
+            if (end == std::string_view::npos) break;
+            lines_.emplace_back();
+            rest.remove_prefix(end + 1);
+        }
+    }
+    Measure(pixelsPerUnit);
+    const Rect& rect = item.screenRect;
+    auto blockSize = [&] {
+        Vec2 size(0, 0);
+        for (const Line& line : lines_) {
+            size.x = std::max(size.x, line.width);
+            size.y += line.height > 0 ? line.height : text.fontSize * pixelsPerUnit;
+        }
+        return size;
+    };
+    Vec2 block = blockSize();
+    if (text.bestFit && (block.x > rect.size.x || block.y > rect.size.y) && block.x > 0 && block.y > 0) {
+        Measure(pixelsPerUnit * std::min(rect.size.x / block.x, rect.size.y / block.y));
+        block = blockSize();
+    }
+
+    const int alignment = static_cast<int>(text.alignment);
+    const int column = alignment % 3, row = alignment / 3;  // left/centre/right, upper/middle/lower
+    float top = rect.min.y + rect.size.y - (rect.size.y - block.y) * 0.5f * static_cast<float>(row);
+    for (const Line& line : lines_) {
+        const float lineHeight = line.height > 0 ? line.height : text.fontSize * pixelsPerUnit;
+        const float baseline = std::round(top - line.ascent);
+        float pen = rect.min.x + (rect.size.x - line.width) * 0.5f * static_cast<float>(column);
+        for (const Piece& piece : line.pieces) {
+            const TextBitmap& m = piece.texture->metrics;
+            const float left = std::round(pen) - static_cast<float>(m.originX);
+            const float high = baseline + static_cast<float>(m.ascent);
+            const float low = high - static_cast<float>(m.height);
+            const float slant = piece.run->italic ? kItalicSlant * static_cast<float>(m.height) : 0;
+            sprites_.Quad({At(left, low), At(left + static_cast<float>(m.width), low),
+                           At(left + static_cast<float>(m.width) + slant, high), At(left + slant, high)},
+                          {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)},
+                          Faded(piece.run->color, item.group.alpha), piece.texture->texture);
+            pen += static_cast<float>(m.advance);
+        }
+        top -= lineHeight;
+    }
+}
+
+}  // namespace engine

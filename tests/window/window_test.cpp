@@ -1,0 +1,404 @@
+// The game in a real window, read back from its screenshots: what the camera sees, where the
+// engine says it is, and what changes when the player taps.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "board/ball.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/sdl/window.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "screens/main_menu_ui.h"
+
+namespace {
+
+using engine::ColorRGBA;
+using engine::Vec2;
+using engine::Vec3;
+
+struct Pixel {
+    int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& out, const Pixel& p) {
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+int Channel(float c) {
+    return static_cast<int>(c * 255.0f + 0.5f);
+}
+
+// Within `tolerance` of the colour on every channel.
+bool Near(const Pixel& p, const ColorRGBA& c, int tolerance = 3) {
+    return std::abs(p.r - Channel(c.r)) <= tolerance && std::abs(p.g - Channel(c.g)) <= tolerance &&
+           std::abs(p.b - Channel(c.b)) <= tolerance;
+}
+
+bool Near(const ColorRGBA& a, const ColorRGBA& b, int tolerance) {
+    return Near(Pixel{Channel(a.r), Channel(a.g), Channel(a.b)}, b, tolerance);
+}
+
+// On the way from one colour to the other (a shaded surface between its shade and its base).
+bool Between(const Pixel& p, const ColorRGBA& a, const ColorRGBA& b, int tolerance = 3) {
+    auto within = [&](int v, float x, float y) {
+        return v >= std::min(Channel(x), Channel(y)) - tolerance &&
+               v <= std::max(Channel(x), Channel(y)) + tolerance;
+    };
+    return within(p.r, a.r, b.r) && within(p.g, a.g, b.g) && within(p.b, a.b, b.b);
+}
+
+ColorRGBA Mix(const ColorRGBA& a, const ColorRGBA& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// A screenshot, addressed like the engine's screen: pixels, origin at the bottom-left.
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    static Screenshot Load(const std::string& path) {
+        Screenshot shot;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
+        if (data) shot.rgb.assign(data, data + static_cast<std::ptrdiff_t>(shot.width) * shot.height * 3);
+        stbi_image_free(data);
+        return shot;
+    }
+    Vec2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+    Pixel At(Vec2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
+        const int y = height - 1 - std::clamp(static_cast<int>(p.y), 0, height - 1);
+        const unsigned char* at = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
+        return {at[0], at[1], at[2]};
+    }
+    // How many pixels of the box around `centre` are near the colour.
+    int Count(Vec2 centre, Vec2 halfSize, const ColorRGBA& color, int tolerance = 8) const {
+        int count = 0;
+        for (float y = centre.y - halfSize.y; y <= centre.y + halfSize.y; ++y)
+            for (float x = centre.x - halfSize.x; x <= centre.x + halfSize.x; ++x)
+                count += Near(At({x, y}), color, tolerance);
+        return count;
+    }
+};
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+// The same game as the window runs, stepped in this process at 1/60 s so that the test can ask
+// the engine where things are and what they look like.
+class Probe {
+public:
+    explicit Probe(const AppOptions& options) : game_(options) {}
+
+    // Steps on until `frame` frames have run in all.
+    void RunTo(int frame) {
+        for (; frames_ < frame; ++frames_) game_.Step();
+    }
+
+    const engine::Camera& camera() const { return *engine::Camera::main(); }
+    Vec2 Project(const Vec3& world) const { return Vec2(camera().WorldToScreenPoint(world)); }
+    Vec3 cameraUp() const { return camera().transform().up(); }
+
+    // The balls of the board: every ball but the player's.
+    std::vector<Ball*> BoardBalls() {
+        std::vector<Ball*> balls;
+        for (const auto& root : game_.scene().roots())
+            if (root->name() != "Player") root->GetComponentsInChildren(balls);
+        return balls;
+    }
+    template <class T>
+    T* Find() {
+        return game_.scene().FindFirst<T>();
+    }
+
+    // What the UI draws now, in drawing order.
+    std::vector<engine::DrawItem> DrawList() {
+        std::vector<engine::DrawItem> items;
+        engine::EventSystem* events = game_.scene().FindService<engine::EventSystem>();
+        if (!events) return items;
+        std::vector<engine::Canvas*> canvases;
+        events->CanvasesInDrawOrder(canvases);
+        for (engine::Canvas* canvas : canvases) engine::BuildDrawList(*canvas, items);
+        return items;
+    }
+    static float Alpha(const engine::DrawItem& item) { return item.graphic->color.a * item.group.alpha; }
+
+    // Whether any visible UI element covers the screen point.
+    bool UiCovers(Vec2 point) {
+        for (const engine::DrawItem& item : DrawList())
+            if (Alpha(item) > 0.01f && item.screenRect.Contains(point)) return true;
+        return false;
+    }
+    // The colour the UI's plain images make at the point over `below`; nothing when a text or a
+    // filled image is there, whose pixels this test does not work out.
+    std::optional<ColorRGBA> UiOver(Vec2 point, ColorRGBA below) {
+        for (const engine::DrawItem& item : DrawList()) {
+            if (Alpha(item) <= 0.01f || !item.screenRect.Contains(point)) continue;
+            const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
+            if (!image || image->type != engine::Image::Type::Simple) return std::nullopt;
+            below = Mix(below, image->color, Alpha(item));
+        }
+        return below;
+    }
+
+private:
+    Game game_;
+    int frames_ = 0;
+};
+
+// The two materials of a ball: its body (first renderer) and its label (second).
+struct BallLook {
+    std::shared_ptr<engine::Material> body, label;
+};
+
+BallLook LookOf(const Ball& ball) {
+    std::vector<engine::MeshRenderer*> renderers;
+    ball.gameObject().GetComponentsInChildren(renderers);
+    return {renderers.at(0)->renderedMaterial(), renderers.at(1)->renderedMaterial()};
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
+        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-window-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    // Runs mergeshot in a window on a fresh data folder.
+    RunResult Play(const std::string& arguments) {
+        const std::filesystem::path data = dir_ / ("data" + std::to_string(runs_++));
+        const std::string command = std::string(MERGESHOT_BINARY) + " --window 540x960 --data-dir " +
+                                    data.string() + " " + arguments + " 2>&1";
+        RunResult run{-1, ""};
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+            run.output.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    // Options for a probe of the run that made `shot`, on a screen of the screenshot's size.
+    AppOptions ProbeOptions(const Screenshot& shot) {
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = (dir_ / "probe").string();
+        options.screenWidth = shot.width;
+        options.screenHeight = shot.height;
+        options.seed = 1;
+        return options;
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+        return Path(name);
+    }
+
+    std::filesystem::path dir_;
+    int runs_ = 0;
+};
+
+TEST_F(WindowTest, TheMenuShowsTheFirstLevelsBallWhereTheCameraSeesIt) {
+    RunResult run = Play("--frames 40 --seed 1 --screenshot 30:" + Path("menu.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Screenshot shot = Screenshot::Load(Path("menu.png"));
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_GT(shot.height, 0);
+
+    Probe probe(ProbeOptions(shot));
+    probe.RunTo(30);
+    const Vec2 corner(1, 1);
+    ASSERT_FALSE(probe.UiCovers(corner)) << "the corner this test reads is under the UI now";
+    EXPECT_TRUE(Near(shot.At(corner), probe.camera().backgroundColor)) << shot.At(corner);
+
+    const std::vector<Ball*> balls = probe.BoardBalls();
+    ASSERT_EQ(balls.size(), 1u) << "the first level has one ball on its board";
+    const BallLook look = LookOf(*balls[0]);
+    const Vec3 centre = balls[0]->transform().position();
+    // Above the number, still on the ball: the body's own shading.
+    const Vec2 body = probe.Project(centre + probe.cameraUp() * 0.3f);
+    ASSERT_FALSE(probe.UiCovers(body));
+    EXPECT_TRUE(Between(shot.At(body), look.body->GetColor("_SColor"), look.body->GetColor("_BaseColor")))
+        << "body pixel " << shot.At(body) << " at " << body.x << ", " << body.y;
+    EXPECT_FALSE(Near(shot.At(body), probe.camera().backgroundColor, 12));
+
+    // The number sits on the ball, in the label's colour, and leaves the body around it.
+    const Vec2 middle = probe.Project(centre);
+    const float radius = glm::length(probe.Project(centre + probe.cameraUp() * 0.48f) - middle);
+    const Vec2 box(radius * 0.3f, radius * 0.3f);
+    const int area = static_cast<int>((2 * box.x + 1) * (2 * box.y + 1));
+    const int ink = shot.Count(middle, box, look.label->GetColor("_BaseColor"), 24);
+    EXPECT_GT(ink, area / 20) << "label ink pixels around " << middle.x << ", " << middle.y;
+    EXPECT_LT(ink, area / 2);
+}
+
+TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
+    // One tap leaves the menu; the next, below the board, shoots the player's 2 into the board's 2.
+    const std::string input = Write("taps.json", R"([
+        {"frame": 25, "type": "down"}, {"frame": 26, "type": "up"},
+        {"frame": 60, "type": "down", "x": 270, "y": 150}, {"frame": 61, "type": "up"}])");
+    RunResult run = Play("--frames 75 --seed 1 --input " + input + " --screenshot 20:" + Path("menu.png") +
+                         " --screenshot 55:" + Path("play.png") + " --screenshot 75:" + Path("merged.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Screenshot menu = Screenshot::Load(Path("menu.png")), play = Screenshot::Load(Path("play.png")),
+                     merged = Screenshot::Load(Path("merged.png"));
+    ASSERT_EQ(menu.width, 540);
+
+    AppOptions options = ProbeOptions(menu);
+    options.inputFile = input;
+    Probe probe(options);
+    probe.RunTo(20);
+    const ColorRGBA background = probe.camera().backgroundColor;
+
+    // A panel of the menu, seen at a corner where no text lies: there before the tap, and after it
+    // whatever the UI has left at that spot.
+    const MainMenuUI* mainMenu = probe.Find<MainMenuUI>();
+    ASSERT_NE(mainMenu, nullptr);
+    std::optional<Vec2> corner;
+    std::optional<ColorRGBA> panel;
+    for (const engine::DrawItem& item : probe.DrawList()) {
+        if (panel || Probe::Alpha(item) < 0.5f || !dynamic_cast<const engine::Image*>(item.graphic) ||
+            !item.graphic->transform().IsChildOf(mainMenu->transform()))
+            continue;
+        corner = item.screenRect.min + Vec2(3, 3);
+        panel = probe.UiOver(*corner, background);
+    }
+    ASSERT_TRUE(panel) << "the menu shows no panel to look for";
+    EXPECT_TRUE(Near(menu.At(*corner), *panel)) << "menu: " << menu.At(*corner);
+
+    std::vector<Ball*> balls = probe.BoardBalls();
+    ASSERT_EQ(balls.size(), 1u);
+    const int valueBefore = balls[0]->index;
+    auto expectBallShows = [&](const Screenshot& shot, Ball& ball) {
+        const BallLook look = LookOf(ball);
+        // Clear of the number, and inside the ball even while it squashes.
+        const Vec2 body = probe.Project(ball.transform().position() + probe.cameraUp() * 0.3f);
+        ASSERT_FALSE(probe.UiCovers(body));
+        EXPECT_TRUE(Between(shot.At(body), look.body->GetColor("_SColor"), look.body->GetColor("_BaseColor")))
+            << "ball of index " << ball.index << ": " << shot.At(body);
+    };
+    expectBallShows(menu, *balls[0]);
+
+    probe.RunTo(55);
+    const std::optional<ColorRGBA> gone = probe.UiOver(*corner, background);
+    ASSERT_TRUE(gone);
+    ASSERT_FALSE(Near(*gone, *panel, 10)) << "the probe's menu did not go away";
+    EXPECT_TRUE(Near(play.At(*corner), *gone)) << "after the tap: " << play.At(*corner);
+
+    probe.RunTo(75);
+    balls = probe.BoardBalls();
+    ASSERT_EQ(balls.size(), 1u);
+    ASSERT_EQ(balls[0]->index, valueBefore + 1) << "the shot did not merge in the probe either";
+    expectBallShows(merged, *balls[0]);
+}
+
+TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const std::string path = Path("no-such-folder/shot.png");
+    RunResult run = Play("--frames 2 --screenshot 1:" + path);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("cannot write the screenshot " + path), std::string::npos) << run.output;
+}
+
+// A scene of its own puts every kind of drawing at a known place: an opaque cube, a half
+// transparent quad over it, and UI images (plain, filled, faded by a group) and rich text.
+TEST_F(WindowTest, TransparencyFillsGroupsAndRichTextLandWhereTheLayoutSays) {
+    const std::filesystem::path assets = dir_ / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    std::filesystem::create_directories(assets / "resources");
+    std::ofstream(assets / "red.json")
+        << R"({"type": "Material", "shader": "Unlit", "colors": {"_BaseColor": "#ff0000"}})";
+    std::ofstream(assets / "glass.json")
+        << R"({"type": "Material", "shader": "Unlit", "colors": {"_BaseColor": "#ffffff80"}})";
+    auto element = [](const std::string& name, const std::string& rect, const std::string& more) {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", )" + rect + "}, " +
+               more + "]}";
+    };
+    std::ofstream(assets / "scenes" / "main.json")
+        << R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -5],
+         "components": [{"type": "Camera", "isMain": true, "backgroundColor": "#102030"}]},
+        {"name": "Cube", "scale": [2, 2, 2],
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "sharedMaterial": "red.json"}]},
+        {"name": "Glass", "position": [0.6, 0, -2], "scale": [0.5, 0.5, 0.5],
+         "components": [{"type": "MeshRenderer", "mesh": "Quad", "sharedMaterial": "glass.json"}]},
+        {"name": "UI", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}], "children": [)" +
+               element(
+                   "Bar", R"("anchorMin": [0, 0.9], "anchorMax": [1, 1], "sizeDelta": [0, 0])",
+                   R"({"type": "Image", "color": "#00ff00", "imageType": "Filled", "fillAmount": 0.25})") +
+               "," +
+               element(
+                   "Dial", R"("anchorMin": [0.5, 0.15], "anchorMax": [0.5, 0.15], "sizeDelta": [400, 400])",
+                   R"({"type": "Image", "color": "#0000ff", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.25})") +
+               "," +
+               element("Faded", R"("anchorMin": [0, 0.4], "anchorMax": [0.15, 0.6], "sizeDelta": [0, 0])",
+                       R"({"type": "CanvasGroup", "alpha": 0.5}, {"type": "Image", "color": "#ffffff"})") +
+               "," +
+               element("Label",
+                       R"("anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [400, 300])",
+                       R"({"type": "Text", "text": "<color=#ffff00><b>88</b></color>", "fontSize": 200})") +
+               "]}]}";
+
+    RunResult run = Play("--frames 3 --assets " + assets.string() + " --screenshot 2:" + Path("ui.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Screenshot shot = Screenshot::Load(Path("ui.png"));
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960) << "the layout below is worked out for a 540x960 window";
+    AppOptions options = ProbeOptions(shot);
+    options.assetsDir = assets.string();
+    Probe probe(options);
+    probe.RunTo(2);
+
+    const ColorRGBA background{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1};
+    const ColorRGBA red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1},
+        yellow{1, 1, 0, 1};
+    struct Case {
+        const char* what;
+        Vec2 at;
+        ColorRGBA expected;
+    };
+    const Case cases[] = {
+        {"glass blended over the cube", probe.Project({0.6f, 0, -2}), Mix(red, white, 128 / 255.0f)},
+        {"the cube beside the glass", probe.Project({-0.6f, 0.6f, -1}), red},
+        {"the filled quarter of the bar", {60, 912}, green},
+        {"the bar beyond its fill", {400, 912}, background},
+        {"the dial's swept quarter (twelve to three)", {320, 194}, blue},
+        {"the dial before twelve", {220, 194}, background},
+        {"the dial past three", {320, 94}, background},
+        {"a white image at half the group's alpha", {40, 480}, Mix(background, white, 0.5f)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(shot.At(c.at), c.expected))
+            << c.what << ": " << shot.At(c.at) << " at " << c.at.x << ", " << c.at.y;
+
+    // The text: yellow strokes over the red cube, not a yellow block.
+    const int yellowInk = shot.Count({270, 480}, {100, 75}, yellow);
+    EXPECT_GT(yellowInk, 1000);
+    EXPECT_GT(shot.Count({270, 480}, {100, 75}, red), 1000);
+    EXPECT_EQ(shot.Count({270, 700}, {100, 60}, yellow), 0) << "text outside its rectangle";
+}
+
+}  // namespace
