@@ -89,6 +89,12 @@ nlohmann::ordered_json Game::State() const {
     return state;
 }
 
+void Game::WriteState(const std::string& path) const {
+    std::ofstream out(path, std::ios::trunc);
+    out << State().dump(2) << '\n';
+    if (!out.flush()) throw std::runtime_error("cannot write the state file " + path);
+}
+
 int RunHeadless(const AppOptions& options) {
     Game game(options);
     Autoplay* bot = game.bot();
@@ -106,10 +112,6 @@ int RunHeadless(const AppOptions& options) {
                            " frames");
         exitCode = 1;
     }
-    if (!options.stateOutFile.empty()) {
-        std::ofstream out(options.stateOutFile, std::ios::trunc);
-        out << game.State().dump(2) << '\n';
-        if (!out.flush()) throw std::runtime_error("cannot write the state file " + options.stateOutFile);
-    }
+    if (!options.stateOutFile.empty()) game.WriteState(options.stateOutFile);
     return exitCode;
 }

@@ -2,6 +2,7 @@
 // The running game around the main scene: the assets, the saved progress, where the pointer
 // comes from (nobody, a script, or the bot), and the frame loop.
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,8 @@ public:
     Autoplay* bot() const { return bot_.get(); }
     // The state dump, with the bot's completed levels when it plays.
     nlohmann::ordered_json State() const;
+    // Writes State() to `path`; throws when the file cannot be written.
+    void WriteState(const std::string& path) const;
 
 private:
     engine::ScriptedInput script_;

@@ -87,10 +87,6 @@ int RunWindowed(const AppOptions& options) {
                                std::to_string(shot.frame));
             exitCode = 1;
         }
-    if (!options.stateOutFile.empty()) {
-        std::ofstream out(options.stateOutFile, std::ios::trunc);
-        out << game.State().dump(2) << '\n';
-        if (!out.flush()) throw std::runtime_error("cannot write the state file " + options.stateOutFile);
-    }
+    if (!options.stateOutFile.empty()) game.WriteState(options.stateOutFile);
     return exitCode;
 }
