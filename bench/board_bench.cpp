@@ -7,13 +7,13 @@
 #include "board/level.h"
 #include "board/register_board_types.h"
 #include "board/spawner.h"
-#include "support/counting_allocator.h"
 #include "flow/level_manager_base.h"
 #include "platform/asset.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/type_registry.h"
+#include "support/counting_allocator.h"
 
 namespace {
 

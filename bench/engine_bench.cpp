@@ -1,7 +1,6 @@
 // Costs of the engine's hot paths: events, routines, a busy frame, instantiation.
 #include <benchmark/benchmark.h>
 
-#include "support/counting_allocator.h"
 #include "platform/event.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
@@ -9,6 +8,7 @@
 #include "platform/template.h"
 #include "platform/time.h"
 #include "platform/type_registry.h"
+#include "support/counting_allocator.h"
 
 namespace {
 

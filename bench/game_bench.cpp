@@ -7,10 +7,10 @@
 
 #include "app/game.h"
 #include "autoplay/autoplay.h"
-#include "support/counting_allocator.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "player/player_controller.h"
+#include "support/counting_allocator.h"
 
 namespace {
 

@@ -37,11 +37,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
             ->check(CLI::NonNegativeNumber);
     app.add_option("--assets", options.assetsDir, "Folder of the game's assets (default: the shipped ones)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--resources", options.resourcesDir, "Folder of the level templates (default: <assets>/resources)")
+    app.add_option("--resources", options.resourcesDir,
+                   "Folder of the level templates (default: <assets>/resources)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: the user's data folder)");
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder for saved progress (default: the user's data folder)");
     app.add_option("--log", options.logFile, "Also write every log line to this file");
-    app.add_option("--state-out", options.stateOutFile, "At exit, write the game's state to this file as JSON");
+    app.add_option("--state-out", options.stateOutFile,
+                   "At exit, write the game's state to this file as JSON");
     app.add_option("--input", options.inputFile,
                    "Scripted pointer events (JSON), in place of the player's pointer; a window then "
                    "steps 1/60 s per frame, so that the script replays the same game")
@@ -56,7 +59,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         ->allow_extra_args(false);
     app.add_option("--seed", options.seed, "Seed for every random draw, for runs that repeat exactly");
     app.add_flag("--autoplay", options.autoplay, "A bot plays the game through the pointer");
-    app.add_option("--levels", options.levels, "With --autoplay: end the run once this many levels are complete")
+    app.add_option("--levels", options.levels,
+                   "With --autoplay: end the run once this many levels are complete")
         ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);

@@ -10,11 +10,11 @@
 #include "flow/main_menu_tap.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "player/idle_state.h"
 #include "player/player_controller.h"
-#include "platform/ui/button.h"
-#include "platform/ui/event_system.h"
 #include "screens/level_complete_ui.h"
 #include "screens/screen_button_events.h"
 
@@ -179,7 +179,8 @@ void Autoplay::Poll(std::uint64_t frame, engine::PointerState& state) {
             PlayGameplay(state);
             return;
         case GameState::LevelComplete:
-            if (!nextLevelRequested_ && frame >= levelCompleteFrame_ + kNextLevelDelayFrames) PressNextLevel(state);
+            if (!nextLevelRequested_ && frame >= levelCompleteFrame_ + kNextLevelDelayFrames)
+                PressNextLevel(state);
             return;
         default:
             return;

@@ -130,7 +130,8 @@ int Spawner::GetPlayerBallValue() {
     fronts.clear();
     for (std::size_t i = 0; i < balls.size(); ++i) {
         const engine::Vec2i cell = balls[i]->Position();
-        auto it = std::find_if(fronts.begin(), fronts.end(), [&](const RowFront& f) { return f.row == cell.y; });
+        auto it =
+            std::find_if(fronts.begin(), fronts.end(), [&](const RowFront& f) { return f.row == cell.y; });
         if (it == fronts.end())
             fronts.push_back({cell.y, cell.x, i, balls[i]->index});
         else if (cell.x < it->column)
