@@ -1,5 +1,6 @@
 #include "foundation/transform_extensions.h"
 
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
 
 namespace TransformExtensions {
@@ -50,6 +51,22 @@ void CopyValues(engine::Transform& transform, const engine::Transform& copyFrom,
     if (position) transform.SetPosition(copyFrom.position());
     if (rotation) transform.SetRotation(copyFrom.rotation());
     if (scale) transform.SetLocalScale(copyFrom.localScale());
+}
+
+bool TryGetCollectiveBounds(const engine::Transform& transform, engine::Bounds& bounds) {
+    std::vector<engine::MeshRenderer*> renderers;
+    transform.gameObject().GetComponentsInChildren(renderers);
+    bounds = {};
+    if (renderers.empty()) return false;
+    bounds.center = renderers.front()->bounds().center;
+    for (const engine::MeshRenderer* renderer : renderers) bounds.Encapsulate(renderer->bounds());
+    return true;
+}
+
+engine::Bounds GetCollectiveBounds(const engine::Transform& transform) {
+    engine::Bounds bounds;
+    TryGetCollectiveBounds(transform, bounds);
+    return bounds;
 }
 
 }  // namespace TransformExtensions

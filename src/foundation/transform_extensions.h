@@ -4,6 +4,7 @@
 
 #include "platform/math.h"
 #include "platform/ref.h"
+#include "platform/render/bounds.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
 
@@ -29,5 +30,12 @@ engine::Quat InverseTransformRotation(const engine::Transform& transform, const 
 // and local scale.
 void CopyValues(engine::Transform& transform, const engine::Transform& copyFrom, bool position, bool rotation,
                 bool scale);
+
+// The box around every mesh renderer on the transform and its active descendants: it starts at
+// the first renderer's centre with no size and grows to hold each renderer's bounds. False (and
+// an all-zero box) when there is no renderer.
+bool TryGetCollectiveBounds(const engine::Transform& transform, engine::Bounds& bounds);
+// The same box; the transform must carry at least one renderer (an all-zero box otherwise).
+engine::Bounds GetCollectiveBounds(const engine::Transform& transform);
 
 }  // namespace TransformExtensions

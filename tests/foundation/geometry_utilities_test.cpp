@@ -16,6 +16,7 @@
 #include "foundation/template_utils.h"
 #include "foundation/transform_extensions.h"
 #include "foundation/vector_extensions.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
 
 using engine::Vec3;
@@ -90,6 +91,27 @@ TEST_F(TransformExtensionsTest, RotationsConvertBetweenLocalAndWorld) {
     const engine::Quat world = TransformExtensions::TransformRotation(parent.transform(), local);
     ExpectSameRotation(world, parent.transform().rotation() * local);
     ExpectSameRotation(TransformExtensions::InverseTransformRotation(parent.transform(), world), local);
+}
+
+TEST_F(TransformExtensionsTest, CollectiveBoundsHoldEveryRendererOfTheActiveTree) {
+    engine::Bounds bounds{{9, 9, 9}, {9, 9, 9}};
+    EXPECT_FALSE(TransformExtensions::TryGetCollectiveBounds(parent.transform(), bounds));
+    EXPECT_EQ(bounds, engine::Bounds{});
+
+    auto addSphere = [&](const char* name, engine::Vec3 at) -> engine::SceneObject& {
+        engine::SceneObject& o = scene.CreateObject(name, &parent.transform());
+        o.transform().SetPosition(at);
+        o.AddComponent<engine::MeshRenderer>();  // a unit sphere
+        return o;
+    };
+    addSphere("Left", {-2, 0, 0});
+    addSphere("Right", {3, 1, 0});
+    addSphere("Hidden", {50, 0, 0}).SetActive(false);  // inactive: not part of the box
+
+    ASSERT_TRUE(TransformExtensions::TryGetCollectiveBounds(parent.transform(), bounds));
+    ExpectNear(bounds.min(), {-2.5f, -0.5f, -0.5f});
+    ExpectNear(bounds.max(), {3.5f, 1.5f, 0.5f});
+    EXPECT_EQ(TransformExtensions::GetCollectiveBounds(parent.transform()), bounds);
 }
 
 TEST_F(TransformExtensionsTest, CopyValuesCopiesOnlyWhatIsAsked) {
