@@ -38,7 +38,7 @@ const char* const kScreen = R"({
     {"name": "Label", "components": [
       {"type": "Text", "text": "<b>Level</b> 3", "fontSize": 48, "alignment": "UpperLeft", "bestFit": true},
       {"type": "Toggle", "isOn": false, "interactable": false},
-      {"type": "Button"}
+      {"type": "Button", "onClick": [{"target": "Bar", "method": "SetActive", "argument": false}]}
     ]}
   ]
 })";
@@ -91,6 +91,16 @@ TEST(UiTypes, AuthoredFieldsLoadByNameAndSurviveCloning) {
         EXPECT_FALSE(label.GetComponent<Toggle>()->interactable);
         EXPECT_NE(label.GetComponent<Button>(), nullptr);
     }
+}
+
+TEST(UiTypes, AButtonsAuthoredClickActsOnItsOwnCopyOfTheTree) {
+    RegisterUiTypes(TypeRegistry::Instance());
+    const std::unique_ptr<SceneObject> built = BuildTree(nlohmann::json::parse(kScreen), "screen.json");
+    const std::unique_ptr<SceneObject> clone = CloneTree(*built);
+
+    clone->transform().Find("Label")->gameObject().GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(clone->transform().Find("Bar")->gameObject().activeSelf());
+    EXPECT_TRUE(built->transform().Find("Bar")->gameObject().activeSelf());
 }
 
 TEST(UiTypes, AnEnumNameThatDoesNotExistIsAnError) {

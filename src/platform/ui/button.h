@@ -10,6 +10,7 @@ class Button : public Selectable, public PointerClickHandler {
 public:
     BoundEvent<> onClick;
 
+    void Describe(Fields& f) override;
     void OnPointerClick(const PointerEventData& data) override;
 };
 

@@ -9,6 +9,7 @@ namespace engine {
 
 void Slider::Describe(Fields& f) {
     Selectable::Describe(f);
+    f("onValueChanged", onValueChanged);
     f("minValue", minValue)("maxValue", maxValue)("wholeNumbers", wholeNumbers)("value", value_);
     f("fillRect", fillRect)("handleRect", handleRect);
 }

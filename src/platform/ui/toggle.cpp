@@ -6,6 +6,7 @@ namespace engine {
 
 void Toggle::Describe(Fields& f) {
     Selectable::Describe(f);
+    f("onValueChanged", onValueChanged);
     f("isOn", isOn_)("graphic", graphic);
 }
 
