@@ -9,16 +9,12 @@
 #include "app/state_dump.h"
 #include "autoplay/autoplay.h"
 #include "board/game_random.h"
-#include "board/register_board_types.h"
-#include "flow/register_flow_types.h"
-#include "foundation/register_foundation_types.h"
+#include "game_types.h"
 #include "platform/asset.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/template.h"
 #include "platform/type_registry.h"
-#include "player/register_player_types.h"
-#include "screens/register_screen_types.h"
 
 namespace {
 
@@ -40,7 +36,7 @@ void Prepare(const AppOptions& options) {
     if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
         throw std::runtime_error("cannot write the log file " + options.logFile);
     engine::Prefs::Open(options.dataDir);
-    RegisterAllTypes();
+    RegisterGameTypes(engine::TypeRegistry::Instance());
     GameRandom().seed(options.seed ? *options.seed : std::random_device{}());
     engine::Input::SetScreenSize(
         {static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
@@ -49,16 +45,6 @@ void Prepare(const AppOptions& options) {
 }
 
 }  // namespace
-
-void RegisterAllTypes() {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
-    engine::RegisterEngineTypes(registry);
-    RegisterFoundationTypes(registry);
-    RegisterBoardTypes(registry);
-    RegisterFlowTypes(registry);
-    RegisterPlayerTypes(registry);
-    RegisterScreenTypes(registry);
-}
 
 Game::Game(const AppOptions& options) {
     Prepare(options);

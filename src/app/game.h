@@ -12,9 +12,6 @@
 
 class Autoplay;
 
-// Registers every component and data asset type that scenes and templates may name.
-void RegisterAllTypes();
-
 class Game {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;

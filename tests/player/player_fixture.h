@@ -10,12 +10,10 @@
 
 #include "board/ball.h"
 #include "board/level.h"
-#include "board/register_board_types.h"
 #include "board/spawner.h"
 #include "flow/level_manager_base.h"
-#include "flow/register_flow_types.h"
-#include "foundation/register_foundation_types.h"
 #include "foundation/reinitialization_manager.h"
+#include "game_types.h"
 #include "platform/asset.h"
 #include "platform/input.h"
 #include "platform/scene.h"
@@ -23,7 +21,6 @@
 #include "platform/time.h"
 #include "platform/type_registry.h"
 #include "player/player_controller.h"
-#include "player/register_player_types.h"
 
 namespace player_test {
 
@@ -35,12 +32,7 @@ using Table = std::vector<std::vector<int>>;  // columns of value indices, botto
 
 inline void RegisterTypes() {
     static const bool registered = [] {
-        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
-        engine::RegisterEngineTypes(registry);
-        RegisterFoundationTypes(registry);
-        RegisterBoardTypes(registry);
-        RegisterFlowTypes(registry);
-        RegisterPlayerTypes(registry);
+        RegisterGameTypes(engine::TypeRegistry::Instance());
         return true;
     }();
     (void)registered;

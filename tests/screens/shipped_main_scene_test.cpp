@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "board/register_board_types.h"
 #include "board/spawner.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
-#include "flow/register_flow_types.h"
-#include "foundation/register_foundation_types.h"
+#include "game_types.h"
 #include "platform/asset.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -23,8 +21,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "player/register_player_types.h"
-#include "screens/register_screen_types.h"
 #include "screens_fixture.h"  // state names in failure messages
 
 namespace {
@@ -35,13 +31,7 @@ const char* const kScreens[] = {"InGame", "MainMenu", "LevelComplete", "LevelFai
 class ShippedMainScene : public ::testing::Test {
 protected:
     ShippedMainScene() {
-        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
-        engine::RegisterEngineTypes(registry);
-        RegisterFoundationTypes(registry);
-        RegisterBoardTypes(registry);
-        RegisterFlowTypes(registry);
-        RegisterPlayerTypes(registry);
-        RegisterScreenTypes(registry);
+        RegisterGameTypes(engine::TypeRegistry::Instance());
         engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
         engine::Resources::SetRoot(MERGESHOT_ASSETS_DIR "/resources");
         std::string pattern = ::testing::TempDir() + "mergeshot-screens-XXXXXX";
