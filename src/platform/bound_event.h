@@ -121,10 +121,10 @@ public:
         // Both lists are taken before the first call, since a call may destroy the object that
         // holds this event.
         BoundCalls calls = calls_;
-        Event<Args...> listeners = listeners_;
+        typename Event<Args...>::Snapshot listeners = listeners_.snapshot();
         if (calls)
             for (const BoundCall& call : *calls) call.Invoke();
-        listeners.Raise(args...);
+        Event<Args...>::Raise(listeners, args...);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/event.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
@@ -25,6 +26,19 @@ struct Collision;
 
 class Component;
 void DestroyImmediate(Component* component);
+
+namespace detail {
+template <class M>
+struct MethodClass;
+template <class R, class C, class... P>
+struct MethodClass<R (C::*)(P...)> {
+    using type = C;
+};
+template <class R, class C, class... P>
+struct MethodClass<R (C::*)(P...) const> {
+    using type = C;
+};
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -51,6 +65,21 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // Subscribes a method of this component to `event` for the component's whole life: the
+    // subscription ends when the component is destroyed, so it is never called afterwards.
+    template <auto Method, class... A>
+    void Subscribe(Event<A...>& event) {
+        using C = typename detail::MethodClass<decltype(Method)>::type;
+        connections_.Add(event.template Connect<Method>(static_cast<C*>(this)));
+    }
+    template <class... A, class F>
+    void Subscribe(Event<A...>& event, F&& callback) {
+        connections_.Add(event.Connect(std::function<void(A...)>(std::forward<F>(callback))));
+    }
+    // Ends every subscription made through Subscribe (for a component that re-subscribes to new
+    // targets, such as the balls of a new board).
+    void UnsubscribeAll() { connections_.DisconnectAll(); }
+
     // Physics notifications (sent to every component of the object that carries the collider).
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -70,6 +99,7 @@ private:
     friend void DestroyImmediate(Component*);
 
     SceneObject* owner_ = nullptr;
+    Connections connections_;
     bool enabled_ = true;
     bool created_ = false;         // OnCreate has run
     bool started_ = false;         // Start has run

@@ -5,71 +5,205 @@
 //  - A raise calls the list as it was when the raise began: the list is copy-on-write, so
 //    subscribing allocates a new list and raising only bumps a reference count.
 //
-// Member callbacks are bound without allocation and compare by (object, method), which is what
-// makes Remove<&Spawner::OnLevelLoaded>(this) find the right entry:
-//     LevelLoadedEvent.Add<&Spawner::OnLevelLoaded>(this);
-// Free callables (lambdas) get a Subscription to remove them by.
+// Game code subscribes through a Connection, which ends the subscription when it goes away:
+//     connections_.Add(LevelLoadedEvent.Connect<&Spawner::OnLevelLoaded>(this));
+// A component does it in one call, tied to its own lifetime (see Component::Subscribe):
+//     Subscribe<&Spawner::OnLevelLoaded>(LevelLoadedEvent);
+// A connection that is dropped is never called again, not even by a raise that is already
+// walking the list; an event that goes away first leaves its connections harmlessly empty.
+//
+// The bare Add/Remove pairs remain for the few owners that manage a list by hand (a data-asset
+// game event, the tests of the list's own rules). Member callbacks are bound without allocation
+// and compare by (object, method).
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 using Subscription = std::uint64_t;
 
+namespace detail {
+// What a connection holds of its event: enough to take its entry out, and nothing that keeps
+// the event alive.
+class EventCore {
+public:
+    virtual ~EventCore() = default;
+    virtual void RemoveSubscription(Subscription id) = 0;
+};
+// One subscription's liveness, shared by its entry and its connection; a raise already under
+// way checks it before each call.
+struct SubscriptionState {
+    bool live = true;
+};
+}  // namespace detail
+
+// Owns one subscription; ends it when destroyed or disconnected. Move-only.
+class Connection {
+public:
+    Connection() = default;
+    Connection(std::weak_ptr<detail::EventCore> event, std::shared_ptr<detail::SubscriptionState> state,
+               Subscription id)
+        : event_(std::move(event)), state_(std::move(state)), id_(id) {}
+    Connection(Connection&& other) noexcept { *this = std::move(other); }
+    Connection& operator=(Connection&& other) noexcept {
+        if (this != &other) {
+            Disconnect();
+            event_ = std::move(other.event_);
+            state_ = std::move(other.state_);
+            id_ = std::exchange(other.id_, 0);
+        }
+        return *this;
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Disconnect(); }
+
+    void Disconnect() {
+        if (!state_) return;
+        state_->live = false;
+        if (auto event = event_.lock()) event->RemoveSubscription(id_);
+        state_.reset();
+        event_.reset();
+    }
+    bool connected() const { return state_ && !event_.expired(); }
+
+private:
+    std::weak_ptr<detail::EventCore> event_;
+    std::shared_ptr<detail::SubscriptionState> state_;
+    Subscription id_ = 0;
+};
+
+// Connections held together and ended together: what a subscriber keeps for all its events.
+class Connections {
+public:
+    void Add(Connection c) { list_.push_back(std::move(c)); }
+    void DisconnectAll() { list_.clear(); }
+    std::size_t size() const { return list_.size(); }
+
+private:
+    std::vector<Connection> list_;
+};
+
 template <class... Args>
 class Event {
+    struct Entry;
+
 public:
+    using List = std::vector<Entry>;
+    // The list as it stands; raising a snapshot later calls exactly these entries (those still
+    // connected), whatever happens to the event meanwhile.
+    using Snapshot = std::shared_ptr<const List>;
+
+    Event() : core_(std::make_shared<Core>()) {}
+    // An event belongs to its owner: copies would split who is subscribed where. Assigning a
+    // fresh event replaces the list; the old subscribers' connections are left empty.
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    Event(Event&& other) : core_(std::exchange(other.core_, std::make_shared<Core>())) {}
+    Event& operator=(Event&& other) {
+        if (this != &other) core_ = std::exchange(other.core_, std::make_shared<Core>());
+        return *this;
+    }
+
+    template <auto Method, class C>
+    [[nodiscard]] Connection Connect(C* object) {
+        Entry e = MemberEntry<Method>(object);
+        return Append(std::move(e), true);
+    }
+
+    [[nodiscard]] Connection Connect(std::function<void(Args...)> callback) {
+        Entry e;
+        e.function = std::make_shared<std::function<void(Args...)>>(std::move(callback));
+        return Append(std::move(e), true);
+    }
+
     template <auto Method, class C>
     void Add(C* object) {
-        Entry e;
-        e.target = object;
-        e.stub = &MemberStub<Method, C>;
-        Append(std::move(e));
+        Append(MemberEntry<Method>(object), false);
     }
 
     template <auto Method, class C>
     void Remove(C* object) {
-        RemoveLast([&](const Entry& e) { return e.target == object && e.stub == &MemberStub<Method, C>; });
+        core_->RemoveLast([&](const Entry& e) { return e.target == object && e.stub == &MemberStub<Method, C>; });
     }
 
     Subscription Add(std::function<void(Args...)> callback) {
         Entry e;
         e.function = std::make_shared<std::function<void(Args...)>>(std::move(callback));
-        e.id = NextId();
-        Subscription id = e.id;
-        Append(std::move(e));
+        const Subscription id = NextId();
+        e.id = id;
+        core_->Append(std::move(e));
         return id;
     }
 
-    void Remove(Subscription id) {
-        RemoveLast([&](const Entry& e) { return e.id == id && e.function; });
-    }
+    void Remove(Subscription id) { core_->RemoveSubscription(id); }
 
-    void Raise(Args... args) const {
-        if (!list_) return;
-        std::shared_ptr<const std::vector<Entry>> snapshot = list_;  // later changes build a new list
+    Snapshot snapshot() const { return core_->list; }
+
+    static void Raise(const Snapshot& snapshot, Args... args) {
+        if (!snapshot) return;
         for (const Entry& e : *snapshot) {
+            if (e.state && !e.state->live) continue;  // disconnected during this raise
             if (e.stub)
                 e.stub(e.target, args...);
             else if (e.function && *e.function)
                 (*e.function)(args...);
         }
     }
+    void Raise(Args... args) const {
+        Snapshot s = core_->list;  // later changes build a new list
+        Raise(s, args...);
+    }
     void operator()(Args... args) const { Raise(args...); }
 
-    std::size_t Count() const { return list_ ? list_->size() : 0; }
+    std::size_t Count() const { return core_->list ? core_->list->size() : 0; }
     bool Empty() const { return Count() == 0; }
-    void Clear() { list_.reset(); }
+    void Clear() { core_->list.reset(); }
 
 private:
     struct Entry {
         void* target = nullptr;
         void (*stub)(void*, Args...) = nullptr;
         std::shared_ptr<std::function<void(Args...)>> function;
+        std::shared_ptr<detail::SubscriptionState> state;  // set for connected entries
         Subscription id = 0;
     };
+
+    struct Core final : detail::EventCore {
+        std::shared_ptr<const List> list;
+
+        void Append(Entry e) {
+            auto next = list ? std::make_shared<List>(*list) : std::make_shared<List>();
+            next->push_back(std::move(e));
+            list = std::move(next);
+        }
+        template <class Match>
+        void RemoveLast(Match match) {
+            if (!list) return;
+            for (std::size_t i = list->size(); i-- > 0;) {
+                if (match((*list)[i])) {
+                    auto next = std::make_shared<List>(*list);
+                    next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                    list = std::move(next);
+                    return;
+                }
+            }
+        }
+        void RemoveSubscription(Subscription id) override {
+            RemoveLast([&](const Entry& e) { return e.id == id; });
+        }
+    };
+
+    template <auto Method, class C>
+    static Entry MemberEntry(C* object) {
+        Entry e;
+        e.target = object;
+        e.stub = &MemberStub<Method, C>;
+        return e;
+    }
 
     template <auto Method, class C>
     static void MemberStub(void* target, Args... args) {
@@ -81,27 +215,20 @@ private:
         return ++next;
     }
 
-    void Append(Entry e) {
-        auto next =
-            list_ ? std::make_shared<std::vector<Entry>>(*list_) : std::make_shared<std::vector<Entry>>();
-        next->push_back(std::move(e));
-        list_ = std::move(next);
-    }
-
-    template <class Match>
-    void RemoveLast(Match match) {
-        if (!list_) return;
-        for (std::size_t i = list_->size(); i-- > 0;) {
-            if (match((*list_)[i])) {
-                auto next = std::make_shared<std::vector<Entry>>(*list_);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                list_ = std::move(next);
-                return;
-            }
+    Connection Append(Entry e, bool connected) {
+        if (!connected) {
+            core_->Append(std::move(e));
+            return {};
         }
+        const Subscription id = NextId();
+        auto state = std::make_shared<detail::SubscriptionState>();
+        e.id = id;
+        e.state = state;
+        core_->Append(std::move(e));
+        return Connection(core_, std::move(state), id);
     }
 
-    std::shared_ptr<const std::vector<Entry>> list_;
+    std::shared_ptr<Core> core_;
 };
 
 }  // namespace engine

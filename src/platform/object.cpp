@@ -1,5 +1,7 @@
 #include "platform/object.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -43,3 +45,12 @@ bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
 }
 
 }  // namespace engine
+
+namespace engine::detail {
+
+void DeadRefReached(const char* typeName) {
+    std::fprintf(stderr, "mergeshot: reached through an empty or destroyed Ref<%s>\n", typeName);
+    std::abort();
+}
+
+}  // namespace engine::detail

@@ -4,10 +4,15 @@
 #include <cstddef>
 #include <functional>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/object.h"
 
 namespace engine {
+
+namespace detail {
+[[noreturn]] void DeadRefReached(const char* typeName);
+}
 
 template <class T>
 class Ref {
@@ -24,8 +29,10 @@ public:
     // The object, or nullptr once it has been destroyed.
     T* get() const { return ptr_ && Object::IsAlive(slot_, generation_) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty or dead handle is a fault in the caller: debug builds stop on it
+    // with the type's name, where a release build would only crash somewhere later.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
 
     // Identity, whether or not the object still exists: two refs to one object compare equal.
     // (slot, generation) names one object for the life of the process; an address does not,
@@ -47,6 +54,13 @@ public:
 private:
     template <class U>
     friend class Ref;
+    T* Checked() const {
+        T* object = get();
+#ifndef NDEBUG
+        if (!object) detail::DeadRefReached(typeid(T).name());
+#endif
+        return object;
+    }
     T* ptr_ = nullptr;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;

@@ -239,6 +239,7 @@ void Scene::DestroyImmediate(Component& c) {
     routines_.StopAll(&c);
     if (c.created_) c.OnDestroy();
     routines_.StopAll(&c);  // OnDestroy may have started one
+    c.connections_.DisconnectAll();
     Unregister(c);
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -264,6 +265,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
         if (destroyScratch_[i]->created_) destroyScratch_[i]->OnDestroy();
     for (std::size_t i = begin; i < end; ++i) {
         routines_.StopAll(destroyScratch_[i]);
+        destroyScratch_[i]->connections_.DisconnectAll();
         Unregister(*destroyScratch_[i]);
     }
     destroyScratch_.resize(begin);

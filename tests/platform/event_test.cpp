@@ -8,9 +8,11 @@
 
 #include "platform/bound_event.h"
 #include "platform/event.h"
+#include "platform/scene.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -125,6 +127,65 @@ TEST_F(Events, RaisingAllocatesNothing) {
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(members.total, 3);
     EXPECT_EQ(lambdaTotal, 3);
+}
+
+TEST_F(Events, AConnectionEndsItsSubscriptionWhenItGoesAway) {
+    Connection kept = event.Connect<&Listener::OnValue>(&a);
+    {
+        Connection dropped = event.Connect<&Listener::OnValue>(&b);
+        Connection moved = event.Connect([&](int v) { calls.push_back("lambda" + std::to_string(v)); });
+        Connection holder = std::move(moved);
+        event.Raise(1);
+    }
+    event.Raise(2);
+
+    EXPECT_THAT(calls, ElementsAre("a1", "b1", "lambda1", "a2"));
+    EXPECT_EQ(event.Count(), 1u);
+    kept.Disconnect();
+    EXPECT_TRUE(event.Empty());
+}
+
+TEST_F(Events, ADisconnectDuringARaiseStopsTheCallStillAhead) {
+    Connection second;
+    Connection first = event.Connect([&](int) { second.Disconnect(); });
+    second = event.Connect<&Listener::OnValue>(&a);
+
+    event.Raise(1);
+
+    EXPECT_THAT(calls, IsEmpty()) << "a listener that is gone is never called, even mid-raise";
+}
+
+TEST_F(Events, AConnectionOutlivingItsEventIsHarmless) {
+    Connection c;
+    {
+        Event<int> shortLived;
+        c = shortLived.Connect<&Listener::OnValue>(&a);
+        EXPECT_TRUE(c.connected());
+    }
+    EXPECT_FALSE(c.connected());
+    c.Disconnect();  // the event is gone: nothing to take out
+}
+
+struct Subscriber : Component {
+    explicit Subscriber(Event<int>& e, std::vector<std::string>& calls) : calls_(calls) {
+        Subscribe<&Subscriber::OnValue>(e);
+        Subscribe(e, [this](int v) { calls_.push_back("lambda" + std::to_string(v)); });
+    }
+    void OnValue(int v) { calls_.push_back("member" + std::to_string(v)); }
+    std::vector<std::string>& calls_;
+};
+
+TEST_F(Events, AComponentsSubscriptionsEndWithTheComponent) {
+    Scene scene;
+    SceneObject& object = scene.CreateObject("Subscriber");
+    object.AddComponent<Subscriber>(event, calls);
+
+    event.Raise(1);
+    DestroyImmediate(&object);
+    event.Raise(2);
+
+    EXPECT_THAT(calls, ElementsAre("member1", "lambda1"));
+    EXPECT_TRUE(event.Empty());
 }
 
 TEST_F(Events, ABoundEventInvokesItsListenersInOrder) {
