@@ -32,15 +32,11 @@ constexpr std::uint64_t kMenuRetryFrames = 20;
 }  // namespace
 
 Autoplay::Autoplay() {
-    stateSubscription_ =
-        GameStateManagerBase::GameStateChangedEvent.Add([this](GameStateChange c) { OnStateChanged(c); });
-    shotSubscription_ = FSM::PlayerController::PlayerShotEvent.Add([this] { OnShot(); });
+    subscriptions_.Add(GameStateManagerBase::GameStateChangedEvent.Connect<&Autoplay::OnStateChanged>(this));
+    subscriptions_.Add(FSM::PlayerController::PlayerShotEvent.Connect<&Autoplay::OnShot>(this));
 }
 
-Autoplay::~Autoplay() {
-    GameStateManagerBase::GameStateChangedEvent.Remove(stateSubscription_);
-    FSM::PlayerController::PlayerShotEvent.Remove(shotSubscription_);
-}
+Autoplay::~Autoplay() = default;
 
 void Autoplay::OnStateChanged(GameStateChange change) {
     if (change.to != GameState::LevelComplete || change.from == GameState::LevelComplete) return;

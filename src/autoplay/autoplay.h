@@ -51,8 +51,7 @@ private:
     void PlayGameplay(engine::PointerState& state);
     void PressNextLevel(engine::PointerState& state);
 
-    engine::Subscription stateSubscription_ = 0;
-    engine::Subscription shotSubscription_ = 0;
+    engine::Connections subscriptions_;
     bool releaseNext_ = false;
     std::uint64_t frame_ = 0;
     std::uint64_t levelStartFrame_ = 0;

@@ -28,12 +28,7 @@ void Spawner::Describe(engine::Fields& f) {
 }
 
 void Spawner::OnCreate() {
-    LevelManagerBase::LevelLoadedEvent.Add<&Spawner::OnLevelLoaded>(this);
-}
-
-// The spawner lives for the whole game; this only keeps a destroyed spawner off the event.
-void Spawner::OnDestroy() {
-    LevelManagerBase::LevelLoadedEvent.Remove<&Spawner::OnLevelLoaded>(this);
+    Subscribe<&Spawner::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
 }
 
 void Spawner::OnLevelLoaded(Level* loaded) {
@@ -54,8 +49,7 @@ void Spawner::OnLevelLoaded(Level* loaded) {
 void Spawner::Spawn() {
     // The previous board's balls are destroyed with their level; any still alive must not drive
     // this board any more.
-    for (const engine::Ref<Ball>& old : balls)
-        if (old) old->PromotedEvent.Remove<&Spawner::Ball_PromotedEvent>(this);
+    ballSubscriptions_.clear();
     balls.clear();
     if (!ballTemplate) return;
 
@@ -72,7 +66,8 @@ void Spawner::Spawn() {
             if (Ball* ball = object->GetComponent<Ball>()) {
                 ball->Initialize(column[r]);
                 balls.push_back(ball);
-                ball->PromotedEvent.Add<&Spawner::Ball_PromotedEvent>(this);
+                ballSubscriptions_.push_back(
+                    {ball, ball->PromotedEvent.Connect<&Spawner::Ball_PromotedEvent>(this)});
             }
         }
     }

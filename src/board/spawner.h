@@ -102,7 +102,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     struct RowFront {
@@ -111,6 +110,12 @@ private:
         std::size_t listIndex;
         int value;
     };
+    // The board's balls drive the resolution only while they are on the board.
+    struct BallSubscription {
+        engine::Ref<Ball> ball;
+        engine::Connection connection;
+    };
+    std::vector<BallSubscription> ballSubscriptions_;
     std::vector<engine::Vec2i> cellScratch_;  // the balls' cells during one link update
     std::vector<RowFront> frontScratch_;      // the rows' front balls during one value draw
 

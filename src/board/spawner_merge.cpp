@@ -145,7 +145,7 @@ void Spawner::CompleteHorizontalMerge(const BallList& canBeMerged, const BallLis
 void Spawner::LeaveBoard(Ball& ball) {
     std::erase(balls, engine::Ref<Ball>(&ball));
     ball.gameObject().SetActive(false);
-    ball.PromotedEvent.Remove<&Spawner::Ball_PromotedEvent>(this);
+    std::erase_if(ballSubscriptions_, [&](const BallSubscription& s) { return s.ball.get() == &ball; });
 }
 
 bool Spawner::HasFloatingBalls() const {

@@ -13,7 +13,7 @@ void FloatVariableFromGameState::OnCreate() {
     if (!variable)
         engine::Log::Warning(gameObject().Path() + ": FloatVariableFromGameState has no variable to write",
                              this);
-    subscription_.Add(*this, [this](GameStateChange change) { OnGameStateChanged(change); });
+    subscription_.Add([this](GameStateChange change) { OnGameStateChanged(change); });
 }
 
 void FloatVariableFromGameState::Describe(engine::Fields& f) {

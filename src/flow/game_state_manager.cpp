@@ -8,23 +8,13 @@
 void GameStateManager::Init() {
     GameStateManagerBase::Init();
     SetGameState(GameState::MainMenu);
-    LevelCompleteUIEvents::NextLevelButtonClickedEvent.Add<&GameStateManager::OnNextLevelButtonClicked>(this);
-    LevelFailedUIEvents::RetryButtonClickedEvent.Add<&GameStateManager::OnRetryButtonClicked>(this);
-    Spawner::TargetReachedEvent.Add<&GameStateManager::OnTargetReached>(this);
-    MainMenuUIEvents::SettingsButtonClickedEvent.Add<&GameStateManager::OnSettingsButtonClicked>(this);
-    SettingsUIEvents::CloseSettingsButtonClickedEvent.Add<&GameStateManager::OnCloseSettingsButtonClicked>(
-        this);
-}
-
-void GameStateManager::OnDestroy() {
-    GameStateManagerBase::OnDestroy();
-    LevelCompleteUIEvents::NextLevelButtonClickedEvent.Remove<&GameStateManager::OnNextLevelButtonClicked>(
-        this);
-    LevelFailedUIEvents::RetryButtonClickedEvent.Remove<&GameStateManager::OnRetryButtonClicked>(this);
-    Spawner::TargetReachedEvent.Remove<&GameStateManager::OnTargetReached>(this);
-    MainMenuUIEvents::SettingsButtonClickedEvent.Remove<&GameStateManager::OnSettingsButtonClicked>(this);
-    SettingsUIEvents::CloseSettingsButtonClickedEvent.Remove<&GameStateManager::OnCloseSettingsButtonClicked>(
-        this);
+    Subscribe<&GameStateManager::OnNextLevelButtonClicked>(
+        LevelCompleteUIEvents::NextLevelButtonClickedEvent);
+    Subscribe<&GameStateManager::OnRetryButtonClicked>(LevelFailedUIEvents::RetryButtonClickedEvent);
+    Subscribe<&GameStateManager::OnTargetReached>(Spawner::TargetReachedEvent);
+    Subscribe<&GameStateManager::OnSettingsButtonClicked>(MainMenuUIEvents::SettingsButtonClickedEvent);
+    Subscribe<&GameStateManager::OnCloseSettingsButtonClicked>(
+        SettingsUIEvents::CloseSettingsButtonClickedEvent);
 }
 
 // The level buttons leave the state alone: the load they ask for brings back the main menu.

@@ -11,9 +11,6 @@ class GameStateManager : public GameStateManagerBase {
 public:
     void Init() override;
 
-protected:
-    void OnDestroy() override;
-
 private:
     void OnNextLevelButtonClicked();
     void OnRetryButtonClicked();

@@ -21,19 +21,13 @@ void GameStateManagerBase::OnCreate() {
 
 void GameStateManagerBase::Init() {
     Manager::Init();
-    LevelManagerBase::LevelLoadedEvent.Add<&GameStateManagerBase::OnLevelLoaded>(this);
-    InputManager::FirstInputDetectedEvent.Add<&GameStateManagerBase::OnFirstInputDetected>(this);
+    Subscribe<&GameStateManagerBase::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
+    Subscribe<&GameStateManagerBase::OnFirstInputDetected>(InputManager::FirstInputDetectedEvent);
     // The queue outlives this component; a manager destroyed before the level manager starts
     // must not be called.
     Manager<LevelManagerBase>::ExecuteAfterInitialization([self = engine::Ref<GameStateManagerBase>(this)] {
         if (self) self->RequestLevelLoad();
     });
-}
-
-// The events are class-wide and outlive the scene; a destroyed manager must leave them.
-void GameStateManagerBase::OnDestroy() {
-    LevelManagerBase::LevelLoadedEvent.Remove<&GameStateManagerBase::OnLevelLoaded>(this);
-    InputManager::FirstInputDetectedEvent.Remove<&GameStateManagerBase::OnFirstInputDetected>(this);
 }
 
 void GameStateManagerBase::RequestLevelLoad() {

@@ -45,7 +45,6 @@ public:
 protected:
     GameStateManagerBase() = default;
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnLevelLoaded(Level* level);

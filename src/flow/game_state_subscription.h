@@ -1,10 +1,9 @@
 #pragma once
-// GameStateSubscription: one component's listener on GameStateChangedEvent, held by the
-// component and removed when the component is destroyed (the event is class-wide and outlives
-// every scene). The listener is never called once its owner is gone, not even by a change that
-// was already under way when the owner was destroyed.
+// GameStateSubscription: one component's listener on GameStateChangedEvent, as a connection the
+// component holds: the listener ends with the component, so it is never called once its owner is
+// gone, not even by a change that was already under way. What it adds to a bare connection is the
+// wait for the game-state manager and the promise of one listener however often that wait ends.
 #include <functional>
-#include <optional>
 
 #include "flow/game_state.h"
 #include "platform/component.h"
@@ -14,19 +13,13 @@ class GameStateSubscription {
 public:
     using Handler = std::function<void(GameStateChange)>;
 
-    GameStateSubscription() = default;
-    GameStateSubscription(const GameStateSubscription&) = delete;
-    GameStateSubscription& operator=(const GameStateSubscription&) = delete;
-    ~GameStateSubscription() { Remove(); }
-
-    // Subscribes at once. A component subscribes once: asking again keeps the first listener.
-    void Add(engine::Component& owner, Handler handler);
+    // Subscribes at once. Asking again keeps the first listener.
+    void Add(Handler handler);
     // Subscribes once the game-state manager has initialised: at once if it has, else when it
     // does. A manager that initialises a second time runs its queue again; that keeps the one
-    // listener too.
+    // listener too. `owner` holds this subscription.
     void AddAfterInitialization(engine::Component& owner, Handler handler);
-    void Remove();
 
 private:
-    std::optional<engine::Subscription> id_;
+    engine::Connection connection_;
 };

@@ -5,16 +5,9 @@
 #include "flow/main_menu_tap.h"
 
 void InputManager::OnCreate() {
-    MainMenuTap::MainMenuTapEvent.Add<&InputManager::OnMainMenuTap>(this);
-    LevelManagerBase::LevelLoadedEvent.Add<&InputManager::OnLevelLoaded>(this);
-    GameStateManagerBase::GameStateChangedEvent.Add<&InputManager::OnGameStateChanged>(this);
-}
-
-// The events are class-wide and outlive the scene; a destroyed gate must leave them.
-void InputManager::OnDestroy() {
-    MainMenuTap::MainMenuTapEvent.Remove<&InputManager::OnMainMenuTap>(this);
-    LevelManagerBase::LevelLoadedEvent.Remove<&InputManager::OnLevelLoaded>(this);
-    GameStateManagerBase::GameStateChangedEvent.Remove<&InputManager::OnGameStateChanged>(this);
+    Subscribe<&InputManager::OnMainMenuTap>(MainMenuTap::MainMenuTapEvent);
+    Subscribe<&InputManager::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
+    Subscribe<&InputManager::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
 }
 
 // The gate opens only after the raise, so gameplay has begun by the time InputAllowed reads true.

@@ -26,7 +26,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void OnMainMenuTap() { tapRegistered_ = true; }

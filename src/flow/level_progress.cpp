@@ -5,12 +5,7 @@
 #include "flow/level_manager_base.h"
 
 void LevelProgress::OnCreate() {
-    LevelManagerBase::LevelLoadedEvent.Add<&LevelProgress::OnLevelLoaded>(this);
-}
-
-// The event is class-wide and outlives the scene; a destroyed component must leave it.
-void LevelProgress::OnDestroy() {
-    LevelManagerBase::LevelLoadedEvent.Remove<&LevelProgress::OnLevelLoaded>(this);
+    Subscribe<&LevelProgress::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
 }
 
 void LevelProgress::OnLevelLoaded(Level* level) {

@@ -21,7 +21,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 
 private:

@@ -7,12 +7,7 @@
 #include "platform/fields.h"
 
 void ReinitializationManager::OnCreate() {
-    LevelManagerBase::LevelLoadedEvent.Add<&ReinitializationManager::HandleLevelLoaded>(this);
-}
-
-// The event is class-wide and outlives the scene; a destroyed registry must leave it.
-void ReinitializationManager::OnDestroy() {
-    LevelManagerBase::LevelLoadedEvent.Remove<&ReinitializationManager::HandleLevelLoaded>(this);
+    Subscribe<&ReinitializationManager::HandleLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
 }
 
 bool ReinitializationManager::IsMember(const engine::Ref<ReinitializedOnLevelLoad>& registrant) const {

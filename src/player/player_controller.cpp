@@ -15,7 +15,7 @@ void PlayerController::OnCreate() {
     ReinitializedOnLevelLoad::OnCreate();
     ball_ = GetComponentInChildren<Ball>();
     trajectory.Initialize(*gameObject().scene());
-    Spawner::PlayerSpawnAllowedEvent.Add<&PlayerController::OnPlayerSpawnAllowed>(this);
+    Subscribe<&PlayerController::OnPlayerSpawnAllowed>(Spawner::PlayerSpawnAllowedEvent);
     if (!IsComplete()) {
         engine::Log::Error(
             gameObject().Path() +
@@ -29,10 +29,8 @@ void PlayerController::OnCreate() {
     recoilState->Init(*this, "recoilState");
 }
 
-// The event is class-wide and outlives the scene: a destroyed controller must leave it.
 void PlayerController::OnDestroy() {
     ReinitializedOnLevelLoad::OnDestroy();
-    Spawner::PlayerSpawnAllowedEvent.Remove<&PlayerController::OnPlayerSpawnAllowed>(this);
     if (idleState) idleState->Reset();
     if (attackState) attackState->Reset();
 }

@@ -4,10 +4,5 @@
 
 void ButtonClickedEventRaiser::Start() {
     if (engine::Button* button = GetComponent<engine::Button>())
-        button->onClick.listeners().Add<&ButtonClickedEventRaiser::OnClick>(this);
-}
-
-void ButtonClickedEventRaiser::OnDestroy() {
-    if (engine::Button* button = GetComponent<engine::Button>())
-        button->onClick.listeners().Remove<&ButtonClickedEventRaiser::OnClick>(this);
+        Subscribe<&ButtonClickedEventRaiser::OnClick>(button->onClick.listeners());
 }

@@ -21,7 +21,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     // The flags as they are at the moment of the click.

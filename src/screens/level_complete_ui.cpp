@@ -3,7 +3,7 @@
 void LevelCompleteUI::Init() {
     ToggleNextButton(false);
     if (nextLevelButton)
-        nextLevelButton->onClick.listeners().Add<&LevelCompleteUI::OnNextLevelButtonClicked>(this);
+        Subscribe<&LevelCompleteUI::OnNextLevelButtonClicked>(nextLevelButton->onClick.listeners());
 }
 
 void LevelCompleteUI::ToggleNextButton(bool showShoppingButton) {
@@ -18,10 +18,4 @@ void LevelCompleteUI::ApplyEditorDefaults() {
 void LevelCompleteUI::Describe(engine::Fields& f) {
     BaseUI::Describe(f);
     f("nextLevelButton", nextLevelButton);
-}
-
-// The button may outlive the screen.
-void LevelCompleteUI::OnDestroy() {
-    if (nextLevelButton)
-        nextLevelButton->onClick.listeners().Remove<&LevelCompleteUI::OnNextLevelButtonClicked>(this);
 }

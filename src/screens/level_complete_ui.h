@@ -21,9 +21,6 @@ public:
     void ApplyEditorDefaults() override;
     void Describe(engine::Fields& f) override;
 
-protected:
-    void OnDestroy() override;
-
 private:
     void OnNextLevelButtonClicked() { NextLevelButtonClickedEvent.Raise(); }
 };

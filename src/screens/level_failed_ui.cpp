@@ -1,7 +1,7 @@
 #include "screens/level_failed_ui.h"
 
 void LevelFailedUI::Init() {
-    if (retryButton) retryButton->onClick.listeners().Add<&LevelFailedUI::OnRetryButtonClicked>(this);
+    if (retryButton) Subscribe<&LevelFailedUI::OnRetryButtonClicked>(retryButton->onClick.listeners());
 }
 
 void LevelFailedUI::Activate(GameStateChange change) {
@@ -17,9 +17,4 @@ void LevelFailedUI::ApplyEditorDefaults() {
 void LevelFailedUI::Describe(engine::Fields& f) {
     BaseUI::Describe(f);
     f("delay", delay)("retryButton", retryButton);
-}
-
-// The button may outlive the screen.
-void LevelFailedUI::OnDestroy() {
-    if (retryButton) retryButton->onClick.listeners().Remove<&LevelFailedUI::OnRetryButtonClicked>(this);
 }

@@ -22,9 +22,6 @@ public:
     void ApplyEditorDefaults() override;
     void Describe(engine::Fields& f) override;
 
-protected:
-    void OnDestroy() override;
-
 private:
     void OnRetryButtonClicked() { RetryButtonClickedEvent.Raise(); }
 };

@@ -2,7 +2,7 @@
 
 void MainMenuUI::Init() {
     if (hasSettingsButton && settingsButton)
-        settingsButton->onClick.listeners().Add<&MainMenuUI::OnSettingsButtonClicked>(this);
+        Subscribe<&MainMenuUI::OnSettingsButtonClicked>(settingsButton->onClick.listeners());
 }
 
 void MainMenuUI::ApplyEditorDefaults() {
@@ -13,10 +13,4 @@ void MainMenuUI::ApplyEditorDefaults() {
 void MainMenuUI::Describe(engine::Fields& f) {
     BaseUI::Describe(f);
     f("hasSettingsButton", hasSettingsButton)("settingsButton", settingsButton);
-}
-
-// The button may outlive the menu.
-void MainMenuUI::OnDestroy() {
-    if (settingsButton)
-        settingsButton->onClick.listeners().Remove<&MainMenuUI::OnSettingsButtonClicked>(this);
 }

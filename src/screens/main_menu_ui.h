@@ -20,9 +20,6 @@ public:
     void ApplyEditorDefaults() override;
     void Describe(engine::Fields& f) override;
 
-protected:
-    void OnDestroy() override;
-
 private:
     void OnSettingsButtonClicked() { SettingsButtonClickedEvent.Raise(); }
 };

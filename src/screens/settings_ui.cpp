@@ -3,11 +3,11 @@
 #include "flow/level_manager_base.h"
 
 void SettingsUI::Init() {
-    if (closeSettingsButton) closeSettingsButton->onClick.listeners().Add<&SettingsUI::OnCloseClicked>(this);
+    if (closeSettingsButton) Subscribe<&SettingsUI::OnCloseClicked>(closeSettingsButton->onClick.listeners());
     if (decrementLevelButton)
-        decrementLevelButton->onClick.listeners().Add<&SettingsUI::OnDecrementClicked>(this);
+        Subscribe<&SettingsUI::OnDecrementClicked>(decrementLevelButton->onClick.listeners());
     if (incrementLevelButton)
-        incrementLevelButton->onClick.listeners().Add<&SettingsUI::OnIncrementClicked>(this);
+        Subscribe<&SettingsUI::OnIncrementClicked>(incrementLevelButton->onClick.listeners());
 }
 
 void SettingsUI::Activate(GameStateChange change) {
@@ -53,14 +53,4 @@ void SettingsUI::Describe(engine::Fields& f) {
     BaseUI::Describe(f);
     f("closeSettingsButton", closeSettingsButton)("decrementLevelButton", decrementLevelButton);
     f("incrementLevelButton", incrementLevelButton)("levelReloadRequired", levelReloadRequired);
-}
-
-// The buttons may outlive the screen.
-void SettingsUI::OnDestroy() {
-    if (closeSettingsButton)
-        closeSettingsButton->onClick.listeners().Remove<&SettingsUI::OnCloseClicked>(this);
-    if (decrementLevelButton)
-        decrementLevelButton->onClick.listeners().Remove<&SettingsUI::OnDecrementClicked>(this);
-    if (incrementLevelButton)
-        incrementLevelButton->onClick.listeners().Remove<&SettingsUI::OnIncrementClicked>(this);
 }

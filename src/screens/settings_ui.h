@@ -24,9 +24,6 @@ public:
     void ApplyEditorDefaults() override;
     void Describe(engine::Fields& f) override;
 
-protected:
-    void OnDestroy() override;
-
 private:
     void OnCloseClicked();
     void OnDecrementClicked();

@@ -31,9 +31,9 @@ void TextFromVariable::Start() {
         ShowFloat(floatVariable->Value());
     if (updateType != UpdateType::OnValueChangedEvent) return;
     if (isInt())
-        intVariable->ValueChangedEvent.Add<&TextFromVariable::ShowInt>(this);
+        Subscribe<&TextFromVariable::ShowInt>(intVariable->ValueChangedEvent);
     else
-        floatVariable->ValueChangedEvent.Add<&TextFromVariable::ShowFloat>(this);
+        Subscribe<&TextFromVariable::ShowFloat>(floatVariable->ValueChangedEvent);
 }
 
 void TextFromVariable::Update() {
@@ -49,12 +49,6 @@ void TextFromVariable::Update() {
         if (!(value == lastFloatValue)) ShowFloat(value);  // a NaN never equals what was shown
         lastFloatValue = value;
     }
-}
-
-// The variables outlive every scene.
-void TextFromVariable::OnDestroy() {
-    if (intVariable) intVariable->ValueChangedEvent.Remove<&TextFromVariable::ShowInt>(this);
-    if (floatVariable) floatVariable->ValueChangedEvent.Remove<&TextFromVariable::ShowFloat>(this);
 }
 
 void TextFromVariable::ShowInt(int value) {
