@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test; --sanitize does the same under
+# Checks the folders' layer order, builds with warnings as errors and runs every test; --sanitize does the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Exits with CTest's status.
 # Usage: scripts/test.sh [--sanitize]
 set -euo pipefail
@@ -11,6 +11,9 @@ case "${1:-}" in
   *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
 esac
 
+# An include against the folders' layer order fails the run before anything is built.
+scripts/check-layers.sh
+scripts/check-layers.sh --self-test
 scripts/build.sh "$preset"
 # The window tests need a display: without one, ctest runs inside a virtual X server (Mesa draws
 # in software there).

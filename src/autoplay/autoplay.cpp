@@ -8,6 +8,7 @@
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
 #include "flow/main_menu_tap.h"
+#include "flow/screen_button_events.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui/button.h"
@@ -16,7 +17,6 @@
 #include "player/idle_state.h"
 #include "player/player_controller.h"
 #include "screens/level_complete_ui.h"
-#include "screens/screen_button_events.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "board/game_random.h"
-#include "flow/level_manager_base.h"
+#include "foundation/level_loaded_event.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
@@ -28,7 +28,7 @@ void Spawner::Describe(engine::Fields& f) {
 }
 
 void Spawner::OnCreate() {
-    Subscribe<&Spawner::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
+    Subscribe<&Spawner::OnLevelLoaded>(LevelLoadEvents::LevelLoadedEvent);
 }
 
 void Spawner::OnLevelLoaded(Level* loaded) {

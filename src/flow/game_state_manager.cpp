@@ -2,8 +2,8 @@
 
 #include "board/spawner.h"
 #include "flow/level_manager_base.h"
+#include "flow/screen_button_events.h"
 #include "platform/log.h"
-#include "screens/screen_button_events.h"
 
 void GameStateManager::Init() {
     GameStateManagerBase::Init();

@@ -10,6 +10,7 @@
 #include "flow/level_index_wrapper.h"
 #include "flow/level_info.h"
 #include "flow/levels.h"
+#include "foundation/level_loaded_event.h"
 #include "foundation/manager.h"
 #include "foundation/shared_variables.h"
 #include "platform/bound_event.h"
@@ -20,9 +21,8 @@ public:
     static constexpr const char* TypeName = "LevelManagerBase";
     static constexpr const char* LevelIndexKey = "LevelIndex";
 
-    // Raised at the end of every completed load with the new level's root component. Listeners
-    // run in subscription order: the board's must come before the re-initialisation registry's.
-    static inline engine::Event<Level*> LevelLoadedEvent;
+    // Raised at the end of every completed load with the new level's root component.
+    static inline engine::Event<Level*>& LevelLoadedEvent = LevelLoadEvents::LevelLoadedEvent;
     // Offered to listeners; nothing raises it.
     static inline engine::Event<> OnBeforeLevelLoadEvent;
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "flow/level_manager_base.h"
+#include "foundation/level_loaded_event.h"
 #include "foundation/reinitialized_on_level_load.h"
 #include "platform/fields.h"
 
 void ReinitializationManager::OnCreate() {
-    Subscribe<&ReinitializationManager::HandleLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
+    Subscribe<&ReinitializationManager::HandleLevelLoaded>(LevelLoadEvents::LevelLoadedEvent);
 }
 
 bool ReinitializationManager::IsMember(const engine::Ref<ReinitializedOnLevelLoad>& registrant) const {

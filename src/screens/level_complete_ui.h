@@ -1,9 +1,9 @@
 #pragma once
 // LevelCompleteUI: the screen after a won level, with the button that moves on to the next one.
+#include "flow/screen_button_events.h"
 #include "platform/ref.h"
 #include "platform/ui/button.h"
 #include "screens/base_ui.h"
-#include "screens/screen_button_events.h"
 
 class LevelCompleteUI : public BaseUI<LevelCompleteUI> {
 public:

@@ -1,10 +1,10 @@
 #pragma once
 // LevelFailedUI: the screen after a lost level, with a retry button. It comes up `delay` seconds
 // after the level was lost, so the player sees how the board ended first.
+#include "flow/screen_button_events.h"
 #include "platform/ref.h"
 #include "platform/ui/button.h"
 #include "screens/base_ui.h"
-#include "screens/screen_button_events.h"
 
 class LevelFailedUI : public BaseUI<LevelFailedUI> {
 public:

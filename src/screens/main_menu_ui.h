@@ -1,10 +1,10 @@
 #pragma once
 // MainMenuUI: the menu shown between levels. Its settings button, when the menu has one, asks
 // for the settings screen; the game-state manager decides.
+#include "flow/screen_button_events.h"
 #include "platform/ref.h"
 #include "platform/ui/button.h"
 #include "screens/base_ui.h"
-#include "screens/screen_button_events.h"
 
 class MainMenuUI : public BaseUI<MainMenuUI> {
 public:

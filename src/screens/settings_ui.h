@@ -1,10 +1,10 @@
 #pragma once
 // SettingsUI: the settings screen. Besides closing, it steps the level to play back and forth
 // through the level list; the chosen level is loaded once, when the screen closes.
+#include "flow/screen_button_events.h"
 #include "platform/ref.h"
 #include "platform/ui/button.h"
 #include "screens/base_ui.h"
-#include "screens/screen_button_events.h"
 
 class SettingsUI : public BaseUI<SettingsUI> {
 public:

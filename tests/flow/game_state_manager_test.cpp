@@ -9,11 +9,11 @@
 #include "board/spawner.h"
 #include "flow/game_state_manager.h"
 #include "flow/input_manager.h"
+#include "flow/screen_button_events.h"
 #include "flow_fixture.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
-#include "screens/screen_button_events.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "board/spawner.h"
 #include "flow/input_manager.h"
+#include "flow/screen_button_events.h"
 #include "flow_fixture.h"
 #include "foundation/register_foundation_types.h"
 #include "platform/asset.h"
@@ -10,7 +11,6 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/type_registry.h"
-#include "screens/screen_button_events.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The class-wide button events of the game's screens. The game-state manager answers them; the
-// screens alias these events when they arrive, so both sides meet here without including each other.
+// The class-wide button events of the game's screens. The game-state manager answers them and the
+// screens raise them (each screen names its own as an alias), so they stand here with the flow,
+// below the screens: the state machine needs no screen to hear a button.
 #include "platform/event.h"
 
 struct MainMenuUIEvents {
