@@ -2,6 +2,7 @@
 
 #include "analytics/register_analytics_types.h"
 #include "board/register_board_types.h"
+#include "feedback/register_animation_feedback_types.h"
 #include "feedback/register_feedback_types.h"
 #include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
@@ -18,4 +19,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterScreenTypes(registry);
     RegisterFeedbackTypes(registry);
     RegisterAnalyticsTypes(registry);
+    RegisterAnimationFeedbackTypes(registry);
 }
