@@ -5,9 +5,9 @@
 #include "board/level.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "flow/screen_button_events.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
-#include "screens/screen_button_events.h"
 
 namespace NotTarvick {
 
