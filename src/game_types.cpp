@@ -1,6 +1,7 @@
 #include "game_types.h"
 
 #include "board/register_board_types.h"
+#include "feedback/register_reward_types.h"
 #include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
 #include "platform/type_registry.h"
@@ -14,4 +15,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterFlowTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterRewardTypes(registry);
 }
