@@ -47,18 +47,22 @@ void TextBubblesPoolManager::Update() {
     for (const Disposal& d : dictDisposeTime)
         if (!d.bubble || d.time <= now) toDisable.push_back(d.bubble);
 
-    for (auto it = toDisable.rbegin(); it != toDisable.rend(); ++it) {
-        const engine::Ref<TextBubble>& ref = *it;
+    // Handed back in the order they were due, so that the pool reuses the longest-idle first.
+    for (const engine::Ref<TextBubble>& ref : toDisable) {
         auto lease = std::find_if(dictInstanceToPool.begin(), dictInstanceToPool.end(),
                                   [&](const Lease& l) { return l.bubble == ref; });
-        Pool* pool = lease != dictInstanceToPool.end() ? lease->pool : nullptr;
-        // A bubble destroyed while in use is forgotten with the others, so that the lists hold
-        // only bubbles that can still come back.
-        if (lease != dictInstanceToPool.end()) dictInstanceToPool.erase(lease);
-        std::erase_if(dictDisposeTime, [&](const Disposal& d) { return d.bubble == ref; });
-        if (TextBubble* bubble = ref.get(); bubble && pool) pool->DeactivateElement(*bubble);
+        if (lease == dictInstanceToPool.end()) continue;
+        Pool* pool = lease->pool;
+        dictInstanceToPool.erase(lease);
+        if (TextBubble* bubble = ref.get()) pool->DeactivateElement(*bubble);
     }
-    toDisable.clear();
+    // A bubble destroyed while in use is forgotten with the others, so that the lists hold only
+    // bubbles that can still come back.
+    while (!toDisable.empty()) {
+        const engine::Ref<TextBubble> ref = toDisable.back();
+        toDisable.pop_back();
+        std::erase_if(dictDisposeTime, [&](const Disposal& d) { return d.bubble == ref; });
+    }
 }
 
 const std::string& TextBubblesPoolManager::GetScoreString_Walls(int score) {
