@@ -64,6 +64,7 @@ void Ball::NextValue(bool raiseEvent) {
     if (BallParameters* parameters = BoardParameters()) parameters->Increment(*this, true);
     if (highlight) highlight->Initialize();
     DoMergeParticles();
+    MergedEvent.Raise(this);
     if (raiseEvent) PromotedEvent.Raise(this);
 }
 
@@ -72,6 +73,7 @@ void Ball::OnCollision(bool merge) {
         if (BallParameters* parameters = BoardParameters()) parameters->Increment(*this, true);
         if (highlight) highlight->Initialize();
         DoMergeParticles();
+        MergedEvent.Raise(this);
         // The board resolves only once the hit's squash has played.
         StartRoutine(Collision(kMergeHitStrength, [this] { PromotedEvent.Raise(this); }));
     } else {

@@ -31,6 +31,9 @@ public:
     static inline engine::Event<Ball*> DeclinedEvent;
     // Raised when a hit raised this ball's value, once its squash has played.
     engine::Event<Ball*> PromotedEvent;
+    // Raised whenever a merge raises a ball's value (the player's hit or a merge on the board),
+    // the ball already showing its new value.
+    static inline engine::Event<Ball*> MergedEvent;
     std::shared_ptr<engine::Template> mergeParticles;
     std::shared_ptr<engine::Template> declineParticles;
     engine::Ref<engine::Collider> collider;

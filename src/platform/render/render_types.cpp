@@ -4,6 +4,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/world_text.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
     registry.RegisterComponent<MeshRenderer>("MeshRenderer");
     registry.RegisterComponent<ParticleSystem>("ParticleSystem");
     registry.RegisterComponent<Camera>("Camera");
+    registry.RegisterComponent<WorldText>("WorldText");
 }
 
 }  // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class TypeRegistry;
+}
+
+// Text bubbles, coins and the rewards that drive them.
+void RegisterRewardTypes(engine::TypeRegistry& registry);

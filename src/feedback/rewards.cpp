@@ -1,0 +1,108 @@
+#include "feedback/rewards.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/ball.h"
+#include "board/spawner.h"
+#include "feedback/collectables_manager.h"
+#include "feedback/collectables_screenspace_destination.h"
+#include "feedback/collectables_ui_effect.h"
+#include "feedback/text_bubbles_manager.h"
+#include "flow/game_state_manager_base.h"
+#include "platform/fields.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_coordinates.h"
+
+namespace {
+constexpr std::size_t kStackCapacity = 32;  // far more bubbles than one chain shows at once
+}
+
+void Rewards::Describe(engine::Fields& f) {
+    f("mergeBubble", mergeBubble)("coinsPerMerge", coinsPerMerge)("maxChainBonus", maxChainBonus);
+    f("stackSpacing", stackSpacing)("stackRadius", stackRadius)("coinInterval", coinInterval);
+    f("burstDelay", burstDelay)("maxBurstCoins", maxBurstCoins);
+}
+
+void Rewards::OnCreate() {
+    shown_.reserve(kStackCapacity);
+    Subscribe<&Rewards::OnBallMerged>(Ball::MergedEvent);
+    Subscribe<&Rewards::OnPlayerSpawnAllowed>(Spawner::PlayerSpawnAllowedEvent);
+    Subscribe<&Rewards::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
+}
+
+void Rewards::OnPlayerSpawnAllowed() {
+    chainStep_ = 0;
+}
+
+void Rewards::OnBallMerged(Ball* ball) {
+    if (!ball) return;
+    ++chainStep_;
+    const engine::Vec3 at = ball->transform().position();
+    if (TextBubblesManager* bubbles = TextBubblesManager::Instance(); bubbles && mergeBubble) {
+        const int value = Spawner::IndexToValue.at(static_cast<std::size_t>(ball->index));
+        const engine::Vec2 screen = StackedScreenPoint(bubbles->WorldToScreen(at));
+        if (TextBubble* bubble = bubbles->RequestBubble_UI(
+                mergeBubble, screen, TextBubblesPoolManager::GetScoreString_Boost(value));
+            bubble && shown_.size() < kStackCapacity)
+            shown_.push_back({engine::Ref<TextBubble>(bubble), screen});
+    }
+
+    const int coins = std::max(0, coinsPerMerge + std::min(chainStep_ - 1, maxChainBonus));
+    if (CollectablesManager* collectables = CollectablesManager::Instance())
+        for (int i = 0; i < coins; ++i) collectables->CollectablesCollected_EventHandler(at);
+    if (CollectablesScreenspaceDestination* counter = CoinCounter(); counter && coins > 0)
+        counter->StartRoutine(counter->MoveToDestination_Multiple(at, coins, coinInterval));
+}
+
+// A bubble that would start on top of one still rising goes above it.
+engine::Vec2 Rewards::StackedScreenPoint(engine::Vec2 screenPoint) {
+    std::erase_if(shown_, [](const Shown& s) { return !s.bubble || !s.bubble->showing(); });
+    if (shown_.empty()) return screenPoint;
+    // Canvas units to pixels, through the bubbles' container.
+    float pixelsPerUnit = 1;
+    if (TextBubblesManager* bubbles = TextBubblesManager::Instance(); bubbles && bubbles->container) {
+        const engine::SceneObject& container = bubbles->container->gameObject();
+        pixelsPerUnit =
+            engine::LocalToScreenPoint(container, {0, 1}).y - engine::LocalToScreenPoint(container, {0, 0}).y;
+    }
+    const float width = stackRadius * pixelsPerUnit, step = stackSpacing * pixelsPerUnit;
+    engine::Vec2 point = screenPoint;
+    // Each overlap moves the new bubble one step up; checking again after each step stacks a
+    // whole chain that pops at one spot into a column.
+    for (std::size_t pass = 0; pass <= shown_.size(); ++pass) {
+        const bool overlaps = std::any_of(shown_.begin(), shown_.end(), [&](const Shown& s) {
+            return std::abs(s.at.x - point.x) < width && std::abs(s.at.y - point.y) < step;
+        });
+        if (!overlaps) break;
+        point.y += step;
+    }
+    return point;
+}
+
+CollectablesScreenspaceDestination* Rewards::CoinCounter() {
+    if (!counter_ || !counter_->gameObject().activeInHierarchy())
+        if (engine::Scene* scene = engine::Scene::Current())
+            counter_ = scene->FindFirstActive<CollectablesScreenspaceDestination>();
+    return counter_.get();
+}
+
+void Rewards::OnGameStateChanged(GameStateChange change) {
+    if (change.to != GameState::LevelComplete || change.from == GameState::LevelComplete) return;
+    if (CollectablesManager* collectables = CollectablesManager::Instance())
+        collectables->AddCollectedOnLevelToTotal();
+    StartRoutine(BurstLater());
+}
+
+engine::Routine Rewards::BurstLater() {
+    co_await engine::WaitSeconds(burstDelay);
+    engine::Scene* scene = engine::Scene::Current();
+    CollectablesUIEffect* burst = scene ? scene->FindFirstActive<CollectablesUIEffect>() : nullptr;
+    const CollectablesManager* collectables = CollectablesManager::Instance();
+    const int earned = collectables ? collectables->OnLevel() : 0;
+    if (!burst || earned <= 0) co_return;
+    burst->count = std::clamp(earned, 1, maxBurstCoins);
+    burst->DoEffect();
+}

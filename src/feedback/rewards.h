@@ -1,0 +1,56 @@
+#pragma once
+// Rewards: what the player earns. Every merge floats a "+N" bubble (N the merged ball's new
+// value) up from the ball and pays coins, which fly from the ball to the coin counter on screen;
+// the later merges of one shot's chain pay more. Bubbles of a chain that would land on each other
+// stack upwards so each stays readable. On level complete the level's coins are worth
+// `multiplier` times over (CollectablesManager) and burst into the counter of the
+// level-complete screen.
+#include <memory>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/template.h"
+
+class Ball;
+class CollectablesScreenspaceDestination;
+class TextBubble;
+struct GameStateChange;
+
+class Rewards : public engine::Component {
+public:
+    std::shared_ptr<engine::Template> mergeBubble;
+    int coinsPerMerge = 1;
+    int maxChainBonus = 4;       // extra coins for the later merges of a chain, at most
+    float stackSpacing = 110;    // canvas units between stacked bubbles
+    float stackRadius = 150;     // canvas units across: bubbles started closer than this stack
+    float coinInterval = 0.08f;  // seconds between the coins of one merge
+    float burstDelay = 0.45f;    // after the level-complete screen starts to show
+    int maxBurstCoins = 12;
+
+    void Describe(engine::Fields& f) override;
+
+    // Merges since the player's last shot (0 while the board is still).
+    int chainStep() const { return chainStep_; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    void OnBallMerged(Ball* ball);
+    void OnPlayerSpawnAllowed();
+    void OnGameStateChanged(GameStateChange change);
+    engine::Vec2 StackedScreenPoint(engine::Vec2 screenPoint);
+    CollectablesScreenspaceDestination* CoinCounter();
+    engine::Routine BurstLater();
+
+    struct Shown {
+        engine::Ref<TextBubble> bubble;
+        engine::Vec2 at;  // where it started, in pixels
+    };
+    std::vector<Shown> shown_;  // the bubbles of the current chain still on screen
+    engine::Ref<CollectablesScreenspaceDestination> counter_;
+    int chainStep_ = 0;
+};
