@@ -1,6 +1,8 @@
 #include "player/idle_state.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/ball.h"
 #include "board/spawner.h"
@@ -41,7 +43,7 @@ void IdleState::Enter() {
     Ball* ball = playerController->ball();
     JumpParameters& jump = *jumpParamters;
     ball->transform().SetRotation(engine::kIdentity);
-    transform().SetPosition({0, 0, 0});
+    transform().SetPosition(HopOrigin());
     t = kEntryClock;
     // This first frame still uses the previous ball's hop top; the next update uses the new one.
     engine::Vec3 position = transform().position();
@@ -57,6 +59,25 @@ void IdleState::Enter() {
 
     playerController->trajectory.Show();
     playerController->trajectory.Update();
+}
+
+IdleState::HopExtent IdleState::HopExtentOver(int boardHeight) const {
+    const JumpParameters& jump = *jumpParamters;
+    CurvedLerp height = jump.jumpCurve;
+    height.max = static_cast<float>(boardHeight) + kHopClearance;
+    // The curves are smooth and gentle: a sample every 1/64 of a hop finds their extremes to well
+    // under a hundredth of a cell.
+    constexpr int kSamples = 64;
+    HopExtent extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(), 0};
+    for (int i = 0; i <= kSamples; ++i) {
+        const float phase = static_cast<float>(i) / kSamples;
+        const float vertical = jump.verticalSquishCurve.Evaluate(phase);
+        const float centre = height.Evaluate(phase) + jump.verticalOffsetCurve.Evaluate(phase) * vertical;
+        extent.lowest = std::min(extent.lowest, centre - 0.5f * vertical);
+        extent.highest = std::max(extent.highest, centre + 0.5f * vertical);
+        extent.halfWidth = std::max(extent.halfWidth, 0.5f * jump.horizontalSquishCurve.Evaluate(phase));
+    }
+    return extent;
 }
 
 void IdleState::Update() {

@@ -11,6 +11,13 @@ namespace FSM {
 
 class IdleState : public BaseState {
 public:
+    // The room one hop takes, for a ball one cell across standing on the controller: its lowest
+    // and highest point above the controller's rest height and its widest half-width, squash
+    // included.
+    struct HopExtent {
+        float lowest = 0, highest = 0, halfWidth = 0.5f;
+    };
+
     std::shared_ptr<JumpParameters> jumpParamters;
 
     void Describe(engine::Fields& f) override { f("jumpParamters", jumpParamters); }
@@ -22,6 +29,9 @@ public:
     void Exit() override;
     void Reset() override { t = 0; }
 
+    // Where every new ball hops: the controller's rest point.
+    static engine::Vec3 HopOrigin() { return {0, 0, 0}; }
+
     // The hop clock, in hop cycles.
     float hopClock() const { return t; }
     // Where in its hop the ball is; negative while the clock runs backwards.
@@ -29,6 +39,9 @@ public:
     // The controller's height after `updates` more hop updates of `frameSeconds` each (0: its
     // height now). A tap seen by the next update sends the ball off at the height it has now.
     float HeightAfter(int updates, float frameSeconds) const;
+
+    // The hop a ball makes in front of a board whose top row is `boardHeight`.
+    HopExtent HopExtentOver(int boardHeight) const;
 
 private:
     void ApplyHop(float phase);

@@ -1,6 +1,8 @@
 #include "player/register_player_types.h"
 
 #include "player/attack_state.h"
+#include "player/camera_follow.h"
+#include "player/camera_framing.h"
 #include "player/idle_state.h"
 #include "player/jump_parameters.h"
 #include "player/player_controller.h"
@@ -8,6 +10,8 @@
 
 void RegisterPlayerTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<FSM::PlayerController>("PlayerController");
+    registry.RegisterComponent<CameraFraming>("CameraFraming");
+    registry.RegisterComponent<CameraFollow>("CameraFollow");
     registry.RegisterAsset<FSM::IdleState>("IdleState");
     registry.RegisterAsset<FSM::AttackState>("AttackState");
     registry.RegisterAsset<FSM::RecoilState>("RecoilState");

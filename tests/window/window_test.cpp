@@ -187,9 +187,9 @@ protected:
     }
 
     // Runs mergeshot in a window on a fresh data folder.
-    RunResult Play(const std::string& arguments) {
+    RunResult Play(const std::string& arguments, const std::string& window = "540x960") {
         const std::filesystem::path data = dir_ / ("data" + std::to_string(runs_++));
-        const std::string command = std::string(MERGESHOT_BINARY) + " --window 540x960 --data-dir " +
+        const std::string command = std::string(MERGESHOT_BINARY) + " --window " + window + " --data-dir " +
                                     data.string() + " " + arguments + " 2>&1";
         RunResult run{-1, ""};
         FILE* pipe = popen(command.c_str(), "r");
@@ -314,6 +314,44 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     ASSERT_EQ(balls.size(), 1u);
     ASSERT_EQ(balls[0]->index, valueBefore + 1) << "the shot did not merge in the probe either";
     expectBallShows(merged, *balls[0]);
+}
+
+// A 20:9 phone (at a size that fits the test display): the player's ball, hopping in play, is
+// whole on the screen, its far left edge included, where the side camera used to cut it off.
+TEST_F(WindowTest, OnATallPhoneThePlayersBallIsWholeOnScreen) {
+    const std::string input =
+        Write("tap.json", R"([{"frame": 10, "type": "down"}, {"frame": 11, "type": "up"}])");
+    RunResult run =
+        Play("--frames 50 --seed 1 --input " + input + " --screenshot 50:" + Path("tall.png"), "360x800");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Screenshot shot = Screenshot::Load(Path("tall.png"));
+    ASSERT_EQ(shot.width, 360);
+    AppOptions options = ProbeOptions(shot);
+    options.inputFile = input;
+    Probe probe(options);
+    probe.RunTo(50);
+
+    Ball* player = probe.Find<Ball>();
+    for (Ball* ball : probe.BoardBalls())
+        if (ball == player) player = nullptr;
+    ASSERT_NE(player, nullptr) << "the first Ball of the scene is the player's";
+    const BallLook look = LookOf(*player);
+    const Vec3 centre = player->transform().position();
+    const Vec3 right = probe.camera().transform().right();
+    const Vec2 middle = probe.Project(centre);
+    // The ball's leftmost and rightmost edges, just inside the silhouette.
+    for (const float side : {-0.4f, 0.4f}) {
+        const Vec2 edge = probe.Project(centre + right * side);
+        ASSERT_FALSE(probe.UiCovers(edge));
+        EXPECT_GE(edge.x, 0.0f);
+        EXPECT_LT(edge.x, static_cast<float>(shot.width));
+        EXPECT_FALSE(Near(shot.At(edge), probe.camera().backgroundColor, 12))
+            << "no ball at " << edge.x << ", " << edge.y << " (centre " << middle.x << ", " << middle.y
+            << ")";
+        EXPECT_TRUE(
+            Between(shot.At(edge), look.body->GetColor("_SColor"), look.body->GetColor("_BaseColor"), 40))
+            << "edge pixel " << shot.At(edge);
+    }
 }
 
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -1,0 +1,182 @@
+// The camera frames every board and the player's whole hop inside the screen's safe area, on
+// every phone shape, portrait or landscape, as large as it fits. Headless: the engine's own
+// projection says where each ball lands on the screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "board/ball.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/time.h"
+#include "player/camera_framing.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+struct Board {
+    const char* name;
+    std::string level;  // a level template's text
+};
+
+std::string Shipped(const std::string& name) {
+    std::ifstream in(std::string(MERGESHOT_ASSETS_DIR) + "/resources/" + name + ".json");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Table(const std::string& columns) {
+    return R"({"name": "Level 1", "components": [{"type": "Level", "manualValues": true,
+        "playerValues": [0], "info": {"target": 10, "table": [)" +
+           columns + "]}}]}";
+}
+
+std::string Columns(int count, const std::string& column, int emptyFirst = 0) {
+    std::string out;
+    for (int i = 0; i < emptyFirst + count; ++i)
+        out += (i ? ", " : "") + std::string(i < emptyFirst ? R"({"column": []})" : column);
+    return out;
+}
+
+// Where a run's pixels went: the smallest box around everything drawn, against the safe area.
+struct Coverage {
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    void Add(Vec2 p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+};
+
+class FramingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsoleEnabled(false);
+        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-framing-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_ / "resources");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    AppOptions Options(const std::string& level, int width, int height) {
+        std::ofstream(dir_ / "resources" / "Level 1.json", std::ios::trunc) << level;
+        AppOptions options;
+        options.headless = true;
+        options.resourcesDir = (dir_ / "resources").string();
+        options.dataDir = (dir_ / ("data" + std::to_string(runs_++))).string();
+        options.screenWidth = width;
+        options.screenHeight = height;
+        options.seed = 1;
+        return options;
+    }
+
+    std::filesystem::path dir_;
+    int runs_ = 0;
+};
+
+// Points all over a ball's body as it is drawn now: its sphere under the full transform, squash
+// and all.
+void AddBody(const Ball& ball, const engine::Camera& camera, Coverage& coverage, std::vector<Vec2>& out) {
+    std::vector<engine::MeshRenderer*> renderers;
+    ball.gameObject().GetComponentsInChildren(renderers);
+    const engine::Transform& body = renderers.at(0)->transform();
+    const engine::Mat4 toWorld = body.localToWorldMatrix();
+    constexpr int kRings = 12, kSegments = 24;
+    for (int i = 0; i <= kRings; ++i)
+        for (int j = 0; j < kSegments; ++j) {
+            const float theta = glm::pi<float>() * static_cast<float>(i) / kRings;
+            const float phi = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
+            const Vec3 local = 0.5f * Vec3(std::sin(theta) * std::cos(phi), std::cos(theta),
+                                           std::sin(theta) * std::sin(phi));
+            const Vec2 screen(camera.WorldToScreenPoint(Vec3(toWorld * engine::Vec4(local, 1))));
+            coverage.Add(screen);
+            out.push_back(screen);
+        }
+}
+
+TEST_F(FramingTest, EveryBoardAndTheWholeHopFitTheSafeAreaOnEveryScreenShape) {
+    // clang-format off
+    const Board boards[] = {
+        {"level 1", Shipped("Level 1")},
+        {"level 20", Shipped("Level 20")},
+        {"one column of 26", Table(R"({"column": [0,1,2,3,4,5,6,7,8,9,10,0,1,2,3,4,5,6,7,8,9,10,0,1,2,3]})")},
+        {"26 columns of one", Table(Columns(26, R"({"column": [4]})"))},
+        {"two empty columns first", Table(Columns(3, R"({"column": [1, 2]})", 2))},
+    };
+    const Vec2 screens[] = {
+        {1080, 1920}, {1080, 2400}, {1170, 2532}, {720, 1600}, {1080, 1080}, {1920, 1080},
+        {1536, 2048}, {2048, 1536}, {1080, 2520}, {2520, 1080},
+    };
+    // clang-format on
+    for (const Board& board : boards)
+        for (const Vec2 size : screens) {
+            SCOPED_TRACE(std::string(board.name) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
+                         std::to_string(static_cast<int>(size.y)));
+            Game game(Options(board.level, static_cast<int>(size.x), static_cast<int>(size.y)));
+            // The menu's tap, so that the player's ball hops (in the menu it waits at the top).
+            engine::ScriptedInput tap;
+            tap.Tap(engine::Time::frameCount() + 2, size * 0.5f);
+            engine::Input::SetSource(&tap);
+            // Play starts on the tap; until then the ball waits where the previous level's hop
+            // left it.
+            for (int frame = 0; frame < 4; ++frame) game.Step();
+            const engine::Camera* camera = engine::Camera::main();
+            ASSERT_NE(camera, nullptr);
+            const auto* framing = camera->gameObject().GetComponent<CameraFraming>();
+            ASSERT_NE(framing, nullptr);
+            const engine::Rect viewport = framing->SafeViewport();
+            const engine::Rect safe{viewport.min * size, viewport.size * size};
+
+            Coverage coverage;
+            std::vector<Vec2> points;
+            std::vector<Ball*> balls;
+            for (const auto& root : game.scene().roots())
+                if (root->name() != "Player") root->GetComponentsInChildren(balls);
+            ASSERT_FALSE(balls.empty());
+            for (const Ball* ball : balls) AddBody(*ball, *camera, coverage, points);
+            // The player's ball over more than one whole hop.
+            const Ball* player = game.scene().FindObject("Player")->GetComponentInChildren<Ball>();
+            ASSERT_NE(player, nullptr);
+            for (int frame = 0; frame < 150; ++frame) {
+                game.Step();
+                AddBody(*player, *camera, coverage, points);
+            }
+            int outside = 0;
+            for (const Vec2 p : points)
+                outside += !engine::Rect{safe.min - 1.0f, safe.size + 2.0f}.Contains(p);
+            EXPECT_EQ(outside, 0) << "of " << points.size() << " points on the balls; drawn over ("
+                                  << coverage.lo.x << ", " << coverage.lo.y << ")-(" << coverage.hi.x << ", "
+                                  << coverage.hi.y << ") in a safe area (" << safe.min.x << ", " << safe.min.y
+                                  << ")-(" << safe.min.x + safe.size.x << ", " << safe.min.y + safe.size.y
+                                  << ")";
+            // As large as it fits: the picture spans the safe area's width or its height.
+            const Vec2 span = coverage.hi - coverage.lo;
+            EXPECT_GT(std::max(span.x / safe.size.x, span.y / safe.size.y), 0.9f)
+                << "the board and hop take " << span.x << "x" << span.y << " of " << safe.size.x << "x"
+                << safe.size.y;
+        }
+}
+
+TEST_F(FramingTest, ANewScreenSizeIsFramedAgain) {
+    Game game(Options(Shipped("Level 20"), 1080, 1920));
+    game.Step();
+    const engine::Camera* camera = engine::Camera::main();
+    const Vec3 portrait = camera->transform().position();
+    engine::Input::SetScreenSize({1920, 1080});
+    game.Step();
+    const Vec3 landscape = camera->transform().position();
+    EXPECT_GT(glm::length(landscape - portrait), 0.5f)
+        << "the camera stayed where the portrait screen had it";
+    // A wide screen has room for the wide board nearer by.
+    const Vec3 board = game.scene().FindObject("Board")->transform().position();
+    EXPECT_LT(glm::length(landscape - board), glm::length(portrait - board));
+}
+
+}  // namespace
