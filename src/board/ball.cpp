@@ -27,6 +27,15 @@ void SquashBall(Ball* ball, float value, AxisSigned along, float strength) {
     if (ball && ball->squash) ball->squash->SetInterpolator(value, along, strength);
 }
 
+// The renderers the ball shows, in hierarchy order: its own and those of descendants that are
+// switched on. Whether the ball itself is in an active hierarchy does not matter: the player's
+// ball takes its first value while the player is still hidden, and must show it once shown.
+void CollectShownRenderers(const engine::SceneObject& object, std::vector<engine::MeshRenderer*>& out) {
+    object.GetComponents(out);
+    for (const auto& child : object.children())
+        if (child->activeSelf()) CollectShownRenderers(*child, out);
+}
+
 }  // namespace
 
 void Ball::Describe(engine::Fields& f) {
@@ -55,7 +64,7 @@ void Ball::Refresh() {
     BallParameters* parameters = BoardParameters();
     if (!parameters) return;
     renderers_.clear();
-    gameObject().GetComponentsInChildren(renderers_);
+    CollectShownRenderers(gameObject(), renderers_);
     if (renderers_.size() > 0) renderers_[0]->SetSharedMaterial(parameters->GetBallMaterial(*this));
     if (renderers_.size() > 1) renderers_[1]->SetSharedMaterial(parameters->GetLabelMaterial(*this));
 }

@@ -45,10 +45,6 @@ void IdleState::Enter() {
     ball->transform().SetRotation(engine::kIdentity);
     transform().SetPosition(HopOrigin());
     t = kEntryClock;
-    // This first frame still uses the previous ball's hop top; the next update uses the new one.
-    engine::Vec3 position = transform().position();
-    position.y = jump.jumpCurve.Evaluate(Phase());
-    transform().SetPosition(position);
 
     Spawner* board = Spawner::Instance();
     const int height = board ? board->GetMaxHeight() : 0;
@@ -56,6 +52,9 @@ void IdleState::Enter() {
     jump.jumpCurve.max = static_cast<float>(height) + kHopClearance;
     jump.speed = 1 + jump.speedIncrement * static_cast<float>(kNeutralHeight - height);
     ball->Initialize(value);
+    // The new ball stands in this board's pose at once: behind a menu the player does not update,
+    // and the previous board's hop top would leave it floating over (or inside) this one.
+    ApplyHop(Phase());
 
     playerController->trajectory.Show();
     playerController->trajectory.Update();

@@ -27,8 +27,11 @@ void Trajectory::Update() {
     if (static_cast<std::size_t>(std::max(waypointCount, 0)) != waypoints.size()) {
         TransformExtensions::DestroyChildren(container->transform(), true);
         CreateSpheres(waypointCount);
+        // Collected at once, so a new set fades from its first placing; behind a menu the line
+        // is placed only on entry and would otherwise stay opaque.
         renderersUpToDate = false;
-    } else if (!renderersUpToDate) {
+    }
+    if (!renderersUpToDate) {
         renderersUpToDate = true;
         CollectRenderers();
     }

@@ -168,6 +168,30 @@ TEST_F(LooseBallTest, HighlightFlashesFromTheNewValuesColourAndLeavesSharedMater
     EXPECT_EQ(ball.highlight->material->GetColor("_BaseColor"), start);
 }
 
+// The player's ball takes a new value while the player is hidden (after the winning shot, at the
+// next level's load); once shown it must look like that value, not like the one before.
+TEST_F(LooseBallTest, AHiddenBallTakesTheLookOfItsNewValue) {
+    Ball& ball = MakeBall(0);
+    engine::SceneObject& holder = scene.CreateObject("Hidden player");
+    ball.transform().SetParent(&holder.transform());
+    holder.SetActive(false);
+    ASSERT_FALSE(ball.gameObject().activeInHierarchy());
+
+    ball.Initialize(3);
+    holder.SetActive(true);
+    const std::vector<engine::MeshRenderer*> renderers = Renderers(ball);
+    ASSERT_EQ(renderers.size(), 2u);
+    EXPECT_EQ(renderers[0]->sharedMaterial(), spawner->parameters->ballMaterials[3]);
+    EXPECT_EQ(renderers[1]->sharedMaterial(), spawner->parameters->labelMaterials[3]);
+    EXPECT_EQ(ball.highlight->mainColor(), BodyColor(3));
+    EXPECT_EQ(ball.highlight->material, renderers[0]->material()) << "the highlight works on the body shown";
+
+    // A part of the ball switched off on its own is still passed over: the label goes first.
+    ball.transform().Find("Visual/Body")->gameObject().SetActive(false);
+    ball.Initialize(4);
+    EXPECT_EQ(renderers[1]->sharedMaterial(), spawner->parameters->ballMaterials[4]);
+}
+
 TEST_F(LooseBallTest, ColliderRegistryFollowsTheBallsLife) {
     Ball& ball = MakeBall(0);
     const engine::Collider* collider = ball.collider.get();

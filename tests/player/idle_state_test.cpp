@@ -65,14 +65,33 @@ TEST_F(PlayerTest, TheHopTopsOutAboveTheHighestRowAndSlowsDownAsTheBoardGrows) {
     }
 }
 
-TEST_F(PlayerTest, TheFirstFrameOfANewBallStillUsesThePreviousTop) {
+// Behind a menu the player does not update (the scene switches it off outside gameplay), so what
+// its entry sets is what the player sees: the new board's hop pose and a line that fades.
+TEST_F(PlayerTest, BehindTheMenuANewBallStandsInTheNewBoardsPose) {
+    player->SetEnabled(false);
     LoadLevel(Column(1));
-    Frames(1);
-    ASSERT_FLOAT_EQ(Position().y, 1.2f);
-    LoadLevel(Column(5));
+    Frames(30);
     EXPECT_FLOAT_EQ(Position().y, 1.2f);
+    const std::vector<std::shared_ptr<engine::Material>>& dots = player->trajectory.materials;
+    ASSERT_EQ(dots.size(), player->trajectory.waypoints.size()) << "the first line fades before any hop";
+    ASSERT_GE(dots.size(), 2u);
+    EXPECT_LT(dots.back()->GetColor("_BaseColor").a, 0.5f);
+
+    // The winning shot hid the player; the next, taller board loads behind the menu.
+    player->gameObject().SetActive(false);
+    LoadLevel(Column(5));
+    Frames(30);
+    EXPECT_FLOAT_EQ(Position().y, 5.2f) << "the new board's top, not the last one's";
+    const FSM::JumpParameters& jump = *player->idleState->jumpParamters;
+    const float phase = player->idleState->Phase();
+    const float h = jump.horizontalSquishCurve.Evaluate(phase);
+    EXPECT_EQ(player->transform().localScale(), engine::Vec3(h, jump.verticalSquishCurve.Evaluate(phase), h));
+    EXPECT_FLOAT_EQ(player->ball()->transform().localPosition().y, jump.verticalOffsetCurve.Evaluate(phase));
+    EXPECT_EQ(player->trajectory.container->transform().position(), player->ball()->transform().position());
+
+    player->SetEnabled(true);
     Frames(1);
-    EXPECT_FLOAT_EQ(Position().y, 5.2f);
+    EXPECT_FLOAT_EQ(Position().y, 5.2f) << "the hop goes on from there";
 }
 
 TEST_F(PlayerTest, DisabledCurvesHoldTheBallAtOne) {

@@ -43,13 +43,13 @@ TEST_F(PlayerTest, ALevelLoadInterruptsAFlightOrABounceWithANewBallAtTheStart) {
         LoadLevel({{3, 3}}, {5});
         EXPECT_EQ(State(), Idle());
         EXPECT_TRUE(Shown());
-        // At the start, at the top of the previous board's hop (one row: 1.2 high).
-        EXPECT_EQ(Position(), engine::Vec3(0, 1.2f, 0));
+        // At the start, at the top of the new board's hop (two rows: 2.2 high).
+        EXPECT_EQ(Position(), engine::Vec3(0, 2.2f, 0));
         EXPECT_EQ(player->ball()->transform().rotation(), engine::kIdentity);
         EXPECT_EQ(player->ball()->index, 5);
         EXPECT_TRUE(player->trajectory.container->activeSelf());
         Frames(1);
-        EXPECT_FLOAT_EQ(Position().y, 2.2f) << "the new board is two rows high";
+        EXPECT_FLOAT_EQ(Position().y, 2.2f) << "and hops on from there";
     }
 }
 

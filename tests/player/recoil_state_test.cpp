@@ -29,7 +29,9 @@ TEST_F(Bounce, TheBallFallsOutOfSightInAFixedNumberOfFrames) {
         BounceFrom(c.height);
         const int frames = FramesUntil(Idle());
         EXPECT_EQ(frames, c.frames);
-        EXPECT_EQ(player->transform().localScale(), engine::Vec3(1, 1, 1)) << "the stretch has eased back";
+        // No flight stretch is left: the new ball stands in the hop's pose (nearly round at entry).
+        const engine::Vec3 scale = player->transform().localScale();
+        for (float axis : {scale.x, scale.y, scale.z}) EXPECT_NEAR(axis, 1, 1e-3f) << "the stretch is gone";
         const engine::Vec3 velocity = player->recoilState->Velocity();
         EXPECT_EQ(velocity.x, 2);
         EXPECT_EQ(velocity.z, -2);

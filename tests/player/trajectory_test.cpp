@@ -45,11 +45,8 @@ TEST_F(TrajectoryTest, TheSpheresLineUpAheadOfTheTargetAndFadeWithDistance) {
     ASSERT_EQ(line.waypoints.size(), 6u);
     EXPECT_EQ(line.container->transform().childCount(), 6u);
     EXPECT_EQ(line.container->transform().position(), engine::Vec3(1, 2, 0));
-    for (const auto& sphere : line.waypoints)
-        EXPECT_FALSE(sphere->GetComponent<engine::MeshRenderer>()->hasOwnMaterial())
-            << "a new set keeps the template's look for one frame";
-
-    Frame();
+    // A new set fades from its first placing: the idle state places it on entry, and behind a
+    // menu it is not placed again.
     ASSERT_EQ(line.materials.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);

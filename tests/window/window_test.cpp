@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "app/game.h"
+#include "autoplay/autoplay.h"
 #include "board/ball.h"
+#include "board/spawner.h"
+#include "flow/level_manager_base.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/sdl/window.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "player/player_controller.h"
 #include "screens/main_menu_ui.h"
 
 namespace {
@@ -124,6 +128,12 @@ public:
             if (root->name() != "Player") root->GetComponentsInChildren(balls);
         return balls;
     }
+    Autoplay* bot() const { return game_.bot(); }
+    Ball* PlayerBall() {
+        FSM::PlayerController* player = Find<FSM::PlayerController>();
+        return player ? player->ball() : nullptr;
+    }
+    int frames() const { return frames_; }
     template <class T>
     T* Find() {
         return game_.scene().FindFirst<T>();
@@ -352,6 +362,68 @@ TEST_F(WindowTest, OnATallPhoneThePlayersBallIsWholeOnScreen) {
             Between(shot.At(edge), look.body->GetColor("_SColor"), look.body->GetColor("_BaseColor"), 40))
             << "edge pixel " << shot.At(edge);
     }
+}
+
+// The bot's pointer, written down as a script that replays the same game in the window (a window
+// run by the bot itself goes at the machine's pace, not at 1/60 s a frame).
+class RecordedBot final : public engine::InputSource {
+public:
+    explicit RecordedBot(engine::InputSource& bot) : bot_(bot) { engine::Input::SetSource(this); }
+    ~RecordedBot() override { engine::Input::SetSource(&bot_); }
+    void Poll(std::uint64_t frame, engine::PointerState& state) override {
+        bot_.Poll(frame, state);
+        if (state.down) Add(frame, "down", state.position);
+        if (state.up) Add(frame, "up", state.position);
+    }
+    std::string script() const { return events_.dump(); }
+
+private:
+    void Add(std::uint64_t frame, const char* type, Vec2 at) {
+        events_.push_back({{"frame", frame}, {"type", type}, {"x", at.x}, {"y", at.y}});
+    }
+    engine::InputSource& bot_;
+    nlohmann::json events_ = nlohmann::json::array();
+};
+
+// After a won level the player is hidden when the next one loads, and its first ball takes its
+// value then: on screen it must be that value's ball, not the winning ball of the level before.
+TEST_F(WindowTest, TheFirstBallOfTheNextLevelShowsItsOwnValue) {
+    AppOptions options;
+    options.headless = true;
+    options.dataDir = (dir_ / "probe").string();
+    options.screenWidth = 540;
+    options.screenHeight = 960;
+    options.seed = 1;
+    options.autoplay = true;
+    Probe probe(options);
+    RecordedBot recorded(*probe.bot());
+    // The first load after a won level whose first ball differs from the winning one.
+    int loads = 0;
+    bool changed = false;
+    engine::Connection loaded = LevelManagerBase::LevelLoadedEvent.Connect([&](Level*) { ++loads; });
+    while (!changed && probe.frames() < 60 * 60 * 10) {
+        const int before = loads;
+        const int lastValue = probe.PlayerBall()->index;
+        probe.RunTo(probe.frames() + 1);
+        changed = before > 0 && loads > before && probe.PlayerBall()->index != lastValue;
+    }
+    ASSERT_TRUE(changed) << "the bot never reached a level whose first ball differs from the last";
+    probe.RunTo(probe.frames() + 2);
+    const Ball& ball = *probe.PlayerBall();
+    const int frame = probe.frames();
+
+    const std::string input = Write("bot.json", recorded.script());
+    RunResult run = Play("--seed 1 --input " + input + " --frames " + std::to_string(frame) +
+                         " --screenshot " + std::to_string(frame) + ":" + Path("next.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Screenshot shot = Screenshot::Load(Path("next.png"));
+    ASSERT_EQ(shot.width, 540);
+    const std::shared_ptr<engine::Material>& body =
+        Spawner::Instance()->parameters->ballMaterials.at(static_cast<std::size_t>(ball.index));
+    const Vec2 at = probe.Project(ball.transform().position() + probe.cameraUp() * 0.3f);
+    ASSERT_FALSE(probe.UiCovers(at)) << "the player's ball is under the UI at frame " << frame;
+    EXPECT_TRUE(Between(shot.At(at), body->GetColor("_SColor"), body->GetColor("_BaseColor")))
+        << "the player's ball of index " << ball.index << " shows " << shot.At(at) << " at frame " << frame;
 }
 
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
