@@ -28,7 +28,7 @@ void Spawner::Describe(engine::Fields& f) {
 }
 
 void Spawner::OnCreate() {
-    Subscribe<&Spawner::OnLevelLoaded>(LevelLoadEvents::LevelLoadedEvent);
+    Subscribe<&Spawner::OnLevelLoaded>(LevelLoadEvents::LevelLoadedEvent, LevelLoadOrder::Board);
 }
 
 void Spawner::OnLevelLoaded(Level* loaded) {
