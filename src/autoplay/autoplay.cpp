@@ -105,7 +105,7 @@ void Autoplay::PlayGameplay(engine::PointerState& state) {
     FSM::PlayerController* player = scene ? scene->FindFirstActive<FSM::PlayerController>() : nullptr;
     if (!board || !player || !player->isActiveAndEnabled() || !player->ball()) return;
     if (player->currentState != player->idleState || !player->idleState) return;
-    if (board->verticalRunning || board->horizontalRunning || board->fallingRunning) return;
+    if (!board->IsSettled()) return;
 
     const FSM::IdleState& idle = *player->idleState;
     const float frameSeconds = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.0f / 60.0f;

@@ -1,23 +1,8 @@
+// The board manager as a component: its authored fields, the level load that drives it, and
+// the one question the rest of the game asks of it.
 #include "board/spawner.h"
 
-#include <algorithm>
-#include <random>
-
-#include "board/game_random.h"
 #include "foundation/level_loaded_event.h"
-#include "platform/log.h"
-#include "platform/scene_object.h"
-#include "platform/transform.h"
-
-namespace {
-
-// The level loader admits boards of at most 26 balls; a larger one built by other means repeats
-// letters rather than reading past the alphabet.
-std::string BallName(std::size_t n) {
-    return "Ball [" + std::string(Spawner::Letters[n % Spawner::Letters.size()]) + "]";
-}
-
-}  // namespace
 
 void Spawner::Describe(engine::Fields& f) {
     f("ballTemplate", ballTemplate)("parameters", parameters);
@@ -28,7 +13,7 @@ void Spawner::Describe(engine::Fields& f) {
 }
 
 void Spawner::OnCreate() {
-    Subscribe<&Spawner::OnLevelLoaded>(LevelLoadEvents::LevelLoadedEvent);
+    Subscribe<&Spawner::OnLevelLoaded>(LevelLoadEvents::LevelLoadedEvent, LevelLoadOrder::Board);
 }
 
 void Spawner::OnLevelLoaded(Level* loaded) {
@@ -46,106 +31,10 @@ void Spawner::OnLevelLoaded(Level* loaded) {
     Spawn();
 }
 
-void Spawner::Spawn() {
-    // The previous board's balls are destroyed with their level; any still alive must not drive
-    // this board any more.
-    ballSubscriptions_.clear();
-    balls.clear();
-    if (!ballTemplate) return;
-
-    const engine::Vec3 origin = transform().position();
-    engine::Transform* parent = level ? &level->transform() : nullptr;
-    std::size_t n = 0;
-    for (std::size_t c = 0; c < spawnInfo.table.size(); ++c) {
-        const SpawnRequestInfo::ListOfInts& column = spawnInfo.table[c];
-        for (int r = 0; r < column.Count(); ++r) {
-            const engine::Vec3 cell = origin + engine::Vec3(0, static_cast<float>(r), static_cast<float>(c));
-            engine::SceneObject* object = engine::Instantiate(*ballTemplate, cell, engine::kIdentity, parent);
-            if (!object) continue;
-            object->SetName(BallName(n++));
-            if (Ball* ball = object->GetComponent<Ball>()) {
-                ball->Initialize(column[r]);
-                balls.push_back(ball);
-                ballSubscriptions_.push_back(
-                    {ball, ball->PromotedEvent.Connect<&Spawner::Ball_PromotedEvent>(this)});
-            }
-        }
-    }
-    UpdateLinksToNeighbours();
-}
-
-void Spawner::Ball_PromotedEvent(Ball*) {
-    Refresh();
-}
-
-void Spawner::PruneDestroyedBalls() {
-    std::erase_if(balls, [](const engine::Ref<Ball>& ball) { return !ball; });
-}
-
-void Spawner::UpdateLinksToNeighbours() {
-    PruneDestroyedBalls();
-    // Each ball's cell is read from its world position once per pass, not once per comparison:
-    // a position walks the transform chain, and a full board compares every pair four times.
-    cellScratch_.clear();
-    for (const engine::Ref<Ball>& ball : balls) cellScratch_.push_back(ball->Position());
-    auto at = [this](engine::Vec2i cell) -> Ball* {
-        for (std::size_t i = 0; i < balls.size(); ++i)
-            if (cellScratch_[i] == cell) return balls[i].get();
-        return nullptr;
-    };
-    for (std::size_t i = 0; i < balls.size(); ++i) {
-        const engine::Vec2i p = cellScratch_[i];
-        Ball& ball = *balls[i];
-        ball.SetNeighbour(Neighbour::Upper, at({p.x, p.y + 1}));
-        ball.SetNeighbour(Neighbour::Next, at({p.x + 1, p.y}));
-        ball.SetNeighbour(Neighbour::Lower, at({p.x, p.y - 1}));
-        ball.SetNeighbour(Neighbour::Previous, at({p.x - 1, p.y}));
-    }
-}
-
-int Spawner::GetMaxHeight() {
-    PruneDestroyedBalls();
-    if (balls.empty()) return 0;
-    int height = balls.front()->Position().y;
-    for (const engine::Ref<Ball>& ball : balls) height = std::max(height, ball->Position().y);
-    return height;
-}
-
-int Spawner::GetPlayerBallValue() {
-    if (level && level->manualValues && !level->playerValues.empty()) {
-        const int value = level->playerValues.front();
-        level->playerValues.erase(level->playerValues.begin());
-        return value;
-    }
-    PruneDestroyedBalls();
-    // The ball of each row nearest to the player; a value fronting several rows counts for each.
-    // The entries stand in the order of the board sorted by column (spawn order within a column),
-    // kept in a reused list: a new ball must not cost the heap anything.
-    std::vector<RowFront>& fronts = frontScratch_;
-    fronts.clear();
-    for (std::size_t i = 0; i < balls.size(); ++i) {
-        const engine::Vec2i cell = balls[i]->Position();
-        auto it =
-            std::find_if(fronts.begin(), fronts.end(), [&](const RowFront& f) { return f.row == cell.y; });
-        if (it == fronts.end())
-            fronts.push_back({cell.y, cell.x, i, balls[i]->index});
-        else if (cell.x < it->column)
-            *it = {cell.y, cell.x, i, balls[i]->index};
-    }
-    std::sort(fronts.begin(), fronts.end(), [](const RowFront& a, const RowFront& b) {
-        return a.column != b.column ? a.column < b.column : a.listIndex < b.listIndex;
-    });
-    if (fronts.empty()) return 0;  // the level loader admits no empty board; this only avoids a bad draw
-    std::uniform_int_distribution<std::size_t> pick(0, fronts.size() - 1);
-    return fronts[pick(GameRandom())].value;
+bool Spawner::IsSettled() const {
+    return !verticalRunning && !horizontalRunning && !fallingRunning;
 }
 
 void Spawner::AllowPlayerSpawn() {
     PlayerSpawnAllowedEvent.Raise();
-}
-
-Spawner::BallList Spawner::GetBalls(Ball* startingWith, Neighbour direction) const {
-    BallList chain;
-    for (Ball* ball = startingWith; ball; ball = ball->GetNeighbour(direction)) chain.push_back(ball);
-    return chain;
 }

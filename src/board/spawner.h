@@ -1,8 +1,13 @@
 #pragma once
 // Spawner: the board manager. On every level load it builds the level's board, one Ball per cell
 // of the level's table, and publishes the target value. It resolves the board after each merging
-// hit, one pass at a time (spawner_merge.cpp), animates every change with its motion routines
-// (spawner_routines.cpp), and tells the player when the board has settled.
+// hit, one pass at a time, animates every change, and tells the player when the board has settled.
+// One idea per file:
+//   spawner.cpp               the component: fields, the level load, IsSettled
+//   spawner_board.cpp         building the board and linking neighbours
+//   spawner_merge.cpp         the merge rules, one resolution pass per call of Refresh
+//   spawner_motion.cpp        the motion routines that animate each change
+//   spawner_player_value.cpp  the choice of the next player ball's value
 //
 // Grid: cell (column c, row r) stands at the spawner's world position + c along world +Z and
 // + r along world +Y, so the spawner must stand at a height that rounds to 0.
@@ -52,9 +57,6 @@ public:
     float squashDuration = 0.2f;
     float horizontalMergeDuration = 0.15f;
     engine::Curve horizontalMergeCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
-    bool verticalRunning = false;
-    bool horizontalRunning = false;
-    bool fallingRunning = false;
     std::shared_ptr<IntVariable> targetValue;
     // Balls already paired in the current pass, so that no ball joins two merges.
     std::unordered_set<engine::Ref<Ball>> markedForMerge;
@@ -68,6 +70,13 @@ public:
     std::shared_ptr<engine::Template> targetReachedParticles;
 
     void Describe(engine::Fields& f) override;
+
+    // Nothing moves on the board: no merge plays and no ball falls. The player shoots only then.
+    bool IsSettled() const;
+    // What is under way, for whoever needs the detail.
+    bool IsMergingVertically() const { return verticalRunning; }
+    bool IsMergingHorizontally() const { return horizontalRunning; }
+    bool IsFalling() const { return fallingRunning; }
 
     // The board's entry point: whatever supplies a Level drives it.
     void OnLevelLoaded(Level* loaded);
@@ -104,6 +113,11 @@ protected:
     void OnCreate() override;
 
 private:
+    // The resolution's own record of what plays; only its passes write them.
+    bool verticalRunning = false;
+    bool horizontalRunning = false;
+    bool fallingRunning = false;
+
     struct RowFront {
         int row;
         int column;

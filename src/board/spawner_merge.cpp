@@ -12,6 +12,10 @@
 #include "platform/scene_object.h"
 #include "platform/transform.h"
 
+void Spawner::Ball_PromotedEvent(Ball*) {
+    Refresh();
+}
+
 void Spawner::Refresh() {
     UpdateLinksToNeighbours();
     // The pass that finds the target starts nothing: the level is over.
@@ -139,13 +143,6 @@ void Spawner::CompleteHorizontalMerge(const BallList& canBeMerged, const BallLis
     // With the merge still flagged this pass only looks for the target and for floating balls:
     // what stood on the removed balls starts to fall while the squash plays.
     Refresh();
-}
-
-// A merged-away ball is kept (deactivated) until its level is destroyed.
-void Spawner::LeaveBoard(Ball& ball) {
-    std::erase(balls, engine::Ref<Ball>(&ball));
-    ball.gameObject().SetActive(false);
-    std::erase_if(ballSubscriptions_, [&](const BallSubscription& s) { return s.ball.get() == &ball; });
 }
 
 bool Spawner::HasFloatingBalls() const {

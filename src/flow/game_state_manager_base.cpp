@@ -21,7 +21,8 @@ void GameStateManagerBase::OnCreate() {
 
 void GameStateManagerBase::Init() {
     Manager::Init();
-    Subscribe<&GameStateManagerBase::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
+    Subscribe<&GameStateManagerBase::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent,
+                                                    LevelLoadOrder::GameState);
     Subscribe<&GameStateManagerBase::OnFirstInputDetected>(InputManager::FirstInputDetectedEvent);
     // The queue outlives this component; a manager destroyed before the level manager starts
     // must not be called.

@@ -6,7 +6,7 @@
 
 void InputManager::OnCreate() {
     Subscribe<&InputManager::OnMainMenuTap>(MainMenuTap::MainMenuTapEvent);
-    Subscribe<&InputManager::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
+    Subscribe<&InputManager::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent, LevelLoadOrder::InputGate);
     Subscribe<&InputManager::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
 }
 

@@ -22,7 +22,8 @@ public:
     static constexpr const char* TypeName = "LevelManagerBase";
     static constexpr const char* LevelIndexKey = StringConsts::LevelIndex;
 
-    // Raised at the end of every completed load with the new level's root component.
+    // Raised at the end of every completed load with the new level's root component. Its
+    // listeners run in the order LevelLoadOrder gives them.
     static inline engine::Event<Level*>& LevelLoadedEvent = LevelLoadEvents::LevelLoadedEvent;
     // Offered to listeners; nothing raises it.
     static inline engine::Event<> OnBeforeLevelLoadEvent;

@@ -10,3 +10,15 @@ class Level;
 struct LevelLoadEvents {
     static inline engine::Event<Level*> LevelLoadedEvent;
 };
+
+// Where a listener stands in the load, whatever order the scene happens to create the listeners
+// in. The board comes first: the registry then resets the player, whose idle state asks the new
+// board for its height and for the first player ball. The input gate arms for the first tap of
+// the new level, then every other listener hears of it (order 0, the default), and the game-state
+// manager goes to the main menu last, once everyone has the new level in place.
+struct LevelLoadOrder {
+    static constexpr int Board = -300;
+    static constexpr int Reinitialization = -200;
+    static constexpr int InputGate = -100;
+    static constexpr int GameState = 100;
+};

@@ -7,7 +7,8 @@
 #include "platform/fields.h"
 
 void ReinitializationManager::OnCreate() {
-    Subscribe<&ReinitializationManager::HandleLevelLoaded>(LevelLoadEvents::LevelLoadedEvent);
+    Subscribe<&ReinitializationManager::HandleLevelLoaded>(LevelLoadEvents::LevelLoadedEvent,
+                                                           LevelLoadOrder::Reinitialization);
 }
 
 bool ReinitializationManager::IsMember(const engine::Ref<ReinitializedOnLevelLoad>& registrant) const {

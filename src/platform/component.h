@@ -69,14 +69,19 @@ public:
 
     // Subscribes a method of this component to `event` for the component's whole life: the
     // subscription ends when the component is destroyed, so it is never called afterwards.
+    // `order` places it among the event's listeners where their order matters (see Event).
     template <auto Method, class... A>
-    void Subscribe(Event<A...>& event) {
+    void Subscribe(Event<A...>& event, int order = 0) {
         using C = typename detail::MethodClass<decltype(Method)>::type;
-        connections_.Add(event.template Connect<Method>(static_cast<C*>(this)));
+        connections_.Add(event.template Connect<Method>(static_cast<C*>(this), order));
     }
     template <class... A, class F>
     void Subscribe(Event<A...>& event, F&& callback) {
         connections_.Add(event.Connect(std::function<void(A...)>(std::forward<F>(callback))));
+    }
+    template <class... A, class F>
+    void Subscribe(Event<A...>& event, int order, F&& callback) {
+        connections_.Add(event.Connect(std::function<void(A...)>(std::forward<F>(callback)), order));
     }
     // Ends every subscription made through Subscribe (for a component that re-subscribes to new
     // targets, such as the balls of a new board).

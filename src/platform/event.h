@@ -12,9 +12,15 @@
 // A connection that is dropped is never called again, not even by a raise that is already
 // walking the list; an event that goes away first leaves its connections harmlessly empty.
 //
+// Where the order of listeners is part of the game, the subscription says so with an order (0
+// unless given): a raise calls lower orders first, and equal orders in subscription order. The
+// event's owner names the orders that mean something for it, so that the order that matters is
+// written in code, never left to which subscriber happened to be created first.
+//
 // The bare Add/Remove pairs remain for the few owners that manage a list by hand (a data-asset
 // game event, the tests of the list's own rules). Member callbacks are bound without allocation
 // and compare by (object, method).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,14 +115,16 @@ public:
     }
 
     template <auto Method, class C>
-    [[nodiscard]] Connection Connect(C* object) {
+    [[nodiscard]] Connection Connect(C* object, int order = 0) {
         Entry e = MemberEntry<Method>(object);
+        e.order = order;
         return Append(std::move(e), true);
     }
 
-    [[nodiscard]] Connection Connect(std::function<void(Args...)> callback) {
+    [[nodiscard]] Connection Connect(std::function<void(Args...)> callback, int order = 0) {
         Entry e;
         e.function = std::make_shared<std::function<void(Args...)>>(std::move(callback));
+        e.order = order;
         return Append(std::move(e), true);
     }
 
@@ -127,7 +135,8 @@ public:
 
     template <auto Method, class C>
     void Remove(C* object) {
-        core_->RemoveLast([&](const Entry& e) { return e.target == object && e.stub == &MemberStub<Method, C>; });
+        core_->RemoveLast(
+            [&](const Entry& e) { return e.target == object && e.stub == &MemberStub<Method, C>; });
     }
 
     Subscription Add(std::function<void(Args...)> callback) {
@@ -170,14 +179,18 @@ private:
         std::shared_ptr<std::function<void(Args...)>> function;
         std::shared_ptr<detail::SubscriptionState> state;  // set for connected entries
         Subscription id = 0;
+        int order = 0;
     };
 
     struct Core final : detail::EventCore {
         std::shared_ptr<const List> list;
 
+        // After every entry of the same or a lower order.
         void Append(Entry e) {
             auto next = list ? std::make_shared<List>(*list) : std::make_shared<List>();
-            next->push_back(std::move(e));
+            auto at =
+                std::find_if(next->begin(), next->end(), [&](const Entry& x) { return x.order > e.order; });
+            next->insert(at, std::move(e));
             list = std::move(next);
         }
         template <class Match>

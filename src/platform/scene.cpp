@@ -49,6 +49,23 @@ SceneObject& Scene::Add(std::unique_ptr<SceneObject> tree, Transform* parent) {
     return ref;
 }
 
+void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
+    std::vector<Ref<SceneObject>> added;
+    added.reserve(roots.size());
+    for (std::unique_ptr<SceneObject>& root : roots) {
+        assert(root && !root->scene_ && !root->parent_);
+        SceneObject& ref = *root;
+        AttachRoot(std::move(root));
+        ref.RecomputeActiveInHierarchy();
+        ref.SetSceneRecursive(this);
+        RegisterTree(ref);
+        added.emplace_back(ref);
+    }
+    // A creation hook may destroy or deactivate a tree that has not had its own hooks yet.
+    for (const Ref<SceneObject>& root : added)
+        if (root && root->activeInHierarchy_) NotifyActivated(*root);
+}
+
 void Scene::AttachRoot(std::unique_ptr<SceneObject> object) {
     roots_.push_back(std::move(object));
 }

@@ -48,6 +48,10 @@ public:
     // Takes a tree built outside the scene, puts it at the root or under `parent` (keeping its
     // local values) and runs the creation hooks of everything in it that is active.
     SceneObject& Add(std::unique_ptr<SceneObject> tree, Transform* parent = nullptr);
+    // Puts a whole scene's trees at the root, in order, and only then runs their creation hooks:
+    // a hook that looks for another object of the scene finds it, wherever that object stands
+    // in the scene file.
+    void AddRoots(std::vector<std::unique_ptr<SceneObject>> roots);
 
     // One frame of `seconds` (unscaled).
     void Step(float seconds);

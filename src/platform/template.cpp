@@ -227,7 +227,7 @@ void LoadScene(Scene& scene, const std::string& file) {
     }
     TreeResolver resolver(rootPointers, false);
     LoadPendingFields(pending, file, resolver);
-    for (auto& root : roots) scene.Add(std::move(root));
+    scene.AddRoots(std::move(roots));
 }
 
 Template::Template(std::unique_ptr<SceneObject> prototype, std::string path)

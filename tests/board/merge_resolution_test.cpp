@@ -28,7 +28,7 @@ TEST_P(MergeChain, SettlesToTheExpectedBoardAndAllowsOneSpawn) {
     EXPECT_EQ(Board(), c.settled);
     EXPECT_EQ(merges, c.merges);
     EXPECT_EQ(spawnsAllowed, 1) << "the board settles once, after the last step of the chain";
-    EXPECT_FALSE(spawner->verticalRunning || spawner->horizontalRunning || spawner->fallingRunning);
+    EXPECT_TRUE(spawner->IsSettled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +54,7 @@ TEST_F(BoardTest, FourTwosShiftTheUpperHalfOfEachPairDownOneCell) {
         if (merges == 2) afterFirstMerge = Board();
     });
     spawner->Refresh();
-    EXPECT_TRUE(spawner->verticalRunning);
+    EXPECT_TRUE(spawner->IsMergingVertically());
     Settle();
     Spawner::MergeEvent.Remove(snapshot);
 
@@ -82,12 +82,12 @@ TEST_F(BoardTest, BallAboveAHorizontalMergeFallsWhileTheSquashPlays) {
     LoadLevel({{0, 3}, {0}});
     Ball& sixteen = *At(0, 1);
     spawner->Refresh();
-    ASSERT_TRUE(spawner->horizontalRunning);
+    ASSERT_TRUE(spawner->IsMergingHorizontally());
 
     bool fellDuringSquash = false;
-    for (int frame = 0; frame < 120 && spawner->horizontalRunning; ++frame) {
+    for (int frame = 0; frame < 120 && spawner->IsMergingHorizontally(); ++frame) {
         Frames(1);
-        if (spawner->fallingRunning && sixteen.transform().position().y < 1) fellDuringSquash = true;
+        if (spawner->IsFalling() && sixteen.transform().position().y < 1) fellDuringSquash = true;
     }
     EXPECT_TRUE(fellDuringSquash);
     Settle();
@@ -115,7 +115,7 @@ TEST_F(BoardTest, HitThatDoesNotMergeLeavesTheBoardAlone) {
     Settle();
     EXPECT_EQ(Board(), before);
     EXPECT_EQ(merges + spawnsAllowed, 0);
-    EXPECT_FALSE(spawner->verticalRunning || spawner->horizontalRunning || spawner->fallingRunning);
+    EXPECT_TRUE(spawner->IsSettled());
 }
 
 TEST_F(BoardTest, TargetOnTheAuthoredBoardIsReportedByTheFirstPassAfterAHit) {
@@ -152,8 +152,8 @@ TEST_F(BoardTest, AfterTheTargetLaterPassesGoOnResolving) {
     spawner->Refresh();
     for (int frame = 0; frame < 60 && targetsReached.empty(); ++frame) Frames(1);
     ASSERT_EQ(targetsReached.size(), 1u);
-    EXPECT_FALSE(spawner->fallingRunning) << "the pass that found the target started nothing";
-    EXPECT_TRUE(spawner->horizontalRunning);
+    EXPECT_FALSE(spawner->IsFalling()) << "the pass that found the target started nothing";
+    EXPECT_TRUE(spawner->IsMergingHorizontally());
 
     Settle();
     EXPECT_EQ(Board(), (BoardValues{{{0, 0}, 16}, {{1, 0}, 4}}));
@@ -191,12 +191,12 @@ TEST_P(LevelLoadMidChain, NewBoardStartsWithNothingRunningAndTheOldOneStaysStill
     oldBalls[2]->OnCollision(true);  // its squash and PromotedEvent are still to come
     spawner->Refresh();              // the vertical merge starts
     Frames(3);
-    ASSERT_TRUE(spawner->verticalRunning);
+    ASSERT_TRUE(spawner->IsMergingVertically());
     const float upperHeight = oldBalls[1]->transform().position().y;
 
     if (GetParam() == OldLevel::DestroyedFirst) scene.DestroyImmediate(old.gameObject());
     LoadLevel({{0, 0}}, 9, "New");
-    EXPECT_FALSE(spawner->verticalRunning || spawner->horizontalRunning || spawner->fallingRunning);
+    EXPECT_TRUE(spawner->IsSettled());
     ASSERT_EQ(spawner->balls.size(), 2u);
     const int mergesAtLoad = merges;
 

@@ -145,6 +145,26 @@ TEST_F(Events, AConnectionEndsItsSubscriptionWhenItGoesAway) {
     EXPECT_TRUE(event.Empty());
 }
 
+TEST_F(Events, AnOrderedSubscriptionRunsByItsOrderWhateverTheOrderOfSubscribing) {
+    Listener c{calls, "c"};
+    Connection late = event.Connect<&Listener::OnValue>(&a, 100);
+    Connection plain = event.Connect<&Listener::OnValue>(&b);
+    Connection first = event.Connect([&](int v) { calls.push_back("first" + std::to_string(v)); }, -10);
+    event.Add<&Listener::OnOther>(&b);  // a bare Add has order 0: after the earlier 0
+    Connection alsoFirst = event.Connect<&Listener::OnValue>(&c, -10);
+
+    event.Raise(1);
+    EXPECT_THAT(calls, ElementsAre("first1", "c1", "b1", "b-other1", "a1"));
+
+    calls.clear();
+    first.Disconnect();
+    event.Remove<&Listener::OnOther>(&b);
+    test_support::AllocationWatch watch;
+    event.Raise(2);
+    EXPECT_EQ(watch.count(), 0u);
+    EXPECT_THAT(calls, ElementsAre("c2", "b2", "a2"));
+}
+
 TEST_F(Events, ADisconnectDuringARaiseStopsTheCallStillAhead) {
     Connection second;
     Connection first = event.Connect([&](int) { second.Disconnect(); });
