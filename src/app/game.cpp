@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "app/input_script.h"
 #include "app/state_dump.h"
 #include "autoplay/autoplay.h"

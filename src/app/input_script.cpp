@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/asset.h"
 
 void LoadInputScript(const std::string& file, engine::Vec2 screenSize, engine::ScriptedInput& input) {

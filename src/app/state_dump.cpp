@@ -1,5 +1,7 @@
 #include "app/state_dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "board/spawner.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"

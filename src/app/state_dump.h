@@ -5,6 +5,6 @@
 //    "board": [{"name": "Ball [A]", "x": 0, "y": 0, "index": 0, "value": 2}, ...],
 //    "prefs": {"LevelIndex": 0}}
 // Fields whose manager is missing from the scene are left out.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 nlohmann::ordered_json DumpState();

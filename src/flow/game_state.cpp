@@ -1,5 +1,7 @@
 #include "flow/game_state.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 struct Named {

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/type_registry.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "platform/bound_event.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/component.h"
 #include "platform/scene_object.h"
 #include "platform/type_registry.h"

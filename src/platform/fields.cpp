@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/scene_object.h"
@@ -38,6 +40,35 @@ Fields Fields::Remapper(const RemapTable& remap) {
 
 Fields Fields::NameLister() {
     return Fields(Mode::Names);
+}
+
+bool Fields::IsNull(const nlohmann::json& v) {
+    return v.is_null();
+}
+bool Fields::IsString(const nlohmann::json& v) {
+    return v.is_string();
+}
+bool Fields::IsArray(const nlohmann::json& v) {
+    return v.is_array();
+}
+bool Fields::IsObject(const nlohmann::json& v) {
+    return v.is_object();
+}
+std::size_t Fields::Size(const nlohmann::json& v) {
+    return v.size();
+}
+const nlohmann::json& Fields::At(const nlohmann::json& array, std::size_t i) {
+    return array.at(i);
+}
+std::string Fields::Dump(const nlohmann::json& v) {
+    return v.dump();
+}
+std::string Fields::TextOf(const nlohmann::json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
+void Fields::ForEachMember(const nlohmann::json& object,
+                           const std::function<void(const std::string&, const nlohmann::json&)>& visit) {
+    for (auto it = object.begin(); it != object.end(); ++it) visit(it.key(), *it);
 }
 
 const nlohmann::json* Fields::Take(const char* name) {

@@ -22,6 +22,8 @@
 // BoundEvent (a list of calls, see bound_event.h), std::vector and std::array of those, and
 // structs that have a Describe(Fields&) member of their own.
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -34,7 +36,10 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Only the declarations of the JSON library: the many files that describe fields never parse
+// JSON themselves, so they read values through the out-of-line helpers below and leave the
+// library's full header to the few files that load.
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/component.h"
 #include "platform/curve.h"
@@ -170,8 +175,21 @@ private:
 
     const nlohmann::json* Take(const char* name);
     void ExpectKind(const nlohmann::json& value, bool ok, const char* what) const {
-        if (!ok) Fail(std::string("expected ") + what + ", found " + value.dump());
+        if (!ok) Fail(std::string("expected ") + what + ", found " + Dump(value));
     }
+
+    // What the readers ask of a JSON value, in fields.cpp.
+    static bool IsNull(const nlohmann::json& v);
+    static bool IsString(const nlohmann::json& v);
+    static bool IsArray(const nlohmann::json& v);
+    static bool IsObject(const nlohmann::json& v);
+    static std::size_t Size(const nlohmann::json& v);
+    static const nlohmann::json& At(const nlohmann::json& array, std::size_t i);
+    static std::string Dump(const nlohmann::json& v);
+    static std::string TextOf(const nlohmann::json& v);  // a string's text, else its dump
+    // Calls `visit` with each key and value of an object, in the object's order.
+    static void ForEachMember(const nlohmann::json& object,
+                              const std::function<void(const std::string&, const nlohmann::json&)>& visit);
 
     // Non-template readers, in fields.cpp.
     void ReadBool(const nlohmann::json& v, bool& out) const;
@@ -243,7 +261,7 @@ void Fields::Read(const nlohmann::json& value, T& out) {
     } else if constexpr (std::is_enum_v<T>) {
         constexpr auto& names = EnumNames<T>::names;
         long long n = 0;
-        if (value.is_string() && names.size() > 0)
+        if (IsString(value) && names.size() > 0)
             n = ReadEnumName(value, names.data(), names.size());
         else
             ReadInt(value, n, -(1LL << 31), (1LL << 31) - 1);
@@ -275,7 +293,7 @@ void Fields::Read(const nlohmann::json& value, T& out) {
         ReadCurve(value, out);
     } else if constexpr (detail::IsRef<T>::value) {
         using Target = std::remove_pointer_t<decltype(out.get())>;
-        if (value.is_null()) {
+        if (IsNull(value)) {
             out = nullptr;
             return;
         }
@@ -291,12 +309,12 @@ void Fields::Read(const nlohmann::json& value, T& out) {
                 for (const auto& candidate : object->components())
                     if (componentType.empty() && (typed = dynamic_cast<Target*>(candidate.get()))) break;
             }
-            if (!typed) Fail("no component of the referenced type on \"" + value.get<std::string>() + "\"");
+            if (!typed) Fail("no component of the referenced type on \"" + TextOf(value) + "\"");
             out = typed;
         }
     } else if constexpr (detail::IsShared<T>::value) {
         using Target = typename T::element_type;
-        if (value.is_null()) {
+        if (IsNull(value)) {
             out = nullptr;
         } else if constexpr (std::is_base_of_v<Template, Target>) {
             out = ReadTemplate(value);
@@ -305,34 +323,34 @@ void Fields::Read(const nlohmann::json& value, T& out) {
                           "shared fields hold data assets or templates");
             std::shared_ptr<DataAsset> asset = ReadAsset(value);
             out = std::dynamic_pointer_cast<Target>(asset);
-            if (!out) Fail("the asset " + value.dump() + " is not of the field's type");
+            if (!out) Fail("the asset " + Dump(value) + " is not of the field's type");
         }
     } else if constexpr (detail::IsVector<T>::value) {
-        ExpectKind(value, value.is_array(), "a list");
+        ExpectKind(value, IsArray(value), "a list");
         out.clear();
-        out.resize(value.size());
-        for (std::size_t i = 0; i < value.size(); ++i) {
+        out.resize(Size(value));
+        for (std::size_t i = 0; i < out.size(); ++i) {
             FieldScope scope(*this, "[" + std::to_string(i) + "]");
-            Read(value[i], out[i]);
+            Read(At(value, i), out[i]);
         }
     } else if constexpr (detail::IsStringMap<T>::value) {
-        ExpectKind(value, value.is_object(), "an object of named values");
+        ExpectKind(value, IsObject(value), "an object of named values");
         out.clear();
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            FieldScope scope(*this, it.key());
-            Read(*it, out[it.key()]);
-        }
+        ForEachMember(value, [&](const std::string& key, const nlohmann::json& member) {
+            FieldScope scope(*this, key);
+            Read(member, out[key]);
+        });
     } else if constexpr (detail::IsArray<T>::value) {
-        ExpectKind(value, value.is_array() && value.size() == out.size(),
+        ExpectKind(value, IsArray(value) && Size(value) == out.size(),
                    ("a list of " + std::to_string(out.size())).c_str());
         for (std::size_t i = 0; i < out.size(); ++i) {
             FieldScope scope(*this, "[" + std::to_string(i) + "]");
-            Read(value[i], out[i]);
+            Read(At(value, i), out[i]);
         }
     } else if constexpr (detail::IsBoundEvent<T>::value) {
         out.ReadCalls(*this, value);
     } else if constexpr (Describable<T>) {
-        ExpectKind(value, value.is_object(), "an object");
+        ExpectKind(value, IsObject(value), "an object");
         Fields inner = Loader(value, context_, refs_);
         inner.fieldPath_ = fieldPath_;
         out.Describe(inner);

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/component.h"
 #include "platform/log.h"
 #include "platform/scene.h"

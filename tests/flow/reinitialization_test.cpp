@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_fixture.h"
 #include "flow/level_manager_base.h"
 #include "foundation/reinitialization_manager.h"
 #include "foundation/reinitialized_on_level_load.h"
@@ -27,9 +28,9 @@ public:
     }
 };
 
-void LoadLevel() {
+void LoadLevel(Level* level = nullptr) {
     g_resets.clear();
-    LevelManagerBase::LevelLoadedEvent.Raise(nullptr);
+    LevelManagerBase::LevelLoadedEvent.Raise(level);
 }
 
 class Reinitialization : public ::testing::Test {
@@ -80,6 +81,28 @@ TEST_F(Reinitialization, RegistrationsMadeDuringAResetTakeEffectSafely) {
     EXPECT_THAT(g_resets, ElementsAre("First"));
     LoadLevel();
     EXPECT_THAT(g_resets, UnorderedElementsAre("First", "Newcomer"));
+}
+
+// The registry resets the player on a board that is already built, even when the registry and
+// the player were created before the board's spawner and subscribed first.
+TEST_F(Reinitialization, ResetsRunOnTheNewBoardWhateverOrderTheListenersWereCreatedIn) {
+    board_test::RegisterTypes();
+    engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
+    scene.CreateObject("Registry").AddComponent<ReinitializationManager>();
+    std::size_t ballsSeen = 0;
+    Make("Player").onInitialize = [&] {
+        ballsSeen = Spawner::Instance() ? Spawner::Instance()->balls.size() : 0;
+    };
+    Spawner& spawner = scene.CreateObject("Board").AddComponent<Spawner>();
+    spawner.ballTemplate = engine::Template::Load("templates/ball.json");
+    spawner.parameters = engine::Assets::Load<BallParameters>("board/ball_parameters.json");
+    Level& level = scene.CreateObject("Level").AddComponent<Level>();
+    level.info.table = {{{0, 1}}, {{2}}};
+
+    LoadLevel(&level);
+
+    EXPECT_THAT(g_resets, ElementsAre("Player"));
+    EXPECT_EQ(ballsSeen, 3u) << "the player was reset before the board was built";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "flow/active_state_from_game_state.h"
 #include "flow/enabled_state_from_game_state.h"
 #include "flow/float_variable_from_game_state.h"

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/animation_curve_variable.h"
 #include "foundation/game_events.h"
 #include "foundation/numeric_variable_wrapper.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/bound_event.h"
 #include "platform/component.h"
 #include "platform/fields.h"

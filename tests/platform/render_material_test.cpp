@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/asset.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"

@@ -27,6 +27,14 @@ struct TestMarker : Component {
     void OnCreate() override { positionAtCreate = transform().position(); }
 };
 
+// Looks in its creation hook for a marker anywhere in the scene.
+struct TestLookout : Component {
+    int foundId = -1;
+    void OnCreate() override {
+        if (auto* marker = gameObject().scene()->FindFirstActive<TestMarker>()) foundId = marker->id;
+    }
+};
+
 struct Settings {
     int count = 0;
     Ref<SceneObject> target;
@@ -58,6 +66,7 @@ protected:
         r.RegisterAsset<TestTuning>("TestTuning");
         r.RegisterComponent<TestMarker>("TestMarker");
         r.RegisterComponent<TestHolder>("TestHolder");
+        r.RegisterComponent<TestLookout>("TestLookout");
         Assets::SetRoot(kData + "/assets");
         Resources::SetRoot(kData + "/resources/levels");
     }
@@ -229,6 +238,16 @@ TEST_F(TemplateTest, SceneReferencesStartWithARootName) {
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->marker->id, 5);
     EXPECT_EQ(holder->visual->scene(), &scene);
+}
+
+TEST_F(TemplateTest, ASceneIsAllInPlaceBeforeItsFirstCreationHook) {
+    std::string file = Scratch("scene.json", R"({"objects": [
+        {"name": "Early", "components": [{"type": "TestLookout"}]},
+        {"name": "Late", "components": [{"type": "TestMarker", "id": 3}]}]})");
+    LoadScene(scene, file);
+    EXPECT_EQ(scene.FindObject("Early")->GetComponent<TestLookout>()->foundId, 3)
+        << "a hook finds an object written after its own";
+    EXPECT_EQ(scene.FindObject("Late")->GetComponent<TestMarker>()->positionAtCreate, Vec3(0));
 }
 
 TEST_F(TemplateTest, ASceneNodeCanStandForATemplateCopyWithItsOwnPlacement) {
