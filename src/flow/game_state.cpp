@@ -58,4 +58,18 @@ void Fields::Read<GameState>(const nlohmann::json& value, GameState& out) {
     out = static_cast<GameState>(mask);
 }
 
+template <>
+nlohmann::json Fields::Write<GameState>(const GameState& value) {
+    if (value == GameState::None) return "None";
+    nlohmann::json names = nlohmann::json::array();
+    int rest = static_cast<int>(value);
+    for (const Named& n : kNames) {
+        if (!Contains(value, n.state)) continue;
+        names.push_back(n.name);
+        rest &= ~static_cast<int>(n.state);
+    }
+    if (rest != 0) return static_cast<int>(value);  // flags without a name stay a number
+    return names.size() == 1 ? names[0] : names;
+}
+
 }  // namespace engine

@@ -40,6 +40,15 @@ Fields Fields::NameLister() {
     return Fields(Mode::Names);
 }
 
+Fields Fields::Writer(nlohmann::json& out, const ReferenceNamer* refs, const Context& context) {
+    Fields f(Mode::Write);
+    if (!out.is_object()) out = nlohmann::json::object();
+    f.out_ = &out;
+    f.namer_ = refs;
+    f.context_ = context;
+    return f;
+}
+
 const nlohmann::json* Fields::Take(const char* name) {
     if (!object_ || !object_->is_object()) return nullptr;
     auto it = object_->find(name);
@@ -248,6 +257,54 @@ long long Fields::ReadEnumName(const nlohmann::json& v, const char* const* names
     std::string choices;
     for (std::size_t i = 0; i < count; ++i) choices += (i ? ", " : "") + std::string(names[i]);
     Fail("\"" + s + "\" is not one of " + choices);
+}
+
+nlohmann::json Fields::WriteCurve(const Curve& curve) const {
+    nlohmann::json keys = nlohmann::json::array();
+    for (const Keyframe& key : curve.keys()) {
+        switch (key.mode) {
+            case TangentMode::Smooth:
+                keys.push_back({key.time, key.value});
+                break;
+            case TangentMode::Linear:
+                keys.push_back({{"time", key.time}, {"value", key.value}, {"tangents", "linear"}});
+                break;
+            case TangentMode::Explicit:
+                keys.push_back({{"time", key.time},
+                                {"value", key.value},
+                                {"in", key.inTangent},
+                                {"out", key.outTangent}});
+                break;
+        }
+    }
+    return keys;
+}
+
+nlohmann::json Fields::WriteObjectPath(const SceneObject& object) const {
+    std::string path = namer_ ? namer_->PathOf(object) : "";
+    // Outside the tree, or behind an earlier sibling of the same name.
+    if (path.empty()) Fail("no path inside the tree being written leads to \"" + object.Path() + "\"");
+    return path;
+}
+
+nlohmann::json Fields::WriteComponentPath(const Component& component) const {
+    return WriteObjectPath(component.gameObject()).get<std::string>() + ":" +
+           TypeRegistry::Instance().NameOf(component);
+}
+
+nlohmann::json Fields::WriteAsset(const DataAsset& asset) const {
+    if (!asset.path().empty()) return asset.path();
+    // An asset made in place is written in place, the way it may be authored inline.
+    nlohmann::json written = {{"type", TypeRegistry::Instance().NameOf(asset)}};
+    Fields inner = Writer(written, nullptr, context_);
+    inner.fieldPath_ = fieldPath_;
+    const_cast<DataAsset&>(asset).Describe(inner);
+    return written;
+}
+
+nlohmann::json Fields::WriteTemplate(const Template& original) const {
+    if (original.path().empty()) Fail("a template made in code has no path to write");
+    return original.path();
 }
 
 }  // namespace engine

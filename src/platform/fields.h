@@ -7,8 +7,8 @@
 //     }
 //
 // and that description serves loading from JSON (with errors that name the file, the object,
-// the component and the field), cloning a template with references inside it remapped, and
-// anything that wants to list fields.
+// the component and the field), writing back to JSON in the form the loader reads, cloning a
+// template with references inside it remapped, and anything that wants to list fields.
 //
 // In a template, a component's JSON object names its class with "type" (and may set "enabled"),
 // so a component field that is itself called `type` is authored under another key, for example
@@ -77,6 +77,14 @@ public:
     virtual SceneObject* FindObject(std::string_view path) const = 0;
 };
 
+// The other way round, while fields are written: the path a resolver of the same tree finds
+// `object` by, or empty when the object cannot be reached from the tree.
+class ReferenceNamer {
+public:
+    virtual ~ReferenceNamer() = default;
+    virtual std::string PathOf(const SceneObject& object) const = 0;
+};
+
 using RemapTable = std::unordered_map<const Object*, Object*>;
 
 class Fields;
@@ -94,6 +102,7 @@ public:
         Clone,   // assign each field from the gathered source, then remap references
         Remap,   // remap references in place
         Names,   // record the field names
+        Write,   // write each field to JSON, as Load reads it
     };
 
     // Where a load is, for error messages.
@@ -110,6 +119,8 @@ public:
     static Fields Cloner(const std::vector<void*>& source, const RemapTable& remap);
     static Fields Remapper(const RemapTable& remap);
     static Fields NameLister();
+    // Writes the described fields into the JSON object `out`, naming references with `refs`.
+    static Fields Writer(nlohmann::json& out, const ReferenceNamer* refs, const Context& context = {});
 
     Mode mode() const { return mode_; }
     const std::vector<void*>& gathered() const { return gathered_; }
@@ -137,6 +148,11 @@ public:
             case Mode::Names:
                 names_.emplace_back(name);
                 break;
+            case Mode::Write: {
+                FieldScope scope(*this, name);
+                (*out_)[name] = Write(std::as_const(field));
+                break;
+            }
         }
         return *this;
     }
@@ -151,6 +167,9 @@ public:
     // Reads one value with the same rules as a field (used by loaders for their own keys).
     template <class T>
     void Read(const nlohmann::json& value, T& out);
+    // Writes one value in the form Read takes back.
+    template <class T>
+    nlohmann::json Write(const T& value);
 
 private:
     template <class... Args>
@@ -188,8 +207,14 @@ private:
     std::shared_ptr<DataAsset> ReadAsset(const nlohmann::json& v) const;
     std::shared_ptr<Template> ReadTemplate(const nlohmann::json& v) const;
     long long ReadEnumName(const nlohmann::json& v, const char* const* names, std::size_t count) const;
+    nlohmann::json WriteCurve(const Curve& curve) const;
+    nlohmann::json WriteObjectPath(const SceneObject& object) const;
+    nlohmann::json WriteComponentPath(const Component& component) const;
+    nlohmann::json WriteAsset(const DataAsset& asset) const;
+    nlohmann::json WriteTemplate(const Template& original) const;
     // In bound_event.cpp.
     std::vector<BoundCall> ReadBoundCalls(const nlohmann::json& v);
+    nlohmann::json WriteBoundCalls(const std::vector<BoundCall>& calls);
 
     template <class T>
     void RemapValue(T& value) const;
@@ -207,6 +232,9 @@ private:
     std::size_t cursor_ = 0;
     const RemapTable* remap_ = nullptr;
     std::vector<std::string> names_;
+    // Write
+    nlohmann::json* out_ = nullptr;
+    const ReferenceNamer* namer_ = nullptr;
 };
 
 namespace detail {
@@ -339,6 +367,70 @@ void Fields::Read(const nlohmann::json& value, T& out) {
         inner.RejectUnknownKeys();
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be described");
+    }
+}
+
+template <class T>
+nlohmann::json Fields::Write(const T& value) {
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+        return value;
+    } else if constexpr (std::is_enum_v<T>) {
+        constexpr auto& names = EnumNames<T>::names;
+        const auto n = static_cast<long long>(value);
+        if (n >= 0 && static_cast<std::size_t>(n) < names.size()) return names[static_cast<std::size_t>(n)];
+        return n;
+    } else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+        return {value.x, value.y};
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        return {value.x, value.y, value.z};
+    } else if constexpr (std::is_same_v<T, Vec4> || std::is_same_v<T, Quat>) {
+        return {value.x, value.y, value.z, value.w};
+    } else if constexpr (std::is_same_v<T, Vec2i>) {
+        return {value.x, value.y};
+    } else if constexpr (std::is_same_v<T, ColorRGBA>) {
+        return {value.r, value.g, value.b, value.a};
+    } else if constexpr (std::is_same_v<T, Curve>) {
+        return WriteCurve(value);
+    } else if constexpr (detail::IsRef<T>::value) {
+        using Target = std::remove_pointer_t<decltype(value.get())>;
+        if (!value) return nullptr;
+        if constexpr (std::is_same_v<Target, SceneObject>)
+            return WriteObjectPath(*value);
+        else
+            return WriteComponentPath(*value);
+    } else if constexpr (detail::IsShared<T>::value) {
+        if (!value) return nullptr;
+        if constexpr (std::is_base_of_v<Template, typename T::element_type>)
+            return WriteTemplate(*value);
+        else
+            return WriteAsset(*value);
+    } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
+        nlohmann::json list = nlohmann::json::array();
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            FieldScope scope(*this, "[" + std::to_string(i) + "]");
+            list.push_back(Write(value[i]));
+        }
+        return list;
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        nlohmann::json object = nlohmann::json::object();
+        for (const auto& [key, element] : value) {
+            FieldScope scope(*this, key);
+            object[key] = Write(element);
+        }
+        return object;
+    } else if constexpr (detail::IsBoundEvent<T>::value) {
+        return value.WriteCalls(*this);
+    } else if constexpr (Describable<T>) {
+        nlohmann::json object = nlohmann::json::object();
+        Fields inner = Writer(object, namer_, context_);
+        inner.fieldPath_ = fieldPath_;
+        // Describe is not const, but a writer only reads what it is handed.
+        const_cast<T&>(value).Describe(inner);
+        return object;
+    } else {
+        static_assert(sizeof(T) == 0, "this field type cannot be written");
     }
 }
 
