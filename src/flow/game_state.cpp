@@ -60,4 +60,23 @@ void Fields::Read<GameState>(const nlohmann::json& value, GameState& out) {
     out = static_cast<GameState>(mask);
 }
 
+template <>
+void Fields::Write<GameState>(const GameState& value, nlohmann::json& out) {
+    if (value == GameState::None) {
+        out = "None";
+        return;
+    }
+    nlohmann::json names = nlohmann::json::array();
+    int rest = static_cast<int>(value);
+    for (const Named& n : kNames) {
+        if (!Contains(value, n.state)) continue;
+        names.push_back(n.name);
+        rest &= ~static_cast<int>(n.state);
+    }
+    if (rest != 0)
+        out = static_cast<int>(value);  // flags without a name stay a number
+    else
+        out = names.size() == 1 ? names[0] : names;
+}
+
 }  // namespace engine

@@ -32,11 +32,14 @@ constexpr bool Contains(GameState mask, GameState state) {
 // "MainMenu", "Gameplay"...; a combination of flags reads "MainMenu, Settings".
 std::string ToString(GameState state);
 
-// Authored as a number, a name ("Gameplay") or a list of names (["MainMenu", "Settings"]).
+// Authored as a number, a name ("Gameplay") or a list of names (["MainMenu", "Settings"]), and
+// written back as a name or a list of names.
 namespace engine {
 template <>
 void Fields::Read<GameState>(const nlohmann::json& value, GameState& out);
-}
+template <>
+void Fields::Write<GameState>(const GameState& value, nlohmann::json& out);
+}  // namespace engine
 
 // A change of state: (from, to).
 struct GameStateChange {

@@ -105,5 +105,5 @@ void LevelManagerBase::OnLevelLoaded(Level* level) {
 
 void LevelManagerBase::Describe(engine::Fields& f) {
     f("levels", levels)("levelIndex", levelIndex)("levelProgress", levelProgress);
-    f("loopFromIndex", loopFromIndex)("slider", slider);
+    f("loopFromIndex", loopFromIndex)("slider", slider)("LevelLoadedCallback", LevelLoadedCallback);
 }

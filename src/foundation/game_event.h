@@ -63,7 +63,7 @@ public:
 
     void OnEventRaised(Args... args) { Response.Invoke(args...); }
 
-    void Describe(engine::Fields& f) override { f("Event", Event); }
+    void Describe(engine::Fields& f) override { f("Event", Event)("Response", Response); }
 
 protected:
     void OnEnable() override {

@@ -119,4 +119,28 @@ std::vector<BoundCall> Fields::ReadBoundCalls(const nlohmann::json& v) {
     return calls;
 }
 
+void Fields::WriteBoundCalls(const std::vector<BoundCall>& calls, nlohmann::json& out) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        FieldScope scope(*this, "[" + std::to_string(i) + "]");
+        const BoundCall& call = calls[i];
+        // A call whose target has gone is skipped when invoked, and so it is when written.
+        if (!call.target || !call.method) continue;
+        nlohmann::json written = nlohmann::json::object();
+        if (auto* object = dynamic_cast<const SceneObject*>(call.target.get()))
+            WriteObjectPath(*object, written["target"]);
+        else
+            WriteComponentPath(dynamic_cast<const Component&>(*call.target), written["target"]);
+        written["method"] = call.method->name;
+        std::visit(
+            [&](const auto& value) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
+                    Write(value, written["argument"]);
+            },
+            call.argument);
+        list.push_back(std::move(written));
+    }
+    out = std::move(list);
+}
+
 }  // namespace engine

@@ -133,6 +133,9 @@ private:
         calls_ = std::make_shared<const std::vector<BoundCall>>(f.ReadBoundCalls(value));
     }
     void RemapCalls(const RemapTable& remap) { RemapBoundCalls(calls_, remap); }
+    void WriteCalls(Fields& f, nlohmann::json& out) const {
+        f.WriteBoundCalls(calls_ ? *calls_ : std::vector<BoundCall>{}, out);
+    }
 
     BoundCalls calls_;
     Event<Args...> listeners_;

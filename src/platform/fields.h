@@ -7,8 +7,8 @@
 //     }
 //
 // and that description serves loading from JSON (with errors that name the file, the object,
-// the component and the field), cloning a template with references inside it remapped, and
-// anything that wants to list fields.
+// the component and the field), writing back to JSON in the form the loader reads, cloning a
+// template with references inside it remapped, and anything that wants to list fields.
 //
 // In a template, a component's JSON object names its class with "type" (and may set "enabled"),
 // so a component field that is itself called `type` is authored under another key, for example
@@ -82,6 +82,14 @@ public:
     virtual SceneObject* FindObject(std::string_view path) const = 0;
 };
 
+// The other way round, while fields are written: the path a resolver of the same tree finds
+// `object` by, or empty when the object cannot be reached from the tree.
+class ReferenceNamer {
+public:
+    virtual ~ReferenceNamer() = default;
+    virtual std::string PathOf(const SceneObject& object) const = 0;
+};
+
 using RemapTable = std::unordered_map<const Object*, Object*>;
 
 class Fields;
@@ -99,6 +107,7 @@ public:
         Clone,   // assign each field from the gathered source, then remap references
         Remap,   // remap references in place
         Names,   // record the field names
+        Write,   // write each field to JSON, as Load reads it
     };
 
     // Where a load is, for error messages.
@@ -115,6 +124,8 @@ public:
     static Fields Cloner(const std::vector<void*>& source, const RemapTable& remap);
     static Fields Remapper(const RemapTable& remap);
     static Fields NameLister();
+    // Writes the described fields into the JSON object `out`, naming references with `refs`.
+    static Fields Writer(nlohmann::json& out, const ReferenceNamer* refs, const Context& context = {});
 
     Mode mode() const { return mode_; }
     const std::vector<void*>& gathered() const { return gathered_; }
@@ -142,6 +153,11 @@ public:
             case Mode::Names:
                 names_.emplace_back(name);
                 break;
+            case Mode::Write: {
+                FieldScope scope(*this, name);
+                Write(std::as_const(field), Member(*out_, name));
+                break;
+            }
         }
         return *this;
     }
@@ -156,6 +172,9 @@ public:
     // Reads one value with the same rules as a field (used by loaders for their own keys).
     template <class T>
     void Read(const nlohmann::json& value, T& out);
+    // Writes one value into `out` in the form Read takes back.
+    template <class T>
+    void Write(const T& value, nlohmann::json& out);
 
 private:
     template <class... Args>
@@ -206,8 +225,29 @@ private:
     std::shared_ptr<DataAsset> ReadAsset(const nlohmann::json& v) const;
     std::shared_ptr<Template> ReadTemplate(const nlohmann::json& v) const;
     long long ReadEnumName(const nlohmann::json& v, const char* const* names, std::size_t count) const;
+    // What the writers put into a JSON value, in fields.cpp.
+    static void SetNull(nlohmann::json& out);
+    static void SetBool(nlohmann::json& out, bool v);
+    static void SetInt(nlohmann::json& out, long long v);
+    static void SetUnsigned(nlohmann::json& out, unsigned long long v);
+    static void SetFloat(nlohmann::json& out, double v);
+    static void SetString(nlohmann::json& out, const std::string& v);
+    static void SetFloats(nlohmann::json& out, const float* v, int count);
+    static void SetInts(nlohmann::json& out, const int* v, int count);
+    static void SetArray(nlohmann::json& out);
+    static void SetObject(nlohmann::json& out);
+    static nlohmann::json& Append(nlohmann::json& list);  // a new null element at the end
+    static nlohmann::json& Member(nlohmann::json& object, const std::string& key);
+
+    // Non-template writers, in fields.cpp.
+    void WriteCurve(const Curve& curve, nlohmann::json& out) const;
+    void WriteObjectPath(const SceneObject& object, nlohmann::json& out) const;
+    void WriteComponentPath(const Component& component, nlohmann::json& out) const;
+    void WriteAsset(const DataAsset& asset, nlohmann::json& out) const;
+    void WriteTemplate(const Template& original, nlohmann::json& out) const;
     // In bound_event.cpp.
     std::vector<BoundCall> ReadBoundCalls(const nlohmann::json& v);
+    void WriteBoundCalls(const std::vector<BoundCall>& calls, nlohmann::json& out);
 
     template <class T>
     void RemapValue(T& value) const;
@@ -225,6 +265,9 @@ private:
     std::size_t cursor_ = 0;
     const RemapTable* remap_ = nullptr;
     std::vector<std::string> names_;
+    // Write
+    nlohmann::json* out_ = nullptr;
+    const ReferenceNamer* namer_ = nullptr;
 };
 
 namespace detail {
@@ -357,6 +400,80 @@ void Fields::Read(const nlohmann::json& value, T& out) {
         inner.RejectUnknownKeys();
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be described");
+    }
+}
+
+template <class T>
+void Fields::Write(const T& value, nlohmann::json& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        SetBool(out, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        SetString(out, value);
+    } else if constexpr (std::is_enum_v<T>) {
+        constexpr auto& names = EnumNames<T>::names;
+        const auto n = static_cast<long long>(value);
+        if (n >= 0 && static_cast<std::size_t>(n) < names.size())
+            SetString(out, names[static_cast<std::size_t>(n)]);
+        else
+            SetInt(out, n);
+    } else if constexpr (std::is_integral_v<T>) {
+        if constexpr (std::is_unsigned_v<T>)
+            SetUnsigned(out, value);
+        else
+            SetInt(out, value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        SetFloat(out, value);
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+        SetFloats(out, &value.x, 2);
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        SetFloats(out, &value.x, 3);
+    } else if constexpr (std::is_same_v<T, Vec4> || std::is_same_v<T, Quat>) {
+        const float xyzw[4] = {value.x, value.y, value.z, value.w};
+        SetFloats(out, xyzw, 4);
+    } else if constexpr (std::is_same_v<T, Vec2i>) {
+        SetInts(out, &value.x, 2);
+    } else if constexpr (std::is_same_v<T, ColorRGBA>) {
+        const float rgba[4] = {value.r, value.g, value.b, value.a};
+        SetFloats(out, rgba, 4);
+    } else if constexpr (std::is_same_v<T, Curve>) {
+        WriteCurve(value, out);
+    } else if constexpr (detail::IsRef<T>::value) {
+        using Target = std::remove_pointer_t<decltype(value.get())>;
+        if (!value)
+            SetNull(out);
+        else if constexpr (std::is_same_v<Target, SceneObject>)
+            WriteObjectPath(*value, out);
+        else
+            WriteComponentPath(*value, out);
+    } else if constexpr (detail::IsShared<T>::value) {
+        if (!value)
+            SetNull(out);
+        else if constexpr (std::is_base_of_v<Template, typename T::element_type>)
+            WriteTemplate(*value, out);
+        else
+            WriteAsset(*value, out);
+    } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
+        SetArray(out);
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            FieldScope scope(*this, "[" + std::to_string(i) + "]");
+            Write(value[i], Append(out));
+        }
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        SetObject(out);
+        for (const auto& [key, element] : value) {
+            FieldScope scope(*this, key);
+            Write(element, Member(out, key));
+        }
+    } else if constexpr (detail::IsBoundEvent<T>::value) {
+        value.WriteCalls(*this, out);
+    } else if constexpr (Describable<T>) {
+        SetObject(out);
+        Fields inner = Writer(out, namer_, context_);
+        inner.fieldPath_ = fieldPath_;
+        // Describe is not const, but a writer only reads what it is handed.
+        const_cast<T&>(value).Describe(inner);
+    } else {
+        static_assert(sizeof(T) == 0, "this field type cannot be written");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/template.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,35 +20,6 @@ struct PendingFields {
     const nlohmann::json* json;
     std::string objectPath;
     std::string typeName;
-};
-
-// Paths inside the tree(s) being built: relative to one root for a template, or starting with
-// a root's name for a scene.
-class TreeResolver final : public ReferenceResolver {
-public:
-    TreeResolver(std::vector<SceneObject*> roots, bool rootIsImplicit)
-        : roots_(std::move(roots)), rootIsImplicit_(rootIsImplicit) {}
-
-    SceneObject* FindObject(std::string_view path) const override {
-        if (rootIsImplicit_) {
-            if (path.empty() || path == ".") return roots_.front();
-            Transform* t = roots_.front()->transform().Find(path);
-            return t ? &t->gameObject() : nullptr;
-        }
-        std::size_t slash = path.find('/');
-        std::string_view rootName = path.substr(0, slash);
-        for (SceneObject* root : roots_) {
-            if (root->name() != rootName) continue;
-            if (slash == std::string_view::npos) return root;
-            Transform* t = root->transform().Find(path.substr(slash + 1));
-            return t ? &t->gameObject() : nullptr;
-        }
-        return nullptr;
-    }
-
-private:
-    std::vector<SceneObject*> roots_;
-    bool rootIsImplicit_;
 };
 
 std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std::string& file,
@@ -192,10 +164,39 @@ SceneObject* Place(std::unique_ptr<SceneObject> tree, const Vec3* position, cons
 
 }  // namespace
 
+SceneObject* TreePaths::FindObject(std::string_view path) const {
+    if (rootIsImplicit_) {
+        if (path.empty() || path == ".") return roots_.front();
+        Transform* t = roots_.front()->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (SceneObject* root : roots_) {
+        if (root->name() != rootName) continue;
+        if (slash == std::string_view::npos) return root;
+        Transform* t = root->transform().Find(path.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+std::string TreePaths::PathOf(const SceneObject& object) const {
+    std::string path;
+    const SceneObject* at = &object;
+    for (; at && std::find(roots_.begin(), roots_.end(), at) == roots_.end(); at = at->parent())
+        path = path.empty() ? at->name() : at->name() + "/" + path;
+    if (!at) return {};
+    if (!rootIsImplicit_) path = path.empty() ? at->name() : at->name() + "/" + path;
+    if (path.empty()) path = ".";
+    // Siblings of one name: only the first can be found by its path.
+    return FindObject(path) == &object ? path : std::string();
+}
+
 std::unique_ptr<SceneObject> BuildTree(const nlohmann::json& node, const std::string& file) {
     std::vector<PendingFields> pending;
     std::unique_ptr<SceneObject> root = BuildObjects(node, file, "", pending);
-    TreeResolver resolver({root.get()}, true);
+    TreePaths resolver({root.get()}, true);
     LoadPendingFields(pending, file, resolver);
     return root;
 }
@@ -227,7 +228,7 @@ void LoadScene(Scene& scene, const std::string& file) {
         roots.push_back(BuildObjects(node, file, "", pending));
         rootPointers.push_back(roots.back().get());
     }
-    TreeResolver resolver(rootPointers, false);
+    TreePaths resolver(rootPointers, false);
     LoadPendingFields(pending, file, resolver);
     scene.AddRoots(std::move(roots));
 }

@@ -16,6 +16,8 @@
 // A scene file is {"objects": [node, node, ...]}; its paths start with a root object's name.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/asset.h"
 #include "platform/math.h"
@@ -53,6 +55,21 @@ SceneObject* Instantiate(const Template& original, const Vec3& position, const Q
 SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
 SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                          Transform* parent = nullptr);
+
+// Reference paths inside one template's tree (from its root, "." for the root itself) or among a
+// scene's roots (starting with a root's name), both ways: what a writer names, a loader finds.
+class TreePaths final : public ReferenceResolver, public ReferenceNamer {
+public:
+    TreePaths(std::vector<SceneObject*> roots, bool rootIsImplicit)
+        : roots_(std::move(roots)), rootIsImplicit_(rootIsImplicit) {}
+
+    SceneObject* FindObject(std::string_view path) const override;
+    std::string PathOf(const SceneObject& object) const override;
+
+private:
+    std::vector<SceneObject*> roots_;
+    bool rootIsImplicit_;
+};
 
 // Clones a tree outside any scene (no hooks run). References inside the tree are remapped.
 std::unique_ptr<SceneObject> CloneTree(const SceneObject& original);

@@ -1,5 +1,6 @@
 #include "platform/type_registry.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/asset.h"
@@ -50,6 +51,22 @@ bool TypeRegistry::IsComponent(std::string_view name) const {
 bool TypeRegistry::IsAsset(std::string_view name) const {
     const Entry* e = Find(name);
     return e && e->asset;
+}
+
+std::vector<std::string> TypeRegistry::ComponentNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : byName_)
+        if (entry.component) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> TypeRegistry::AssetNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : byName_)
+        if (entry.asset) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string TypeRegistry::NameOf(const Component& component) const {

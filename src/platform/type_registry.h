@@ -7,6 +7,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -35,6 +36,9 @@ public:
 
     bool IsComponent(std::string_view name) const;
     bool IsAsset(std::string_view name) const;
+    // Every registered name of each kind, sorted.
+    std::vector<std::string> ComponentNames() const;
+    std::vector<std::string> AssetNames() const;
     // The registered name of an object's dynamic type, or its mangled C++ name if unregistered.
     std::string NameOf(const Component& component) const;
     std::string NameOf(const DataAsset& asset) const;
