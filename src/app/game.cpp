@@ -13,6 +13,7 @@
 #include "board/game_random.h"
 #include "game_types.h"
 #include "platform/asset.h"
+#include "platform/audio/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/template.h"
@@ -39,6 +40,7 @@ void Prepare(const AppOptions& options) {
         throw std::runtime_error("cannot write the log file " + options.logFile);
     engine::Prefs::Open(options.dataDir);
     RegisterGameTypes(engine::TypeRegistry::Instance());
+    engine::Audio::SetMuted(options.mute);  // the sound switch may mute it further as the scene loads
     GameRandom().seed(options.seed ? *options.seed : std::random_device{}());
     engine::Input::SetScreenSize(
         {static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});

@@ -62,6 +62,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--levels", options.levels,
                    "With --autoplay: end the run once this many levels are complete")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--mute", options.mute, "Start with sound off for this run only (the saved switch is kept)");
     try {
         app.parse(argc, argv);
         options.framesGiven = frames->count() > 0;

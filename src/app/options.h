@@ -19,6 +19,7 @@ struct AppOptions {
     bool autoplay = false;         // a bot plays, through the pointer
     int levels = 0;                // with autoplay: stop once this many levels are complete
     bool framesGiven = false;
+    bool mute = false;      // sound off for this run, the saved switch untouched
     int windowWidth = 540;  // the window, in screen coordinates: portrait 9:16
     int windowHeight = 960;
     struct Screenshot {

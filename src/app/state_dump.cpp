@@ -3,8 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "board/spawner.h"
+#include "feedback/combo_text.h"
+#include "feedback/vibro_manager.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "platform/audio/audio.h"
+#include "platform/haptics/haptics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -57,6 +61,22 @@ nlohmann::ordered_json DumpState() {
         if (Ball* ball = player->ball()) entry["index"] = ball->index;
         state["player"] = entry;
     }
+
+    // The switches as played, and what the run asked of the devices.
+    auto* vibro = scene ? scene->FindFirst<VibroManager>() : nullptr;
+    state["vibration"] = vibro ? vibro->vibrationEnabled : VibroManager::VibrationEnabled();
+    state["sound"] = !engine::Audio::Muted();
+    if (auto* combo = scene ? scene->FindFirst<ComboText>() : nullptr) state["combo"] = combo->comboCount;
+    nlohmann::ordered_json haptics = nlohmann::ordered_json::object();
+    const auto& requests = engine::Haptics::RequestCounts();
+    for (int kind = 0; kind < engine::kHapticKindCount; ++kind)
+        if (requests[kind] > 0) haptics[engine::kHapticKindNames[kind]] = requests[kind];
+    if (engine::Haptics::VibrateCount() > 0) haptics["Vibrate"] = engine::Haptics::VibrateCount();
+    state["haptics"] = haptics;
+    nlohmann::ordered_json sounds = nlohmann::ordered_json::object();
+    for (const auto& [name, count] : engine::Audio::PlayCounts())
+        sounds[name] = sounds.value(name, 0) + count;
+    state["sounds"] = sounds;
 
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (const auto& [key, value] : engine::Prefs::All()) prefs[key] = value;

@@ -6,10 +6,15 @@
 
 void Pulsate::Describe(engine::Fields& f) {
     f("amplitude", amplitude)("initialScale", initialScale)("curve", curve)("duration", duration);
+    f("pulseOnEnable", pulseOnEnable);
 }
 
 void Pulsate::OnCreate() {
     initialScale = transform().localScale();
+}
+
+void Pulsate::OnEnable() {
+    if (pulseOnEnable) DoPulse();
 }
 
 void Pulsate::DoPulse() {

@@ -11,8 +11,12 @@
 class Pulsate : public engine::Component {
 public:
     engine::Vec3 initialScale{1, 1, 1};
-    engine::Curve curve = engine::Curve::EaseInOut(0, 0, 1, 0);
+    // Out and back: full swell a third of the way in.
+    engine::Curve curve = engine::Curve({{0, 0}, {0.35f, 1}, {1, 0}});
     float duration = 0.4f;  // seconds of game time
+    // Pulses whenever the object appears (a screen's title as the screen shows), so a designer
+    // needs no event that would have to come after the screen's own.
+    bool pulseOnEnable = false;
 
     void Describe(engine::Fields& f) override;
 
@@ -21,6 +25,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
 
 private:
     engine::Routine Pulse();

@@ -16,7 +16,8 @@ public:
     engine::Ref<engine::Image> image;
     engine::ColorRGBA initialColor = engine::ColorRGBA::White();
     engine::ColorRGBA targetColor = engine::ColorRGBA::White();
-    engine::Curve curve = engine::Curve::EaseInOut(0, 0, 1, 0);
+    // Out and back: full swell a third of the way in.
+    engine::Curve curve = engine::Curve({{0, 0}, {0.35f, 1}, {1, 0}});
     float duration = 0.4f;  // seconds of game time
 
     void Describe(engine::Fields& f) override;

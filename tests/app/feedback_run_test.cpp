@@ -1,0 +1,110 @@
+// The feedback as a run of the executable shows it: the analytics lines in the log, the switches
+// kept across launches, --mute, and what the devices were asked for.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+class FeedbackRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("mergeshot-feedback-run-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_ / "data");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Runs mergeshot headless on the test's one data folder and reads its state dump.
+    nlohmann::json Run(const std::string& arguments, int* exitCode = nullptr) {
+        const std::string state = (dir_ / "state.json").string();
+        std::filesystem::remove(state);
+        const std::string command = std::string(MERGESHOT_BINARY) + " --headless --data-dir " +
+                                    (dir_ / "data").string() + " --state-out " + state + " " + arguments +
+                                    " > " + (dir_ / "out.txt").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(state);
+        return in ? nlohmann::json::parse(in) : nlohmann::json();
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::vector<std::string> LinesOf(const std::string& file) const {
+        std::vector<std::string> lines;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(FeedbackRun, TwoLevelsOfPlayLogTheirStartsAndTheCompletionBetween) {
+    int exitCode = -1;
+    Run("--autoplay --levels 2 --seed 5 --log " + Path("run.log"), &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    std::vector<std::string> analytics;
+    for (const std::string& line : LinesOf(Path("run.log")))
+        if (line.find("GA event") != std::string::npos) analytics.push_back(line);
+    const std::vector<std::string> expected{"<color=green>GA event: Start 0</color>",
+                                            "<color=green>GA event: Complete 0</color>",
+                                            "<color=green>GA event: Start 1</color>"};
+    EXPECT_EQ(analytics, expected);
+}
+
+TEST_F(FeedbackRun, PlayAsksForTheGamesSoundsAndPulses) {
+    nlohmann::json state = Run("--autoplay --levels 3 --seed 5");
+    EXPECT_EQ(state["vibration"], true);
+    EXPECT_EQ(state["sound"], true);
+    ASSERT_TRUE(state.contains("combo"));
+    const nlohmann::json& sounds = state["sounds"];
+    EXPECT_GE(sounds.value("shot", 0), 3) << sounds;
+    EXPECT_GE(sounds.value("merge", 0), 1) << sounds;
+    EXPECT_EQ(sounds.value("target", 0), 3) << sounds;
+    EXPECT_EQ(sounds.value("click", 0), 2) << "the bot pressed next level twice: " << sounds;
+    EXPECT_EQ(state["haptics"].value("Success", 0), 3) << "one per completed level: " << state["haptics"];
+}
+
+TEST_F(FeedbackRun, MuteSilencesOneRunAndLeavesTheSavedSwitchAlone) {
+    nlohmann::json muted = Run("--mute --autoplay --levels 1 --seed 5");
+    EXPECT_EQ(muted["sound"], false);
+    EXPECT_TRUE(muted["sounds"].empty()) << muted["sounds"];
+    EXPECT_FALSE(muted["prefs"].contains("SoundsEnabledKey"));
+    nlohmann::json next = Run("--autoplay --levels 1 --seed 5");
+    EXPECT_EQ(next["sound"], true);
+    EXPECT_FALSE(next["sounds"].empty());
+}
+
+TEST_F(FeedbackRun, SwitchesTurnedOffInTheSettingsStayOffAfterARestart) {
+    // Pixels of a 1080x1920 screen, origin bottom-left: the menu's settings button, then the
+    // vibration and sound buttons of the settings panel.
+    std::ofstream(Path("taps.json")) << R"([
+        {"frame": 10, "type": "down", "x": 952, "y": 1765}, {"frame": 11, "type": "up"},
+        {"frame": 60, "type": "down", "x": 340, "y": 1169}, {"frame": 61, "type": "up"},
+        {"frame": 80, "type": "down", "x": 740, "y": 1169}, {"frame": 81, "type": "up"}
+    ])";
+    nlohmann::json first = Run("--frames 120 --input " + Path("taps.json"));
+    ASSERT_EQ(first["gameState"], "Settings") << first;
+    EXPECT_EQ(first["vibration"], false);
+    EXPECT_EQ(first["sound"], false);
+    EXPECT_EQ(first["prefs"]["VibroEnabled"], 0);
+    EXPECT_EQ(first["prefs"]["SoundsEnabledKey"], 0);
+
+    nlohmann::json second = Run("--autoplay --levels 1 --seed 5");
+    EXPECT_EQ(second["vibration"], false);
+    EXPECT_EQ(second["sound"], false);
+    EXPECT_TRUE(second["sounds"].empty()) << second["sounds"];
+    EXPECT_TRUE(second["haptics"].empty()) << second["haptics"];
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// A scene of its own, a preference store of its own, and a helper that puts a component on a
+// new object after its authored values are set (components read them on creation).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/prefs.h"
+#include "platform/scene.h"
+
+namespace effects_test {
+
+constexpr float kFrame = 0.125f;  // a power of two, so that timings land exactly on frames
+
+class EffectsFixture : public ::testing::Test {
+protected:
+    EffectsFixture() {
+        std::string pattern = ::testing::TempDir() + "mergeshot-feedback-XXXXXX";
+        if (::mkdtemp(pattern.data())) prefsDir = pattern;
+        engine::Prefs::Open(prefsDir.string());
+    }
+    ~EffectsFixture() override { std::filesystem::remove_all(prefsDir); }
+
+    template <class T, class Setup>
+    T& Add(const std::string& name, Setup setup) {
+        std::unique_ptr<engine::SceneObject> object = engine::SceneObject::Create(name);
+        T& component = object->AddComponent<T>();
+        setup(component, *object);
+        scene.Add(std::move(object));
+        return component;
+    }
+
+    std::filesystem::path prefsDir;
+    engine::Scene scene;
+};
+
+}  // namespace effects_test
