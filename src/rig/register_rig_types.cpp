@@ -1,0 +1,21 @@
+#include "rig/register_rig_types.h"
+
+#include "rig/auto_activate_in_awake.h"
+#include "rig/follow.h"
+#include "rig/fps_counter.h"
+#include "rig/hidden_activator.h"
+#include "rig/screen_space_mouse_move.h"
+#include "rig/sensor.h"
+#include "rig/sensor_parameters.h"
+#include "rig/trigger.h"
+
+void RegisterRigTypes(engine::TypeRegistry& registry) {
+    registry.RegisterAsset<SensorParameters>("SensorParameters");
+    registry.RegisterAsset<ScriptableSensor>("ScriptableSensor");
+    registry.RegisterComponent<Trigger>("Trigger");
+    registry.RegisterComponent<HiddenActivator>("HiddenActivator");
+    registry.RegisterComponent<ScreenSpaceMouseMove>("ScreenSpaceMouseMove");
+    registry.RegisterComponent<AutoActivateInAwake>("AutoActivateInAwake");
+    registry.RegisterComponent<Follow>("Follow");
+    registry.RegisterComponent<FpsCounter>("FpsCounter");
+}
