@@ -4,6 +4,7 @@
 #include "rig/follow.h"
 #include "rig/fps_counter.h"
 #include "rig/hidden_activator.h"
+#include "rig/ragdoll_manager.h"
 #include "rig/screen_space_mouse_move.h"
 #include "rig/sensor.h"
 #include "rig/sensor_parameters.h"
@@ -18,4 +19,5 @@ void RegisterRigTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<AutoActivateInAwake>("AutoActivateInAwake");
     registry.RegisterComponent<Follow>("Follow");
     registry.RegisterComponent<FpsCounter>("FpsCounter");
+    registry.RegisterComponent<RagdollManager>("RagdollManager");
 }
