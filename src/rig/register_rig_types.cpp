@@ -4,6 +4,9 @@
 #include "rig/follow.h"
 #include "rig/fps_counter.h"
 #include "rig/hidden_activator.h"
+#include "rig/ik_manager.h"
+#include "rig/ik_pose.h"
+#include "rig/ik_pose_manager.h"
 #include "rig/ragdoll_manager.h"
 #include "rig/screen_space_mouse_move.h"
 #include "rig/sensor.h"
@@ -20,4 +23,8 @@ void RegisterRigTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Follow>("Follow");
     registry.RegisterComponent<FpsCounter>("FpsCounter");
     registry.RegisterComponent<RagdollManager>("RagdollManager");
+    registry.RegisterComponent<IKManager>("IKManager");
+    registry.RegisterComponent<IKPoseManager>("IKPoseManager");
+    registry.RegisterAsset<IKPose>("IKPose");
+    registry.RegisterAsset<IKPoseSequence>("IKPoseSequence");
 }
