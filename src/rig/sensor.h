@@ -85,6 +85,15 @@ public:
 // flicker colliders in and out. A collider destroyed while inside is dropped without an exit.
 class AdvancedSensor : public Sensor {
 public:
+    AdvancedSensor() = default;
+    // A copy (a cloned template) takes the authored box, not the listeners or what is inside.
+    AdvancedSensor(const AdvancedSensor& other) : Sensor(other), debugInfo(other.debugInfo) {}
+    AdvancedSensor& operator=(const AdvancedSensor& other) {
+        Sensor::operator=(other);
+        debugInfo = other.debugInfo;
+        return *this;
+    }
+
     bool debugInfo = false;
     std::vector<engine::Ref<engine::Collider>> lastFrameHits;  // in the order they came in
     std::vector<engine::Collider*> entered;
