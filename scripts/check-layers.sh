@@ -32,6 +32,8 @@ declare -A allowed=([rig]="platform foundation")
 may_include() {
   local from=$1 to=$2
   [[ $from == "$to" ]] && return 0
+  # The app gathers everything, the folders beside the ladder included.
+  [[ $from == app && -n ${allowed[$to]+set} ]] && return 0
   if [[ -n ${allowed[$from]+set} ]]; then
     [[ " ${allowed[$from]} " == *" $to "* ]]
     return
@@ -92,7 +94,8 @@ self_test() {
   put good app/main.cpp '#include "autoplay/autoplay.h"'
   put good rig/ik.cpp '#include "foundation/manager.h"'
   put good platform/sdl/window.cpp '#include <SDL2/SDL.h>'
-  put good game_types.cpp '#include "screens/register_screen_types.h"'
+  put good game_types.cpp '#include "screens/register_screen_types.h"
+#include "rig/register_rig_types.h"'
   expect good 0
   put up board/spawner.cpp '#include "flow/level_manager_base.h"'
   expect up 1
@@ -100,6 +103,8 @@ self_test() {
   expect sibling 1
   put rig rig/ik.cpp '#include "board/ball.h"'
   expect rig 1
+  put intorig board/ball.cpp '#include "rig/ik.h"'
+  expect intorig 1
   put engine platform/scene.cpp '#include "foundation/manager.h"'
   expect engine 1
   put gl board/ball.cpp '#include <GL/gl.h>'

@@ -9,6 +9,7 @@
 #include "foundation/register_foundation_types.h"
 #include "platform/type_registry.h"
 #include "player/register_player_types.h"
+#include "rig/register_rig_types.h"
 #include "screens/register_screen_types.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -22,4 +23,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterAnalyticsTypes(registry);
     RegisterAnimationFeedbackTypes(registry);
     RegisterRewardTypes(registry);
+    RegisterRigTypes(registry);
 }

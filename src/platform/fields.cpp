@@ -159,8 +159,11 @@ void Fields::ReadQuat(const nlohmann::json& v, Quat& out) const {
         out = EulerDegrees(Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
     } else {
         Quat q(v[3].get<float>(), v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-        if (glm::length(q) < 1e-6f) Fail("a rotation of length zero");
-        out = glm::normalize(q);
+        const float length = glm::length(q);
+        if (length < 1e-6f) Fail("a rotation of length zero");
+        // A rotation that is already of unit length is kept as written, so that writing it back
+        // gives the same numbers; normalising it again would move its last bits.
+        out = std::abs(length - 1.0f) < 1e-6f ? q : q / length;
     }
 }
 

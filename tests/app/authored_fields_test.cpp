@@ -120,7 +120,7 @@ TEST_F(AuthoredFieldsTest, EveryShippedFileRoundTripsItsFields) {
             ++templates;
         }
     }
-    EXPECT_EQ(scenes, 1);
+    EXPECT_GE(scenes, 2);  // the main scene and the demo scenes beside it
     EXPECT_GT(templates, 20);
     EXPECT_GT(assets, 20);
 }

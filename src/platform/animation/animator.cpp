@@ -5,6 +5,7 @@
 
 #include "platform/animation/animation_system.h"
 #include "platform/animation/damping.h"
+#include "platform/animation/ik_solver.h"
 #include "platform/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
@@ -28,6 +29,7 @@ void Animator::Describe(Fields& f) {
     f("controller", controller);
     f("speed", speed);
     f("unscaledTime", unscaledTime);
+    f("humanBones", humanBones);
 }
 
 int Animator::StringToHash(std::string_view name) {
@@ -127,6 +129,7 @@ void Animator::Rebind() {
     parameters_.clear();
     current_ = {};
     next_ = {};
+    BindBones();
     if (!controller) return;
     for (const AnimatorParameter& p : controller->parameters)
         parameters_.push_back({p.id, p.kind, p.defaultValue, 0});
@@ -319,9 +322,14 @@ void Animator::StartTransition(const AnimatorTransition& t) {
 // ---- sampling --------------------------------------------------------------------------------
 
 void Animator::Evaluate(float deltaTime) {
-    if (bound_ != controller.get()) Rebind();
-    if (!controller || current_.state < 0) return;
+    if (bound_ != controller.get() || !bonesBound_) Rebind();
+    RestoreBones();
+    if (controller && current_.state >= 0) EvaluateClips(deltaTime);
+    OnAnimatorIK.Raise(0);
+    SolveIK();
+}
 
+void Animator::EvaluateClips(float deltaTime) {
     const float dt = deltaTime * speed;
     current_.time += dt * controller->states[current_.state].speed;
     if (next_.state >= 0) {
@@ -343,7 +351,6 @@ void Animator::Evaluate(float deltaTime) {
     Sample(current_, 1 - fade);
     if (next_.state >= 0) Sample(next_, fade);
     WritePose();
-    PoseWrittenEvent.Raise();
 }
 
 void Animator::Sample(const Playing& p, float weight) {
@@ -406,6 +413,117 @@ void Animator::WritePose() {
                     r->material()->SetColor(t.colorProperty, {v[0], v[1], v[2], v[3]});
                 break;
         }
+    }
+}
+
+// ---- humanoid and IK -------------------------------------------------------------------------
+
+void Animator::BindBones() {
+    bonesBound_ = true;
+    bones_ = {};
+    constexpr auto& names = EnumNames<HumanBodyBones>::names;
+    for (const auto& [name, object] : humanBones) {
+        auto it = std::find_if(names.begin(), names.end(), [&](const char* n) { return name == n; });
+        if (it == names.end()) {
+            Log::Error("Animator on " + gameObject().name() + ": humanBones names \"" + name +
+                           "\", which is no bone of the humanoid skeleton",
+                       this);
+            continue;
+        }
+        BoneRest& rest = bones_[static_cast<std::size_t>(it - names.begin())];
+        rest.object = object;
+        if (SceneObject* o = object.get()) {
+            rest.position = o->transform().localPosition();
+            rest.rotation = o->transform().localRotation();
+        }
+    }
+}
+
+void Animator::RestoreBones() {
+    for (const BoneRest& rest : bones_)
+        if (SceneObject* o = rest.object.get()) {
+            o->transform().SetLocalPosition(rest.position);
+            o->transform().SetLocalRotation(rest.rotation);
+        }
+}
+
+bool Animator::isHuman() const {
+    return !humanBones.empty();
+}
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
+    if (!bonesBound_) BindBones();
+    const int i = static_cast<int>(bone);
+    if (i < 0 || i >= kHumanBoneCount) return nullptr;
+    SceneObject* o = bones_[i].object.get();
+    return o ? &o->transform() : nullptr;
+}
+
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight) {
+    look_.weight = weight;
+    look_.body = bodyWeight;
+    look_.head = headWeight;
+}
+
+void Animator::SetLookAtPosition(const Vec3& position) {
+    look_.position = position;
+}
+
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vec3& position) {
+    goals_[static_cast<int>(goal)].position = position;
+}
+
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    goals_[static_cast<int>(goal)].positionWeight = weight;
+}
+
+void Animator::SetIKRotation(AvatarIKGoal goal, const Quat& rotation) {
+    goals_[static_cast<int>(goal)].rotation = rotation;
+}
+
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    goals_[static_cast<int>(goal)].rotationWeight = weight;
+}
+
+void Animator::SetIKHintPosition(AvatarIKHint hint, const Vec3& position) {
+    goals_[static_cast<int>(hint)].hint = position;
+}
+
+void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
+    goals_[static_cast<int>(hint)].hintWeight = weight;
+}
+
+void Animator::SetBoneLocalRotation(HumanBodyBones bone, const Quat& localRotation) {
+    const int i = static_cast<int>(bone);
+    if (i < 0 || i >= kHumanBoneCount) return;
+    boneOverride_[i] = localRotation;
+    boneOverridden_ |= 1u << i;
+}
+
+void Animator::SolveIK() {
+    auto bone = [&](HumanBodyBones b) -> Transform* {
+        SceneObject* o = bones_[static_cast<int>(b)].object.get();
+        return o ? &o->transform() : nullptr;
+    };
+    for (int i = 0; i < kHumanBoneCount; ++i)
+        if (boneOverridden_ & (1u << i))
+            if (Transform* t = bone(static_cast<HumanBodyBones>(i))) t->SetLocalRotation(boneOverride_[i]);
+    boneOverridden_ = 0;
+
+    if (look_.weight > 0) {
+        Transform* body[] = {bone(HumanBodyBones::Spine), bone(HumanBodyBones::Chest)};
+        SolveLookAt(body, 2, bone(HumanBodyBones::Head), look_.position, look_.weight, look_.body,
+                    look_.head);
+    }
+    for (int g = 0; g < kIKGoalCount; ++g) {
+        const Goal& goal = goals_[g];
+        if (goal.positionWeight <= 0 && goal.rotationWeight <= 0) continue;
+        const auto limb = LimbBones(static_cast<AvatarIKGoal>(g));
+        Transform *upper = bone(limb[0]), *lower = bone(limb[1]), *end = bone(limb[2]);
+        if (!upper || !lower || !end) continue;
+        SolveTwoBone(*upper, *lower, *end,
+                     {goal.position, goal.positionWeight, goal.rotation, goal.rotationWeight, goal.hint,
+                      goal.hintWeight});
     }
 }
 

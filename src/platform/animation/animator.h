@@ -11,13 +11,21 @@
 // values of the channels that any clip of the controller animates are taken from the object as
 // it is when the animator first plays (its rest pose); a clip that leaves a channel alone blends
 // toward that rest value.
+//
+// A humanoid animator maps the bones of the humanoid skeleton to objects below it (humanBones).
+// Every evaluation then starts the bones from their rest pose, plays the clips over it, raises
+// OnAnimatorIK for components that set IK goals, and solves: bone rotation overrides, the
+// look-at, then the four limbs. IK settings persist until changed; bone overrides last one pass.
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/animation/animator_controller.h"
+#include "platform/animation/humanoid.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/fields.h"
@@ -32,6 +40,8 @@ public:
     std::shared_ptr<AnimatorController> controller;
     float speed = 1;
     bool unscaledTime = false;  // play on the unscaled clock (menus that run while time is paused)
+    // Humanoid bone name ("Hips", "LeftHand"...) to its object: {"Hips": "Dummy/Hips", ...}.
+    std::map<std::string, Ref<SceneObject>> humanBones;
 
     void Describe(Fields& f) override;
 
@@ -77,9 +87,42 @@ public:
     // Finds the animated objects again and takes their current values as the rest pose.
     void Rebind();
 
-    // Raised after the clips were written in every evaluation, for passes that adjust the
-    // animated pose (IK) before anything else reads it.
-    Event<> PoseWrittenEvent;
+    // The humanoid skeleton.
+    bool isHuman() const;
+    Transform* GetBoneTransform(HumanBodyBones bone);
+
+    // IK, read by the solve that follows OnAnimatorIK (weights in [0, 1], world space).
+    void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1);
+    void SetLookAtPosition(const Vec3& position);
+    void SetIKPosition(AvatarIKGoal goal, const Vec3& position);
+    void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+    void SetIKRotation(AvatarIKGoal goal, const Quat& rotation);
+    void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+    void SetIKHintPosition(AvatarIKHint hint, const Vec3& position);
+    void SetIKHintPositionWeight(AvatarIKHint hint, float weight);
+    // This pass only: the bone's local rotation, applied before the look-at and the limbs.
+    void SetBoneLocalRotation(HumanBodyBones bone, const Quat& localRotation);
+
+    float lookAtWeight() const { return look_.weight; }
+    float lookAtBodyWeight() const { return look_.body; }
+    float lookAtHeadWeight() const { return look_.head; }
+    Vec3 lookAtPosition() const { return look_.position; }
+    float GetIKPositionWeight(AvatarIKGoal goal) const {
+        return goals_[static_cast<int>(goal)].positionWeight;
+    }
+    float GetIKRotationWeight(AvatarIKGoal goal) const {
+        return goals_[static_cast<int>(goal)].rotationWeight;
+    }
+    Vec3 GetIKPosition(AvatarIKGoal goal) const { return goals_[static_cast<int>(goal)].position; }
+    Quat GetIKRotation(AvatarIKGoal goal) const { return goals_[static_cast<int>(goal)].rotation; }
+    float GetIKHintPositionWeight(AvatarIKHint hint) const {
+        return goals_[static_cast<int>(hint)].hintWeight;
+    }
+    Vec3 GetIKHintPosition(AvatarIKHint hint) const { return goals_[static_cast<int>(hint)].hint; }
+
+    // Raised in every evaluation after the clips were written, with the layer (always 0): the
+    // place to set IK goals for this frame's solve.
+    Event<int> OnAnimatorIK;
 
 protected:
     void OnEnable() override;
@@ -129,9 +172,13 @@ private:
     bool ConditionsHold(const AnimatorTransition& t) const;
     void TryTransitions();
     void StartTransition(const AnimatorTransition& t);
+    void EvaluateClips(float deltaTime);
     void Sample(const Playing& p, float weight);
     void SampleClip(int boundClip, float stateTime, bool loop, float weight);
     void WritePose();
+    void BindBones();
+    void RestoreBones();
+    void SolveIK();
 
     std::vector<Parameter> parameters_;
     std::vector<Target> targets_;
@@ -143,6 +190,30 @@ private:
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
     mutable std::vector<int> warned_;
+
+    struct BoneRest {
+        Ref<SceneObject> object;
+        Vec3 position{0, 0, 0};
+        Quat rotation{kIdentity};
+    };
+    struct Goal {
+        Vec3 position{0, 0, 0};
+        float positionWeight = 0;
+        Quat rotation{kIdentity};
+        float rotationWeight = 0;
+        Vec3 hint{0, 0, 0};
+        float hintWeight = 0;
+    };
+    struct Look {
+        Vec3 position{0, 0, 0};
+        float weight = 0, body = 0, head = 1;
+    };
+    std::array<BoneRest, kHumanBoneCount> bones_{};
+    std::array<Goal, kIKGoalCount> goals_{};
+    Look look_;
+    std::array<Quat, kHumanBoneCount> boneOverride_{};
+    std::uint32_t boneOverridden_ = 0;  // bit per bone, this pass
+    bool bonesBound_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,94 @@
+// The rig demo scene: a dummy that looks and reaches through its poses and falls where tapped, a
+// sensor zone, a one-time gate and a frame-rate counter.
+#include <gtest/gtest.h>
+
+#include "foundation/shared_variables.h"
+#include "game_types.h"
+#include "platform/asset.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/scene.h"
+#include "platform/template.h"
+#include "platform/time.h"
+#include "platform/type_registry.h"
+#include "rig/ik_pose_manager.h"
+#include "rig/ragdoll_manager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class RigDemo : public ::testing::Test {
+protected:
+    RigDemo() {
+        RegisterGameTypes(TypeRegistry::Instance());
+        Assets::SetRoot(MERGESHOT_ASSETS_DIR);
+        Input::SetScreenSize({1080, 1920});
+        Input::SetSource(&input);
+        LoadScene(scene, MERGESHOT_ASSETS_DIR "/scenes/rig.json");
+    }
+    ~RigDemo() override { Input::SetSource(nullptr); }
+    Transform& Find(const std::string& path) {
+        const std::size_t slash = path.find('/');
+        SceneObject* root = scene.FindObject(path.substr(0, slash));
+        if (!root) throw std::runtime_error("no " + path);
+        Transform* t =
+            slash == std::string::npos ? &root->transform() : root->transform().Find(path.substr(slash + 1));
+        if (!t) throw std::runtime_error("no " + path);
+        return *t;
+    }
+
+    Log::Capture log;
+    ScriptedInput input;
+    Scene scene;
+};
+
+TEST_F(RigDemo, TheDummyLooksAtItsTargetAndReachesThroughItsPoses) {
+    scene.Run(90, kFrame);
+    Transform& head = Find("Dummy/Hips/Spine/Chest/Neck/Head");
+    const Vec3 look = Find("Look Target").position();
+    EXPECT_GT(glm::dot(head.forward(), glm::normalize(look - head.position())), 0.95f);
+    auto* poser = Find("Dummy").gameObject().GetComponent<IKPoseManager>();
+    ASSERT_TRUE(poser->initialized);
+    EXPECT_GT(poser->interpolator, 0.5f);  // the cycler walks the sequence
+    const Vec3 rightGoal = Find("Dummy/[RUNTIME CONTAINER]/RightHand").position();
+    const Vec3 rightHand = Find("Dummy/Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand").position();
+    EXPECT_LT(glm::distance(rightGoal, rightHand), 0.02f);
+}
+
+TEST_F(RigDemo, TheVisitorIsLoggedInAndOutOfTheZoneAndLightsTheLampOnce) {
+    scene.Run(8 * 60, kFrame);
+    EXPECT_TRUE(log.Contains("Visitor entered Sensor Zone"));
+    EXPECT_TRUE(log.Contains("Visitor left Sensor Zone"));
+    EXPECT_TRUE(scene.FindObject("Lamp")->activeSelf());
+    EXPECT_EQ(Assets::Load<IntVariable>("rig/fps.json")->Value(), 60);
+}
+
+TEST_F(RigDemo, ATapOnTheDummyKnocksItOverAndAnotherStandsItUp) {
+    scene.Run(30, kFrame);
+    const Vec3 chest = Find("Dummy/Hips/Spine/Chest").position() + Vec3(0, 0.1f, 0);
+    const Vec3 screen = Camera::main()->WorldToScreenPoint(chest);
+    input.Tap(Time::frameCount() + 1, {screen.x, screen.y});
+    scene.Step(kFrame);
+    auto* ragdoll = Find("Dummy").gameObject().GetComponent<RagdollManager>();
+    ASSERT_TRUE(ragdoll->ragdollEnabled());
+    scene.Run(180, kFrame);
+    Transform& hips = Find("Dummy/Hips");
+    EXPECT_LT(hips.position().y, 0.45f);
+    EXPECT_GT(hips.position().y, 0.0f);
+    EXPECT_LT(hips.position().z, 0.0f);  // pushed away from the camera
+    // Held together: the head is still a neck's length from the chest.
+    EXPECT_NEAR(glm::distance(Find("Dummy/Hips/Spine/Chest/Neck").position(),
+                              Find("Dummy/Hips/Spine/Chest").position()),
+                0.28f, 0.05f);
+
+    input.Tap(Time::frameCount() + 1, {540, 1500});
+    scene.Run(2, kFrame);
+    EXPECT_FALSE(ragdoll->ragdollEnabled());
+    EXPECT_NEAR(hips.position().y, 1, 1e-4f);
+}
+
+}  // namespace
