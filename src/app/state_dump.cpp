@@ -1,6 +1,7 @@
 #include "app/state_dump.h"
 
 #include "board/spawner.h"
+#include "feedback/collectables_manager.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
 #include "platform/prefs.h"
@@ -55,6 +56,9 @@ nlohmann::ordered_json DumpState() {
         if (Ball* ball = player->ball()) entry["index"] = ball->index;
         state["player"] = entry;
     }
+
+    if (const CollectablesManager* coins = CollectablesManager::Instance())
+        state["coins"] = {{"total", coins->Total()}, {"level", coins->OnLevel()}};
 
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (const auto& [key, value] : engine::Prefs::All()) prefs[key] = value;

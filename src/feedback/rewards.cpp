@@ -21,7 +21,8 @@ constexpr std::size_t kStackCapacity = 32;  // far more bubbles than one chain s
 }
 
 void Rewards::Describe(engine::Fields& f) {
-    f("mergeBubble", mergeBubble)("coinsPerMerge", coinsPerMerge)("maxChainBonus", maxChainBonus);
+    f("mergeBubble", mergeBubble)("bubbleLift", bubbleLift)("coinsPerMerge", coinsPerMerge)("maxChainBonus",
+                                                                                            maxChainBonus);
     f("stackSpacing", stackSpacing)("stackRadius", stackRadius)("coinInterval", coinInterval);
     f("burstDelay", burstDelay)("maxBurstCoins", maxBurstCoins);
 }
@@ -43,7 +44,8 @@ void Rewards::OnBallMerged(Ball* ball) {
     const engine::Vec3 at = ball->transform().position();
     if (TextBubblesManager* bubbles = TextBubblesManager::Instance(); bubbles && mergeBubble) {
         const int value = Spawner::IndexToValue.at(static_cast<std::size_t>(ball->index));
-        const engine::Vec2 screen = StackedScreenPoint(bubbles->WorldToScreen(at));
+        const engine::Vec2 screen =
+            StackedScreenPoint(bubbles->WorldToScreen(at + engine::Vec3(0, bubbleLift, 0)));
         if (TextBubble* bubble = bubbles->RequestBubble_UI(
                 mergeBubble, screen, TextBubblesPoolManager::GetScoreString_Boost(value));
             bubble && shown_.size() < kStackCapacity)

@@ -22,6 +22,7 @@ struct GameStateChange;
 class Rewards : public engine::Component {
 public:
     std::shared_ptr<engine::Template> mergeBubble;
+    float bubbleLift = 0.75f;  // world units above the ball: the bubble starts clear of its number
     int coinsPerMerge = 1;
     int maxChainBonus = 4;       // extra coins for the later merges of a chain, at most
     float stackSpacing = 110;    // canvas units between stacked bubbles
