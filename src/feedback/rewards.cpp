@@ -23,8 +23,9 @@ constexpr std::size_t kStackCapacity = 32;  // far more bubbles than one chain s
 void Rewards::Describe(engine::Fields& f) {
     f("mergeBubble", mergeBubble)("bubbleLift", bubbleLift)("coinsPerMerge", coinsPerMerge)("maxChainBonus",
                                                                                             maxChainBonus);
-    f("stackSpacing", stackSpacing)("stackRadius", stackRadius)("coinInterval", coinInterval);
-    f("burstDelay", burstDelay)("maxBurstCoins", maxBurstCoins);
+    f("stackSpacing", stackSpacing)("stackRadius", stackRadius)("coinDelay", coinDelay)("coinInterval",
+                                                                                        coinInterval);
+    f("burstDelay", burstDelay)("minBurstCoins", minBurstCoins)("maxBurstCoins", maxBurstCoins);
 }
 
 void Rewards::OnCreate() {
@@ -55,8 +56,13 @@ void Rewards::OnBallMerged(Ball* ball) {
     const int coins = std::max(0, coinsPerMerge + std::min(chainStep_ - 1, maxChainBonus));
     if (CollectablesManager* collectables = CollectablesManager::Instance())
         for (int i = 0; i < coins; ++i) collectables->CollectablesCollected_EventHandler(at);
-    if (CollectablesScreenspaceDestination* counter = CoinCounter(); counter && coins > 0)
-        counter->StartRoutine(counter->MoveToDestination_Multiple(at, coins, coinInterval));
+    if (coins > 0) StartRoutine(CoinsLater(at, coins));
+}
+
+engine::Routine Rewards::CoinsLater(engine::Vec3 from, int coins) {
+    co_await engine::WaitSeconds(coinDelay);
+    if (CollectablesScreenspaceDestination* counter = CoinCounter())
+        counter->StartRoutine(counter->MoveToDestination_Multiple(from, coins, coinInterval));
 }
 
 // A bubble that would start on top of one still rising goes above it.
@@ -105,6 +111,6 @@ engine::Routine Rewards::BurstLater() {
     const CollectablesManager* collectables = CollectablesManager::Instance();
     const int earned = collectables ? collectables->OnLevel() : 0;
     if (!burst || earned <= 0) co_return;
-    burst->count = std::clamp(earned, 1, maxBurstCoins);
+    burst->count = std::clamp(earned, std::min(minBurstCoins, maxBurstCoins), maxBurstCoins);
     burst->DoEffect();
 }
