@@ -1,11 +1,13 @@
 #include "game_types.h"
 
 #include "board/register_board_types.h"
+#include "feedback/register_animation_feedback_types.h"
 #include "feedback/register_reward_types.h"
 #include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
 #include "platform/type_registry.h"
 #include "player/register_player_types.h"
+#include "rig/register_rig_types.h"
 #include "screens/register_screen_types.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -16,4 +18,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterPlayerTypes(registry);
     RegisterScreenTypes(registry);
     RegisterRewardTypes(registry);
+    RegisterAnimationFeedbackTypes(registry);
+    RegisterRigTypes(registry);
 }

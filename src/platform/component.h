@@ -5,7 +5,9 @@
 //   OnCreate   once, when the object is first active in a scene (at instantiation or activation)
 //   OnEnable   after OnCreate, and whenever the component becomes active-and-enabled again
 //   Start      once, at the start of the first frame after creation, before the first Update
-//   Update / LateUpdate   every frame while active and enabled
+//   Update / LateUpdate   every frame while active and enabled; between the two the animators
+//              evaluate (after every Update, before routines and LateUpdate), so LateUpdate
+//              sees this frame's animated pose and may still override it
 //   OnDisable  when it stops being active-and-enabled (deactivation, disabling, destruction)
 //   OnDestroy  once, when destroyed, after OnDisable; only if OnCreate ran
 #include <string>

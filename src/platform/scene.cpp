@@ -162,6 +162,7 @@ void Scene::Step(float seconds) {
         Component* c = components_[i];
         if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
     }
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnAnimationStage();
 
     // 4. routines
     routines_.ResumeAll();

@@ -4,7 +4,8 @@
 // One frame, always in this order:
 //   1. poll input, then services' input stage (UI pointer events and clicks);
 //   2. Start of every component created since the last frame;
-//   3. Update of every active, enabled component;
+//   3. Update of every active, enabled component, then services' animation stage (animators
+//      evaluate their clips and IK, so LateUpdate and routines see the animated pose);
 //   4. one step of every running routine (a routine never steps twice in one frame);
 //   5. LateUpdate;
 //   6. services' physics stage, render stage; then destruction of what Destroy scheduled.
@@ -27,6 +28,7 @@ class SceneService {
 public:
     virtual ~SceneService() = default;
     virtual void OnInputStage() {}
+    virtual void OnAnimationStage() {}
     virtual void OnPhysicsStage() {}
     virtual void OnRenderStage() {}
 };

@@ -1,0 +1,146 @@
+// The tutorial hand, the merge camera rig and the camera target, on small scenes and in the
+// shipped main scene.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "board/ball.h"
+#include "board/spawner.h"
+#include "feedback/brenk_hand.h"
+#include "feedback/brenk_merge_camera.h"
+#include "feedback/camera_target.h"
+#include "feedback/first_level_only.h"
+#include "flow/level_manager_base.h"
+#include "game_types.h"
+#include "platform/animation/animator.h"
+#include "platform/asset.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/template.h"
+#include "platform/type_registry.h"
+#include "player/player_controller.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class AnimationFeedbackTest : public ::testing::Test {
+protected:
+    AnimationFeedbackTest() {
+        RegisterGameTypes(TypeRegistry::Instance());
+        Assets::SetRoot(MERGESHOT_ASSETS_DIR);
+    }
+    // The shipped hand, on its own.
+    SceneObject& Hand() {
+        SceneObject* hand = Instantiate(*Template::Load("templates/tutorial_hand.json"));
+        scene.Step(kFrame);
+        return *hand;
+    }
+    Scene scene;
+};
+
+TEST_F(AnimationFeedbackTest, TheHandTapsWithEveryShotUntilTheFirstMergeHidesItForGood) {
+    SceneObject& hand = Hand();
+    Animator& animator = *hand.GetComponent<Animator>();
+    ASSERT_EQ(hand.GetComponent<BrenkHand>()->animator.get(), &animator);
+    EXPECT_EQ(hand.GetComponent<BrenkHand>()->id, Animator::StringToHash("Tap"));
+    EXPECT_TRUE(animator.IsInState("Idle"));
+
+    for (int shot = 0; shot < 2; ++shot) {
+        FSM::PlayerController::PlayerShotEvent.Raise();
+        scene.Step(kFrame);
+        EXPECT_TRUE(animator.IsInState("Tap") || animator.IsInTransition()) << "shot " << shot;
+        scene.Run(60, kFrame);
+        EXPECT_TRUE(animator.IsInState("Idle")) << "shot " << shot;
+    }
+
+    Spawner::MergeEvent.Raise();
+    EXPECT_FALSE(hand.activeSelf());
+    FSM::PlayerController::PlayerShotEvent.Raise();
+    Spawner::MergeEvent.Raise();
+    scene.Run(5, kFrame);
+    EXPECT_FALSE(hand.activeSelf());
+}
+
+TEST_F(AnimationFeedbackTest, TheTapPressesTheHandDownAndFlashesTheRipple) {
+    SceneObject& hand = Hand();
+    Transform& pivot = *hand.transform().Find("Pivot");
+    Transform& ripple = *hand.transform().Find("Pivot/Ripple");
+    const float restY = pivot.localPosition().y;
+    FSM::PlayerController::PlayerShotEvent.Raise();
+    scene.Run(6, kFrame);  // the bottom of the press
+    EXPECT_LT(pivot.localPosition().y, restY - 0.1f);
+    EXPECT_LT(pivot.localScale().x, 0.95f);
+    MeshRenderer& flash = *ripple.gameObject().GetComponent<MeshRenderer>();
+    EXPECT_GT(flash.renderedMaterial()->GetColor("_BaseColor").a, 0.4f);
+    scene.Run(60, kFrame);
+    EXPECT_NEAR(flash.renderedMaterial()->GetColor("_BaseColor").a, 0, 1e-3f);
+}
+
+TEST_F(AnimationFeedbackTest, TheMergeCameraRigIsOffUntilTheFirstMergeThenStaysOn) {
+    SceneObject& rig = *Instantiate(*Template::Load("templates/merge_camera_rig.json"));
+    EXPECT_FALSE(rig.activeSelf());
+    scene.Run(3, kFrame);
+    EXPECT_FALSE(rig.activeSelf());
+    Spawner::MergeEvent.Raise();
+    EXPECT_TRUE(rig.activeSelf());
+    Spawner::MergeEvent.Raise();
+    scene.Run(3, kFrame);
+    EXPECT_TRUE(rig.activeSelf());
+}
+
+TEST_F(AnimationFeedbackTest, TheCameraTargetMovesToTheWinningBall) {
+    SceneObject& target = scene.CreateObject("CameraTarget");
+    target.AddComponent<CameraTarget>();
+    SceneObject& board = scene.CreateObject("Board");
+    board.transform().SetPosition({0, 0, 3});
+    SceneObject& ballObject = scene.CreateObject("Ball", &board.transform());
+    ballObject.transform().SetLocalPosition({0, 2, 1});
+    Ball& ball = ballObject.AddComponent<Ball>();
+    scene.Step(kFrame);
+    Spawner::TargetReachedEvent.Raise(&ball);
+    EXPECT_EQ(target.transform().position(), Vec3(0, 2, 4));
+}
+
+TEST_F(AnimationFeedbackTest, TheHandStaysOnlyOnTheTutorialLevel) {
+    auto index = std::make_shared<IntVariable>();
+    // clang-format off
+    const std::pair<int, bool> cases[] = {{0, true}, {1, false}, {7, false}};
+    // clang-format on
+    for (auto [level, shown] : cases) {
+        SceneObject& hand = scene.CreateObject("Hand");
+        hand.AddComponent<FirstLevelOnly>().levelIndex = index;
+        index->SetValue(level);
+        LevelManagerBase::LevelLoadedEvent.Raise(nullptr);
+        EXPECT_EQ(hand.activeSelf(), shown) << "level index " << level;
+        // Gone is gone: coming back to the tutorial level does not bring the hand back.
+        index->SetValue(0);
+        LevelManagerBase::LevelLoadedEvent.Raise(nullptr);
+        EXPECT_EQ(hand.activeSelf(), shown) << "level index " << level;
+        scene.DestroyImmediate(hand);
+    }
+}
+
+TEST_F(AnimationFeedbackTest, TheMainSceneCarriesTheHandTheRigAndTheTarget) {
+    std::string dir = ::testing::TempDir() + "mergeshot-feedback-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(dir.data()));
+    Prefs::Open(dir);
+    Resources::SetRoot(MERGESHOT_ASSETS_DIR "/resources");
+    LoadScene(scene, MERGESHOT_ASSETS_DIR "/scenes/main.json");
+    scene.Run(3, kFrame);
+    SceneObject* hand = scene.FindObject("TutorialHand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->activeInHierarchy());  // a first launch starts on the tutorial level
+    EXPECT_TRUE(hand->GetComponent<Animator>()->IsInState("Idle"));
+    SceneObject* rig = scene.FindObject("MergeCameraRig");
+    ASSERT_NE(rig, nullptr);
+    EXPECT_FALSE(rig->activeSelf());
+    ASSERT_NE(scene.FindObject("CameraTarget"), nullptr);
+    EXPECT_NE(scene.FindObject("CameraTarget")->GetComponent<CameraTarget>(), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

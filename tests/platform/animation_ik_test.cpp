@@ -1,0 +1,165 @@
+// The humanoid skeleton of the Animator and its IK: limbs, look-at, bone overrides.
+#include <gtest/gtest.h>
+
+#include "platform/animation/animator.h"
+#include "platform/animation/ik_solver.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-3f) {
+    EXPECT_LT(glm::distance(a, b), tolerance)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+// A dummy standing at the origin facing +Z: hips at 1, arms hanging, legs straight.
+class HumanoidTest : public ::testing::Test {
+protected:
+    HumanoidTest() {
+        SceneObject& root = scene.CreateObject("Dummy");
+        Bone("Hips", root, {0, 1, 0});
+        Bone("Spine", "Hips", {0, 0.15f, 0});
+        Bone("Chest", "Spine", {0, 0.2f, 0});
+        Bone("Neck", "Chest", {0, 0.2f, 0});
+        Bone("Head", "Neck", {0, 0.15f, 0});
+        for (const char* side : {"Left", "Right"}) {
+            const float x = std::string(side) == "Left" ? -1.0f : 1.0f;
+            const std::string s = side;
+            Bone(s + "UpperArm", "Chest", {0.2f * x, 0.15f, 0});
+            Bone(s + "LowerArm", s + "UpperArm", {0, -0.3f, 0});
+            Bone(s + "Hand", s + "LowerArm", {0, -0.3f, 0});
+            Bone(s + "UpperLeg", "Hips", {0.1f * x, 0, 0});
+            Bone(s + "LowerLeg", s + "UpperLeg", {0, -0.45f, 0});
+            Bone(s + "Foot", s + "LowerLeg", {0, -0.45f, 0});
+        }
+        animator = &root.AddComponent<Animator>();
+        for (auto& [name, object] : objects) animator->humanBones[name] = object;
+    }
+    SceneObject& Bone(const std::string& name, SceneObject& parent, Vec3 local) {
+        SceneObject& o = scene.CreateObject(name, &parent.transform());
+        o.transform().SetLocalPosition(local);
+        objects[name] = &o;
+        return o;
+    }
+    SceneObject& Bone(const std::string& name, const std::string& parent, Vec3 local) {
+        return Bone(name, *objects.at(parent), local);
+    }
+    Vec3 At(const std::string& bone) { return objects.at(bone)->transform().position(); }
+
+    Scene scene;
+    std::map<std::string, SceneObject*> objects;
+    Animator* animator = nullptr;
+};
+
+TEST_F(HumanoidTest, BonesAreFoundByTheirHumanoidNames) {
+    EXPECT_TRUE(animator->isHuman());
+    EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::LeftHand), &objects["LeftHand"]->transform());
+    EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::Hips), &objects["Hips"]->transform());
+
+    Log::Capture log;
+    animator->humanBones["Tail"] = objects["Hips"];
+    animator->Rebind();
+    EXPECT_TRUE(log.Contains(
+        "Animator on Dummy: humanBones names \"Tail\", which is no bone of the humanoid skeleton"));
+}
+
+TEST_F(HumanoidTest, AHandReachesATargetWithItsElbowTowardTheHint) {
+    const Vec3 shoulder = At("RightUpperArm");
+    const Vec3 target = shoulder + Vec3(0.1f, -0.2f, 0.35f);
+    animator->SetIKPosition(AvatarIKGoal::RightHand, target);
+    animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 1);
+    for (Vec3 hintSide : {Vec3(1, 0, 0), Vec3(0, -1, 0)}) {
+        animator->SetIKHintPosition(AvatarIKHint::RightElbow, shoulder + hintSide);
+        animator->SetIKHintPositionWeight(AvatarIKHint::RightElbow, 1);
+        scene.Step(kFrame);
+        ExpectNear(At("RightHand"), target);
+        EXPECT_NEAR(glm::distance(At("RightUpperArm"), At("RightLowerArm")), 0.3f, 1e-4f);
+        EXPECT_NEAR(glm::distance(At("RightLowerArm"), At("RightHand")), 0.3f, 1e-4f);
+        // The elbow stands off the shoulder-hand line on the hint's side.
+        const Vec3 line = glm::normalize(target - shoulder);
+        Vec3 elbow = At("RightLowerArm") - shoulder;
+        elbow -= line * glm::dot(elbow, line);
+        Vec3 side = hintSide - line * glm::dot(hintSide, line);
+        EXPECT_GT(glm::dot(glm::normalize(elbow), glm::normalize(side)), 0.99f);
+    }
+}
+
+TEST_F(HumanoidTest, AnOutOfReachTargetStretchesTheLimbTowardIt) {
+    const Vec3 hip = At("LeftUpperLeg");
+    animator->SetIKPosition(AvatarIKGoal::LeftFoot, hip + Vec3(0, 0, 5));
+    animator->SetIKPositionWeight(AvatarIKGoal::LeftFoot, 1);
+    scene.Step(kFrame);
+    ExpectNear(At("LeftFoot"), hip + Vec3(0, 0, 0.9f), 2e-3f);
+}
+
+TEST_F(HumanoidTest, WeightsBlendBetweenThePoseAndTheGoal) {
+    const Vec3 rest = At("LeftHand");
+    const Vec3 target = At("LeftUpperArm") + Vec3(0, 0, 0.4f);
+    const Quat turned = AngleAxis(90, {1, 0, 0});
+    animator->SetIKPosition(AvatarIKGoal::LeftHand, target);
+    animator->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0.5f);
+    animator->SetIKRotation(AvatarIKGoal::LeftHand, turned);
+    animator->SetIKRotationWeight(AvatarIKGoal::LeftHand, 1);
+    scene.Step(kFrame);
+    ExpectNear(At("LeftHand"), (rest + target) * 0.5f);
+    EXPECT_NEAR(glm::abs(glm::dot(objects["LeftHand"]->transform().rotation(), turned)), 1, 1e-5f);
+
+    // Every pass starts from the rest pose: the same goals give the same pose, none gives rest.
+    const Vec3 once = At("LeftLowerArm");
+    scene.Run(3, kFrame);
+    ExpectNear(At("LeftLowerArm"), once, 1e-5f);
+    animator->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0);
+    animator->SetIKRotationWeight(AvatarIKGoal::LeftHand, 0);
+    scene.Step(kFrame);
+    ExpectNear(At("LeftHand"), rest, 1e-5f);
+}
+
+TEST_F(HumanoidTest, TheHeadLooksAtItsTargetWithTheBodyTakingItsShare) {
+    const Vec3 target(3, 1.7f, 3);
+    animator->SetLookAtPosition(target);
+    animator->SetLookAtWeight(1, 0, 1);
+    scene.Step(kFrame);
+    Transform& head = objects["Head"]->transform();
+    EXPECT_GT(glm::dot(head.forward(), glm::normalize(target - head.position())), 0.999f);
+    EXPECT_NEAR(glm::abs(objects["Chest"]->transform().rotation().w), 1, 1e-6f);  // the body did not turn
+
+    animator->SetLookAtWeight(1, 0.5f, 1);
+    scene.Step(kFrame);
+    EXPECT_GT(glm::dot(head.forward(), glm::normalize(target - head.position())), 0.999f);
+    EXPECT_LT(glm::abs(objects["Chest"]->transform().rotation().w), 0.999f);  // now the chest turns too
+
+    animator->SetLookAtWeight(0);
+    scene.Step(kFrame);
+    ExpectNear(head.forward(), {0, 0, 1}, 1e-5f);
+}
+
+TEST_F(HumanoidTest, ABoneOverrideLastsOnePassAndIsSetFromTheIKCallback) {
+    const Quat bent = AngleAxis(-60, {1, 0, 0});
+    int calls = 0;
+    animator->OnAnimatorIK.Add([&](int layer) {
+        EXPECT_EQ(layer, 0);
+        if (++calls == 1) animator->SetBoneLocalRotation(HumanBodyBones::LeftLowerArm, bent);
+    });
+    scene.Step(kFrame);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(glm::abs(glm::dot(objects["LeftLowerArm"]->transform().localRotation(), bent)), 1, 1e-5f);
+    scene.Step(kFrame);
+    EXPECT_NEAR(glm::abs(objects["LeftLowerArm"]->transform().localRotation().w), 1, 1e-6f);
+}
+
+TEST(IKSolver, FromToRotationTurnsOneDirectionOntoAnother) {
+    // clang-format off
+    const std::pair<Vec3, Vec3> cases[] = {
+        {{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, 1}}, {{0, 0, 1}, {0, 0, -1}}, {{1, 2, 3}, {-3, 0.5f, 2}},
+    };
+    // clang-format on
+    for (auto [from, to] : cases)
+        ExpectNear(FromToRotation(from, to) * glm::normalize(from), glm::normalize(to), 1e-5f);
+}
+
+}  // namespace
