@@ -102,7 +102,8 @@ TEST_F(WidgetGallery, DraggingTheSliderChangesEverythingBoundToItsValue) {
     ASSERT_GT(before.width, 0);
 
     const engine::Rect slider = RectOf(before, "Slider"), fill = RectOf(before, "FillBar"),
-                       band = RectOf(before, "Band"), percent = RectOf(before, "Percentage");
+                       band = RectOf(before, "Band"), percent = RectOf(before, "Percentage"),
+                       steps = RectOf(before, "Steps");
     auto along = [](const engine::Rect& r, float t) { return Vec2(r.min.x + r.size.x * t, r.center().y); };
 
     // Press on the slider at a quarter, drag to nine tenths, let go; the fill eases after it.
@@ -128,6 +129,12 @@ TEST_F(WidgetGallery, DraggingTheSliderChangesEverythingBoundToItsValue) {
     // The colour band moved from the second colour to the last.
     EXPECT_TRUE(before.At(band.center()).Near(kOrange)) << before.At(band.center());
     EXPECT_TRUE(after.At(band.center()).Near(kGreen)) << after.At(band.center());
+    // The animator eased from its second step to its last, whose bar is green and larger.
+    const Vec2 edge = steps.center() + Vec2(steps.size.x * 0.4f, 0);
+    EXPECT_TRUE(before.At(steps.center()).Near(kOrange)) << before.At(steps.center());
+    EXPECT_TRUE(after.At(steps.center()).Near(kGreen)) << after.At(steps.center());
+    EXPECT_FALSE(before.At(edge).Near(kOrange)) << before.At(edge);
+    EXPECT_TRUE(after.At(edge).Near(kGreen)) << after.At(edge);
     // The percentage reads differently: its pixels changed.
     int changed = 0;
     for (float y = percent.min.y; y < percent.min.y + percent.size.y; y += 2)
