@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "board/ball.h"
+#include "board/level.h"
 #include "board/spawner.h"
 #include "feedback/collectables_manager.h"
 #include "feedback/collectables_screenspace_destination.h"
 #include "feedback/rewards.h"
+#include "feedback/target_progress.h"
 #include "feedback_fixture.h"
 #include "flow/game_state_manager_base.h"
+#include "flow/level_manager_base.h"
 #include "platform/prefs.h"
 #include "platform/ui/ui_coordinates.h"
 
@@ -110,6 +113,42 @@ TEST_F(RewardsTest, ChainBonusStopsAtItsCap) {
     rewards->maxChainBonus = 2;
     for (int i = 0; i < 6; ++i) Ball::MergedEvent.Raise(ball);
     EXPECT_EQ(coins->Total(), 1 + 2 + 3 + 3 + 3 + 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TargetProgressTest, RunsFromTheLevelsBestBallToTheTarget) {
+    engine::Scene scene;
+    engine::SceneObject& o = scene.CreateObject("Progress");
+    o.SetActive(false);
+    auto& widget = o.AddComponent<TargetProgress>();
+    widget.progress = std::make_shared<FloatVariable>();
+    o.SetActive(true);
+    engine::SceneObject& levelObject = scene.CreateObject("Level");
+    Level& level = levelObject.AddComponent<Level>();
+    level.info.target = 5;                 // 64
+    level.info.table = {{{0, 2}}, {{1}}};  // the best ball is a 8, index 2
+    engine::SceneObject& ballObject = scene.CreateObject("Ball");
+    Ball& ball = ballObject.AddComponent<Ball>();
+
+    LevelManagerBase::LevelLoadedEvent.Raise(&level);
+    EXPECT_FLOAT_EQ(widget.progress->Value(), 0.0f);
+    ball.index = 1;  // a merge below the best so far moves nothing
+    Ball::MergedEvent.Raise(&ball);
+    EXPECT_FLOAT_EQ(widget.progress->Value(), 0.0f);
+    ball.index = 3;
+    Ball::MergedEvent.Raise(&ball);
+    EXPECT_FLOAT_EQ(widget.progress->Value(), 1.0f / 3.0f);
+    ball.index = 5;
+    Ball::MergedEvent.Raise(&ball);
+    EXPECT_FLOAT_EQ(widget.progress->Value(), 1.0f);
+
+    // A board that starts at its target has nothing to show.
+    level.info.table = {{{5}}};
+    LevelManagerBase::LevelLoadedEvent.Raise(&level);
+    EXPECT_FLOAT_EQ(widget.progress->Value(), 0.0f);
 }
 
 }  // namespace
