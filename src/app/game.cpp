@@ -48,6 +48,18 @@ void Prepare(const AppOptions& options) {
         throw std::runtime_error("--autoplay and --input both drive the pointer: pick one");
 }
 
+// The scene to run: the main scene unless --scene names another, found as given or below the
+// assets folder.
+std::string ScenePathOf(const AppOptions& options) {
+    const std::filesystem::path assets = AssetsOf(options);
+    if (options.scenePath.empty()) return (assets / "scenes" / "main.json").string();
+    const std::filesystem::path given = options.scenePath;
+    if (std::filesystem::exists(given) || given.is_absolute()) return given.string();
+    if (std::filesystem::exists(assets / given)) return (assets / given).string();
+    throw std::runtime_error("--scene: no scene file " + options.scenePath + " here or in " +
+                             assets.string());
+}
+
 }  // namespace
 
 Game::Game(const AppOptions& options) {
@@ -59,7 +71,7 @@ Game::Game(const AppOptions& options) {
         LoadInputScript(options.inputFile, engine::Input::screenSize(), script_);
         engine::Input::SetSource(&script_);
     }
-    engine::LoadScene(scene_, (std::filesystem::path(AssetsOf(options)) / "scenes" / "main.json").string());
+    engine::LoadScene(scene_, ScenePathOf(options));
 }
 
 Game::~Game() {

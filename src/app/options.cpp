@@ -40,6 +40,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--resources", options.resourcesDir,
                    "Folder of the level templates (default: <assets>/resources)")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--scene", options.scenePath,
+                   "Scene file to run, as given or below the assets folder (default: scenes/main.json)");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved progress (default: the user's data folder)");
     app.add_option("--log", options.logFile, "Also write every log line to this file");

@@ -9,6 +9,7 @@ struct AppOptions {
     int frames = 600;
     std::string assetsDir;     // the shipped assets unless given
     std::string resourcesDir;  // <assets>/resources unless given
+    std::string scenePath;     // the scene to run: <assets>/scenes/main.json unless given
     std::string dataDir;       // the user's data directory unless given
     std::string logFile;
     std::string stateOutFile;  // a JSON dump of the game's state at exit

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/spawner.h"
+#include "feedback/collectables_manager.h"
 #include "feedback/combo_text.h"
 #include "feedback/vibro_manager.h"
 #include "flow/game_state_manager_base.h"
@@ -77,6 +78,8 @@ nlohmann::ordered_json DumpState() {
     for (const auto& [name, count] : engine::Audio::PlayCounts())
         sounds[name] = sounds.value(name, 0) + count;
     state["sounds"] = sounds;
+    if (const CollectablesManager* coins = CollectablesManager::Instance())
+        state["coins"] = {{"total", coins->Total()}, {"level", coins->OnLevel()}};
 
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (const auto& [key, value] : engine::Prefs::All()) prefs[key] = value;

@@ -5,6 +5,7 @@
 #include "feedback/collectables_ui_effect.h"
 #include "feedback/no_money_text_toggler.h"
 #include "feedback/rewards.h"
+#include "feedback/target_progress.h"
 #include "feedback/text_bubble.h"
 #include "feedback/text_bubble_caller.h"
 #include "feedback/text_bubbles_manager.h"
@@ -22,6 +23,7 @@ void RegisterRewardTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<CollectablesScreenspaceDestination>("CollectablesScreenspaceDestination");
     registry.RegisterComponent<NoMoneyTextToggler>("NoMoneyTextToggler");
     registry.RegisterComponent<Rewards>("Rewards");
+    registry.RegisterComponent<TargetProgress>("TargetProgress");
 
     // What designers may wire to buttons, listeners and state events.
     engine::BoundMethods::Register<TextBubbleCaller>("RequestTextBubble",

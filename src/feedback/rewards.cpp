@@ -21,9 +21,11 @@ constexpr std::size_t kStackCapacity = 32;  // far more bubbles than one chain s
 }
 
 void Rewards::Describe(engine::Fields& f) {
-    f("mergeBubble", mergeBubble)("coinsPerMerge", coinsPerMerge)("maxChainBonus", maxChainBonus);
-    f("stackSpacing", stackSpacing)("stackRadius", stackRadius)("coinInterval", coinInterval);
-    f("burstDelay", burstDelay)("maxBurstCoins", maxBurstCoins);
+    f("mergeBubble", mergeBubble)("bubbleLift", bubbleLift)("coinsPerMerge", coinsPerMerge)("maxChainBonus",
+                                                                                            maxChainBonus);
+    f("stackSpacing", stackSpacing)("stackRadius", stackRadius)("coinDelay", coinDelay)("coinInterval",
+                                                                                        coinInterval);
+    f("burstDelay", burstDelay)("minBurstCoins", minBurstCoins)("maxBurstCoins", maxBurstCoins);
 }
 
 void Rewards::OnCreate() {
@@ -43,7 +45,8 @@ void Rewards::OnBallMerged(Ball* ball) {
     const engine::Vec3 at = ball->transform().position();
     if (TextBubblesManager* bubbles = TextBubblesManager::Instance(); bubbles && mergeBubble) {
         const int value = Spawner::IndexToValue.at(static_cast<std::size_t>(ball->index));
-        const engine::Vec2 screen = StackedScreenPoint(bubbles->WorldToScreen(at));
+        const engine::Vec2 screen =
+            StackedScreenPoint(bubbles->WorldToScreen(at + engine::Vec3(0, bubbleLift, 0)));
         if (TextBubble* bubble = bubbles->RequestBubble_UI(
                 mergeBubble, screen, TextBubblesPoolManager::GetScoreString_Boost(value));
             bubble && shown_.size() < kStackCapacity)
@@ -53,8 +56,13 @@ void Rewards::OnBallMerged(Ball* ball) {
     const int coins = std::max(0, coinsPerMerge + std::min(chainStep_ - 1, maxChainBonus));
     if (CollectablesManager* collectables = CollectablesManager::Instance())
         for (int i = 0; i < coins; ++i) collectables->CollectablesCollected_EventHandler(at);
-    if (CollectablesScreenspaceDestination* counter = CoinCounter(); counter && coins > 0)
-        counter->StartRoutine(counter->MoveToDestination_Multiple(at, coins, coinInterval));
+    if (coins > 0) StartRoutine(CoinsLater(at, coins));
+}
+
+engine::Routine Rewards::CoinsLater(engine::Vec3 from, int coins) {
+    co_await engine::WaitSeconds(coinDelay);
+    if (CollectablesScreenspaceDestination* counter = CoinCounter())
+        counter->StartRoutine(counter->MoveToDestination_Multiple(from, coins, coinInterval));
 }
 
 // A bubble that would start on top of one still rising goes above it.
@@ -103,6 +111,6 @@ engine::Routine Rewards::BurstLater() {
     const CollectablesManager* collectables = CollectablesManager::Instance();
     const int earned = collectables ? collectables->OnLevel() : 0;
     if (!burst || earned <= 0) co_return;
-    burst->count = std::clamp(earned, 1, maxBurstCoins);
+    burst->count = std::clamp(earned, std::min(minBurstCoins, maxBurstCoins), maxBurstCoins);
     burst->DoEffect();
 }

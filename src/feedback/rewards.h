@@ -22,12 +22,15 @@ struct GameStateChange;
 class Rewards : public engine::Component {
 public:
     std::shared_ptr<engine::Template> mergeBubble;
+    float bubbleLift = 0.75f;  // world units above the ball: the bubble starts clear of its number
     int coinsPerMerge = 1;
     int maxChainBonus = 4;       // extra coins for the later merges of a chain, at most
     float stackSpacing = 110;    // canvas units between stacked bubbles
     float stackRadius = 150;     // canvas units across: bubbles started closer than this stack
+    float coinDelay = 0.2f;      // the bubble reads first, then its coins fly off
     float coinInterval = 0.08f;  // seconds between the coins of one merge
     float burstDelay = 0.45f;    // after the level-complete screen starts to show
+    int minBurstCoins = 6;       // a level of few merges still gets a proper burst
     int maxBurstCoins = 12;
 
     void Describe(engine::Fields& f) override;
@@ -45,6 +48,7 @@ private:
     engine::Vec2 StackedScreenPoint(engine::Vec2 screenPoint);
     CollectablesScreenspaceDestination* CoinCounter();
     engine::Routine BurstLater();
+    engine::Routine CoinsLater(engine::Vec3 from, int coins);
 
     struct Shown {
         engine::Ref<TextBubble> bubble;

@@ -54,6 +54,8 @@ public:
 
 protected:
     void Start() override;
+    // Handed back (or hidden) mid-showing: the routine has stopped with it.
+    void OnDisable() override { showing_ = false; }
 
 private:
     engine::Routine FloatUp();

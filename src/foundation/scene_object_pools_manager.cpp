@@ -5,6 +5,34 @@
 using engine::Ref;
 using engine::SceneObject;
 
+namespace {
+
+// map[key] = value, in a node kept from an earlier erase when there is one.
+template <class Map>
+void Put(Map& map, std::vector<typename Map::node_type>& spare, const typename Map::key_type& key,
+         const typename Map::mapped_type& value) {
+    if (auto it = map.find(key); it != map.end()) {
+        it->second = value;
+        return;
+    }
+    if (spare.empty()) {
+        map.emplace(key, value);
+        return;
+    }
+    typename Map::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped() = value;
+    map.insert(std::move(node));
+}
+
+template <class Map>
+void Forget(Map& map, std::vector<typename Map::node_type>& spare, typename Map::iterator it) {
+    spare.push_back(map.extract(it));
+}
+
+}  // namespace
+
 SceneObjectPoolsManager::Pool& SceneObjectPoolsManager::PoolFor(
     const std::shared_ptr<const engine::Template>& original) {
     auto it = dictTemplateToPool.find(original.get());
@@ -17,7 +45,7 @@ std::pair<SceneObject*, bool> SceneObjectPoolsManager::GetElement(
     const std::shared_ptr<const engine::Template>& original) {
     Pool& pool = PoolFor(original);
     auto taken = pool.GetElement();
-    if (taken.first) dictObjectToPool[Ref<SceneObject>(taken.first)] = &pool;
+    if (taken.first) Put(dictObjectToPool, spareObjectNodes_, Ref<SceneObject>(taken.first), &pool);
     return taken;
 }
 
@@ -27,14 +55,15 @@ std::pair<SceneObject*, bool> SceneObjectPoolsManager::GetElement(
     auto taken = pool.GetElement();
     if (!taken.first) return taken;
     Ref<SceneObject> element(taken.first);
-    dictDisposeTime[element] = engine::Time::time() + deactivateAfter;
-    dictObjectToPool[element] = &pool;
+    Put(dictDisposeTime, spareDisposeNodes_, element, engine::Time::time() + deactivateAfter);
+    Put(dictObjectToPool, spareObjectNodes_, element, &pool);
     return taken;
 }
 
 void SceneObjectPoolsManager::Deactivate(SceneObject& element) {
     Ref<SceneObject> ref(element);
-    dictDisposeTime.erase(ref);
+    if (auto due = dictDisposeTime.find(ref); due != dictDisposeTime.end())
+        Forget(dictDisposeTime, spareDisposeNodes_, due);
     Release(ref);
 }
 
@@ -44,7 +73,7 @@ void SceneObjectPoolsManager::Release(const Ref<SceneObject>& element) {
     auto it = dictObjectToPool.find(element);
     if (it == dictObjectToPool.end()) return;
     Pool* pool = it->second;
-    dictObjectToPool.erase(it);
+    Forget(dictObjectToPool, spareObjectNodes_, it);
     if (SceneObject* object = element.get()) pool->DeactivateElement(*object);
 }
 
@@ -63,7 +92,7 @@ void SceneObjectPoolsManager::LateUpdate() {
         auto due = dictDisposeTime.find(element);
         if (due == dictDisposeTime.end()) continue;  // handed back by an earlier release's hooks
         if (element && due->second > now) continue;  // handed out again meanwhile, for longer
-        dictDisposeTime.erase(due);
+        Forget(dictDisposeTime, spareDisposeNodes_, due);
         Release(element);
     }
 }

@@ -36,10 +36,16 @@ private:
     Pool& PoolFor(const std::shared_ptr<const engine::Template>& original);
     void Release(const engine::Ref<engine::SceneObject>& element);
 
-    std::unordered_map<engine::Ref<engine::SceneObject>, double> dictDisposeTime;
-    std::unordered_map<engine::Ref<engine::SceneObject>, Pool*> dictObjectToPool;
+    using DisposeMap = std::unordered_map<engine::Ref<engine::SceneObject>, double>;
+    using ObjectMap = std::unordered_map<engine::Ref<engine::SceneObject>, Pool*>;
+    DisposeMap dictDisposeTime;
+    ObjectMap dictObjectToPool;
     std::unordered_map<const engine::Template*, std::unique_ptr<Pool>> dictTemplateToPool;
     std::vector<engine::Ref<engine::SceneObject>> toDisable;  // reused every frame
+    // Map entries of elements handed back, kept for the next elements handed out: once as many
+    // elements have been out at once as ever will be, taking and releasing allocate nothing.
+    std::vector<DisposeMap::node_type> spareDisposeNodes_;
+    std::vector<ObjectMap::node_type> spareObjectNodes_;
 };
 
 namespace SceneObjectPoolsManagerExtensions {

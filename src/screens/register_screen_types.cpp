@@ -1,6 +1,7 @@
 #include "screens/register_screen_types.h"
 
 #include "platform/type_registry.h"
+#include "screens/animator_widgets.h"
 #include "screens/button_clicked_event_raiser.h"
 #include "screens/generic_ui.h"
 #include "screens/image_widgets.h"
@@ -41,6 +42,8 @@ void RegisterScreenTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<MousePositionToVectorVariable>("MousePositionToVectorVariable");
     registry.RegisterComponent<PositionFromVectorVariable>("PositionFromVectorVariable");
     registry.RegisterComponent<PositionToVectorVariable>("PositionToVectorVariable");
+    registry.RegisterComponent<AnimatorParameterFromNumericVariable>("AnimatorParameterFromNumericVariable");
+    registry.RegisterComponent<AnimatorTriggerFromNumericVariable>("AnimatorTriggerFromNumericVariable");
     registry.RegisterComponent<BoolFromIntVariableComparison>("BoolFromIntVariableComparison");
     registry.RegisterComponent<FloatVariableFromIntVariableRemapped>("FloatVariableFromIntVariableRemapped");
     registry.RegisterAsset<UIScreensBlends>("UIScreensBlends");

@@ -8,15 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/transform.h"
+#include "platform/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "screens/animator_widgets.h"
 #include "screens/image_widgets.h"
 #include "screens/input_widgets.h"
 #include "screens/pointer_widgets.h"
@@ -367,6 +370,63 @@ TEST_F(BoundWidgets, PositionWidgetsCarryWorldPositionsBothWays) {
     Frame();
     EXPECT_EQ(follower.transform().position(), Vec3(1, 3, 3));
     EXPECT_EQ(to.variable->Value(), Vec3(4, 5, 16));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimatorParameterWidget, StepsStayWithinTheStatesAndNothingUndefinedGetsThrough) {
+    struct Case {
+        int states;
+        float value;
+        int step;
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        {4, 0.3f, 1},
+        {4, 0.99f, 3},
+        {4, 0.0f, 0},
+        {4, 1.0f, 3},     // a full value stays on the last state, not one past it
+        {4, 7.0f, 3},
+        {4, -0.1f, 0},
+        {4, kNaN, 0},
+        {4, kInf, 3},
+        {1, 1.0f, 0},
+        {1, 0.5f, 0},
+        {0, 0.5f, 0},     // no states authored: the first
+    };
+    // clang-format on
+    AnimatorParameterFromNumericVariable widget;
+    for (const Case& c : cases) {
+        widget.statesCount = c.states;
+        EXPECT_EQ(widget.StepOf(c.value), c.step) << c.states << " states, value " << c.value;
+    }
+}
+
+TEST(AnimatorParameterWidget, EasesTheAnimatorsParameterTowardTheStep) {
+    engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
+    engine::RegisterEngineTypes(engine::TypeRegistry::Instance());
+    engine::Scene scene;
+    engine::SceneObject& o = scene.CreateObject("Steps");
+    o.SetActive(false);
+    auto& animator = o.AddComponent<engine::Animator>();
+    animator.controller = engine::Assets::Load<engine::AnimatorController>("gallery/steps_controller.json");
+    auto& widget = o.AddComponent<AnimatorParameterFromNumericVariable>();
+    widget.animator = &animator;
+    widget.parameterName = "Step";
+    widget.statesCount = 4;
+    widget.dampTime = 0.1f;
+    widget.variable = Variable<FloatVariable>(0.6f);
+    o.SetActive(true);
+    scene.Step(0.02f);
+    const float early = animator.GetFloat("Step");
+    EXPECT_GT(early, 0.0f);
+    EXPECT_LT(early, 2.0f) << "damped, not set at once";
+    for (int i = 0; i < 60; ++i) scene.Step(0.02f);
+    EXPECT_NEAR(animator.GetFloat("Step"), 2.0f, 0.01f);
+    EXPECT_EQ(widget.parameterValue, 2.0f);
+    EXPECT_EQ(widget.parameterID, engine::Animator::StringToHash("Step"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/sdl/sprite_batch.h"
 #include "platform/sdl/text_atlas.h"
 #include "platform/sdl/ui_renderer.h"
+#include "platform/sdl/world_text_drawing.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ void Renderer::OnRenderStage() {
     const Vec2 size = Input::screenSize();
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     world_->Draw(scene_, size);
+    DrawWorldTexts(scene_, size, *sprites_, *text_, *bold_);
     ui_->Draw(scene_, size);
     text_->EndFrame();
 }

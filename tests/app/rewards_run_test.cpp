@@ -1,0 +1,78 @@
+// Coins across runs of the executable, and the scene option that runs the widget gallery.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string output;
+};
+
+Outcome Mergeshot(const std::string& arguments) {
+    const std::string command = std::string(MERGESHOT_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class RewardsRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-rewards-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    nlohmann::json State(const std::string& arguments) {
+        const std::string state = (dir_ / "state.json").string();
+        const Outcome r = Mergeshot("--headless --data-dir " + (dir_ / "data").string() + " --state-out " +
+                                    state + " " + arguments);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(state);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(RewardsRun, MergesEarnCoinsThatAreSavedAndKeptAcrossRestarts) {
+    const nlohmann::json played = State("--autoplay --levels 3 --seed 1");
+    ASSERT_TRUE(played.contains("coins")) << played.dump();
+    const int total = played["coins"]["total"];
+    EXPECT_GT(total, 0);
+    EXPECT_GT(played["coins"]["level"].get<int>(), 0) << "the last level's merges paid";
+    EXPECT_EQ(played["prefs"]["CollectablesCount"], total) << "saved as it was earned";
+
+    // A new run on the same data starts with the coins of the last one.
+    const nlohmann::json restarted = State("--frames 5");
+    EXPECT_EQ(restarted["coins"]["total"], total);
+    EXPECT_EQ(restarted["coins"]["level"], 0);
+}
+
+TEST_F(RewardsRun, TheSceneOptionRunsTheGalleryAndNamesAMissingFile) {
+    const nlohmann::json gallery = State("--scene scenes/widgets.json --frames 10");
+    EXPECT_FALSE(gallery.contains("coins")) << "the gallery has no game in it";
+    EXPECT_EQ(gallery["frame"], 10);
+
+    const Outcome missing =
+        Mergeshot("--headless --scene scenes/nowhere.json --data-dir " + (dir_ / "data").string());
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.output.find("scenes/nowhere.json"), std::string::npos) << missing.output;
+}
+
+}  // namespace
