@@ -16,8 +16,10 @@
 
 #include "app/game.h"
 #include "board/ball.h"
+#include "platform/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/sdl/backdrop.h"
 #include "platform/sdl/window.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_list.h"
@@ -141,6 +143,23 @@ public:
     }
     static float Alpha(const engine::DrawItem& item) { return item.graphic->color.a * item.group.alpha; }
 
+    // What the renderer paints behind everything at a pixel: the camera's backdrop and the ground.
+    ColorRGBA BackdropAt(Vec2 pixel) {
+        const Vec2 size = engine::Input::screenSize();
+        const engine::Mat4 viewProjection =
+            camera().projectionMatrix(size.x / size.y) * camera().viewMatrix();
+        engine::Ground ground;
+        std::vector<engine::MeshRenderer*> renderers;
+        for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
+        for (const engine::MeshRenderer* renderer : renderers)
+            if (renderer->renderedMaterial() && renderer->renderedMaterial()->shader == "Floor") {
+                ground = engine::Backdrop::GroundOf(renderer->transform().localToWorldMatrix(),
+                                                    *renderer->renderedMaterial());
+                break;
+            }
+        return engine::Backdrop::ColorAt(camera(), glm::inverse(viewProjection), ground, pixel / size);
+    }
+
     // Whether any visible UI element covers the screen point.
     bool UiCovers(Vec2 point) {
         for (const engine::DrawItem& item : DrawList())
@@ -231,9 +250,13 @@ TEST_F(WindowTest, TheMenuShowsTheFirstLevelsBallWhereTheCameraSeesIt) {
 
     Probe probe(ProbeOptions(shot));
     probe.RunTo(30);
-    const Vec2 corner(1, 1);
-    ASSERT_FALSE(probe.UiCovers(corner)) << "the corner this test reads is under the UI now";
-    EXPECT_TRUE(Near(shot.At(corner), probe.camera().backgroundColor)) << shot.At(corner);
+    // The backdrop is a gradient with a vignette and the ground in front: what the renderer works
+    // out for the corner pixels, blended across a grid (hence the tolerance).
+    for (const Vec2 corner : {Vec2(1, 1), Vec2(1, shot.size().y - 2), shot.size() - 2.0f}) {
+        ASSERT_FALSE(probe.UiCovers(corner)) << "the corner this test reads is under the UI now";
+        EXPECT_TRUE(Near(shot.At(corner), probe.BackdropAt(corner), 6))
+            << shot.At(corner) << " at " << corner.x << ", " << corner.y;
+    }
 
     const std::vector<Ball*> balls = probe.BoardBalls();
     ASSERT_EQ(balls.size(), 1u) << "the first level has one ball on its board";
@@ -244,7 +267,7 @@ TEST_F(WindowTest, TheMenuShowsTheFirstLevelsBallWhereTheCameraSeesIt) {
     ASSERT_FALSE(probe.UiCovers(body));
     EXPECT_TRUE(Between(shot.At(body), look.body->GetColor("_SColor"), look.body->GetColor("_BaseColor")))
         << "body pixel " << shot.At(body) << " at " << body.x << ", " << body.y;
-    EXPECT_FALSE(Near(shot.At(body), probe.camera().backgroundColor, 12));
+    EXPECT_FALSE(Near(shot.At(body), probe.BackdropAt(body), 12));
 
     // The number sits on the ball, in the label's colour, and leaves the body around it.
     const Vec2 middle = probe.Project(centre);
@@ -272,7 +295,6 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     options.inputFile = input;
     Probe probe(options);
     probe.RunTo(20);
-    const ColorRGBA background = probe.camera().backgroundColor;
 
     // A panel of the menu, seen at a corner where no text lies: there before the tap, and after it
     // whatever the UI has left at that spot.
@@ -280,15 +302,17 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     ASSERT_NE(mainMenu, nullptr);
     std::optional<Vec2> corner;
     std::optional<ColorRGBA> panel;
+    ColorRGBA background{};
     for (const engine::DrawItem& item : probe.DrawList()) {
         if (panel || Probe::Alpha(item) < 0.5f || !dynamic_cast<const engine::Image*>(item.graphic) ||
             !item.graphic->transform().IsChildOf(mainMenu->transform()))
             continue;
         corner = item.screenRect.min + Vec2(3, 3);
+        background = probe.BackdropAt(*corner);
         panel = probe.UiOver(*corner, background);
     }
     ASSERT_TRUE(panel) << "the menu shows no panel to look for";
-    EXPECT_TRUE(Near(menu.At(*corner), *panel)) << "menu: " << menu.At(*corner);
+    EXPECT_TRUE(Near(menu.At(*corner), *panel, 6)) << "menu: " << menu.At(*corner);
 
     std::vector<Ball*> balls = probe.BoardBalls();
     ASSERT_EQ(balls.size(), 1u);
@@ -307,7 +331,7 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     const std::optional<ColorRGBA> gone = probe.UiOver(*corner, background);
     ASSERT_TRUE(gone);
     ASSERT_FALSE(Near(*gone, *panel, 10)) << "the probe's menu did not go away";
-    EXPECT_TRUE(Near(play.At(*corner), *gone)) << "after the tap: " << play.At(*corner);
+    EXPECT_TRUE(Near(play.At(*corner), *gone, 6)) << "after the tap: " << play.At(*corner);
 
     probe.RunTo(75);
     balls = probe.BoardBalls();
@@ -345,7 +369,7 @@ TEST_F(WindowTest, OnATallPhoneThePlayersBallIsWholeOnScreen) {
         ASSERT_FALSE(probe.UiCovers(edge));
         EXPECT_GE(edge.x, 0.0f);
         EXPECT_LT(edge.x, static_cast<float>(shot.width));
-        EXPECT_FALSE(Near(shot.At(edge), probe.camera().backgroundColor, 12))
+        EXPECT_FALSE(Near(shot.At(edge), probe.BackdropAt(edge), 12))
             << "no ball at " << edge.x << ", " << edge.y << " (centre " << middle.x << ", " << middle.y
             << ")";
         EXPECT_TRUE(

@@ -33,7 +33,23 @@ Camera* FindCamera(const Scene& scene, bool wantMain) {
 
 void Camera::Describe(Fields& f) {
     f("fieldOfView", fieldOfView)("nearClip", nearClip)("farClip", farClip);
-    f("backgroundColor", backgroundColor)("isMain", isMain);
+    f("backgroundColor", backgroundColor)("backgroundGradient", backgroundGradient);
+    f("backgroundBottomColor", backgroundBottomColor)("vignette", vignette)("isMain", isMain);
+}
+
+ColorRGBA Camera::BackgroundAt(Vec2 uv) const {
+    if (!backgroundGradient) return backgroundColor;
+    // The top colour holds over the upper part and eases into the bottom one: light from above.
+    const float t = glm::smoothstep(0.0f, 1.0f, Clamp01(uv.y));
+    ColorRGBA color = Lerp(backgroundBottomColor, backgroundColor, t);
+    // Distance from the centre, 1 at a corner.
+    const float d = glm::length((uv - 0.5f) * 2.0f) * 0.70710678f;
+    const float dark = 1 - Clamp01(vignette) * glm::smoothstep(0.35f, 1.0f, d);
+    color.r *= dark;
+    color.g *= dark;
+    color.b *= dark;
+    color.a = 1;
+    return color;
 }
 
 Camera* Camera::main() {
