@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -73,7 +74,7 @@ void main() {
 })";
 
 // The light comes from above the camera's left shoulder, so what faces the player is lit.
-const Vec3 kToLightInCameraSpace = glm::normalize(Vec3(-0.4f, 0.7f, -1.0f));
+const Vec3 kToLightInCameraSpace = glm::normalize(Vec3(-0.75f, 1.0f, -0.55f));
 // Sky light on the rims, a cool lavender.
 const Vec3 kRimColor(0.42f, 0.45f, 0.75f);
 // How glossy a ball is when its material does not say ("_Smoothness").
@@ -83,10 +84,11 @@ constexpr float kBallGloss = 0.75f;
 constexpr float kShadowFadeHeight = 4.0f;
 
 // The em of label text in texture pixels: sharp at the size a ball takes on a phone screen.
-constexpr int kLabelEmPixels = 96;
-// A label's number stands this tall in its quad, narrower when it has many digits.
-constexpr float kLabelInkHeight = 0.5f;
-constexpr float kLabelMaxWidth = 0.9f;
+constexpr int kLabelEmPixels = 128;
+// A label's number stands this tall in its box (the label's scale times the ball's diameter), and
+// no wider than this: short numbers take the full height, "1024" and "2048" the full width.
+constexpr float kLabelInkHeight = 0.68f;
+constexpr float kLabelMaxWidth = 1.22f;
 
 Vec4 ToVec4(const ColorRGBA& c) {
     return {c.r, c.g, c.b, c.a};
@@ -273,28 +275,30 @@ void SceneRenderer::AddLabel(const Item& item) {
     const int inkWidth = m.inkRight - m.inkLeft, inkHeight = m.inkBottom - m.inkTop;
     if (inkWidth <= 0 || inkHeight <= 0) return;
 
-    // A label quad is authored facing the player's shot (-Z), which the game's camera may see
-    // edge-on. It turns about its parent, the ball's visual, to stand between it and the camera
-    // at the same distance, upright on the screen; the parent's scale (the squash) still shapes it.
+    // A label is painted on the ball's face towards the camera, upright on the screen and as
+    // round as the ball is on average: the squash of a hop or a merge changes the ball's shape,
+    // never the number's. The label's parent is the ball's visual; its scale (the squash) only
+    // says how big the ball is, through its volume.
     const Transform& transform = item.renderer->transform();
     const Transform* parent = transform.parent();
-    const Mat4 frame = parent ? parent->localToWorldMatrix() : Mat4(1.0f);
-    const Quat toFrame = parent ? glm::inverse(parent->rotation()) : kIdentity;
-    const Vec3 centre = parent ? toFrame * glm::normalize(cameraPosition_ - parent->position()) *
-                                     glm::length(transform.localPosition())
-                               : transform.position();
-    const Vec3 scale = transform.localScale();
+    const Vec3 ballCentre = parent ? parent->position() : transform.position();
+    const Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1);
+    const float diameter = std::cbrt(std::fabs(parentScale.x * parentScale.y * parentScale.z));
+    const Vec3 toCamera = glm::normalize(cameraPosition_ - ballCentre);
+    const Vec3 centre =
+        ballCentre + toCamera * (0.5f * diameter * glm::length(transform.localPosition()) * 2.0f);
+    const float box = diameter * transform.localScale().x;
 
-    // The ink, centred in the quad.
+    // The ink, centred in the box.
     float height = kLabelInkHeight;
     float width = height * static_cast<float>(inkWidth) / static_cast<float>(inkHeight);
     if (width > kLabelMaxWidth) {
         height *= kLabelMaxWidth / width;
         width = kLabelMaxWidth;
     }
-    const Vec3 right = toFrame * cameraRight_ * (0.5f * width * scale.x);
-    const Vec3 up = toFrame * cameraUp_ * (0.5f * height * scale.y);
-    auto corner = [&](float x, float y) { return Vec3(frame * Vec4(centre + right * x + up * y, 1.0f)); };
+    const Vec3 right = cameraRight_ * (0.5f * width * box);
+    const Vec3 up = cameraUp_ * (0.5f * height * box);
+    auto corner = [&](float x, float y) { return centre + right * x + up * y; };
 
     const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
     const float left = static_cast<float>(m.inkLeft) / w, rightEdge = static_cast<float>(m.inkRight) / w;
