@@ -14,7 +14,6 @@
 #include "board/ball.h"
 #include "board/ball_parameters.h"
 #include "game_types.h"
-#include "platform/type_registry.h"
 #include "platform/asset.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -22,6 +21,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/sdl/backdrop.h"
+#include "platform/type_registry.h"
 
 namespace {
 

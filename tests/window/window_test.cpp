@@ -26,6 +26,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "screens/main_menu_ui.h"
 
 namespace {
@@ -160,6 +161,15 @@ public:
         return engine::Backdrop::ColorAt(camera(), glm::inverse(viewProjection), ground, pixel / size);
     }
 
+    // Whether the point is inside the image's rounded rectangle, not in a cut-off corner.
+    static bool InsideRoundedCorners(const engine::Image& image, const engine::Rect& rect, Vec2 point) {
+        const float scale = engine::RectTransform::PlacementOf(image.gameObject()).scale.y;
+        const float radius = std::min(image.cornerRadius * scale, std::min(rect.size.x, rect.size.y) * 0.5f);
+        const Vec2 half = rect.size * 0.5f;
+        const Vec2 d = glm::abs(point - rect.center()) - half + radius;
+        return glm::length(glm::max(d, Vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - radius <= 0;
+    }
+
     // Whether any visible UI element covers the screen point.
     bool UiCovers(Vec2 point) {
         for (const engine::DrawItem& item : DrawList())
@@ -172,7 +182,9 @@ public:
         for (const engine::DrawItem& item : DrawList()) {
             if (Alpha(item) <= 0.01f || !item.screenRect.Contains(point)) continue;
             const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
-            if (!image || image->type != engine::Image::Type::Simple) return std::nullopt;
+            if (!image || image->type != engine::Image::Type::Simple || !image->sprite.empty())
+                return std::nullopt;
+            if (!InsideRoundedCorners(*image, item.screenRect, point)) continue;
             below = Mix(below, image->color, Alpha(item));
         }
         return below;
@@ -296,23 +308,29 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     Probe probe(options);
     probe.RunTo(20);
 
-    // A panel of the menu, seen at a corner where no text lies: there before the tap, and after it
-    // whatever the UI has left at that spot.
+    // The menu's panels, each seen at a spot where no text lies: there before the tap, and after
+    // it whatever the UI has left at that spot. (A spot where the game's own UI then shows text,
+    // such as the level pill the menu shares with the game, cannot be worked out and is skipped.)
     const MainMenuUI* mainMenu = probe.Find<MainMenuUI>();
     ASSERT_NE(mainMenu, nullptr);
-    std::optional<Vec2> corner;
-    std::optional<ColorRGBA> panel;
-    ColorRGBA background{};
+    struct Spot {
+        Vec2 at;
+        ColorRGBA background, panel;
+    };
+    std::vector<Spot> spots;
     for (const engine::DrawItem& item : probe.DrawList()) {
-        if (panel || Probe::Alpha(item) < 0.5f || !dynamic_cast<const engine::Image*>(item.graphic) ||
+        if (Probe::Alpha(item) < 0.5f || !dynamic_cast<const engine::Image*>(item.graphic) ||
             !item.graphic->transform().IsChildOf(mainMenu->transform()))
             continue;
-        corner = item.screenRect.min + Vec2(3, 3);
-        background = probe.BackdropAt(*corner);
-        panel = probe.UiOver(*corner, background);
+        // Just inside the left edge, half-way up: inside the panel however round its corners.
+        const Vec2 at = item.screenRect.min + Vec2(3, item.screenRect.size.y * 0.5f);
+        const ColorRGBA background = probe.BackdropAt(at);
+        if (const std::optional<ColorRGBA> panel = probe.UiOver(at, background))
+            spots.push_back({at, background, *panel});
     }
-    ASSERT_TRUE(panel) << "the menu shows no panel to look for";
-    EXPECT_TRUE(Near(menu.At(*corner), *panel, 6)) << "menu: " << menu.At(*corner);
+    ASSERT_FALSE(spots.empty()) << "the menu shows no panel to look for";
+    for (const Spot& spot : spots)
+        EXPECT_TRUE(Near(menu.At(spot.at), spot.panel, 6)) << "menu: " << menu.At(spot.at);
 
     std::vector<Ball*> balls = probe.BoardBalls();
     ASSERT_EQ(balls.size(), 1u);
@@ -328,10 +346,15 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     expectBallShows(menu, *balls[0]);
 
     probe.RunTo(55);
-    const std::optional<ColorRGBA> gone = probe.UiOver(*corner, background);
-    ASSERT_TRUE(gone);
-    ASSERT_FALSE(Near(*gone, *panel, 10)) << "the probe's menu did not go away";
-    EXPECT_TRUE(Near(play.At(*corner), *gone, 6)) << "after the tap: " << play.At(*corner);
+    int checked = 0;
+    for (const Spot& spot : spots) {
+        const std::optional<ColorRGBA> gone = probe.UiOver(spot.at, spot.background);
+        if (!gone) continue;
+        ++checked;
+        ASSERT_FALSE(Near(*gone, spot.panel, 10)) << "the probe's menu did not go away";
+        EXPECT_TRUE(Near(play.At(spot.at), *gone, 6)) << "after the tap: " << play.At(spot.at);
+    }
+    EXPECT_GT(checked, 0) << "no panel of the menu left a spot to look at";
 
     probe.RunTo(75);
     balls = probe.BoardBalls();

@@ -14,7 +14,11 @@ struct SpriteVertex {
     Vec3 position;
     Vec2 uv;
     ColorRGBA color;
+    Vec4 shape{0, 0, 0, 0};  // a vector shape's half size, corner radius and icon (Shape())
 };
+
+// The vector icons a shape may be, drawn by the shapes' shader at any size.
+enum class Icon { None, Close, Minus, Plus, Settings, Sound, Vibration };
 
 class SpriteBatch {
 public:
@@ -38,6 +42,10 @@ public:
     void Quad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
               const std::array<ColorRGBA, 4>& colors, unsigned texture);
     void Triangle(const std::array<Vec3, 3>& corners, const ColorRGBA& color);
+    // A rectangle from `lo` to `hi` (pixels, z 0) with corners rounded by `radius` pixels (half
+    // the shorter side makes a pill or a circle), or an icon filling the square in its middle;
+    // edges are smoothed over a pixel.
+    void Shape(Vec2 lo, Vec2 hi, float radius, Icon icon, const ColorRGBA& color);
     // Draws what was gathered (blending and depth as the caller has set them).
     void Flush();
 
@@ -46,8 +54,10 @@ private:
 
     GlProgram program_;
     GlProgram plain_;
+    GlProgram shapes_;
     int viewProjectionLocation_ = -1;
     int plainViewProjectionLocation_ = -1;
+    int shapesViewProjectionLocation_ = -1;
     unsigned vertexArray_ = 0;
     unsigned buffer_ = 0;
     unsigned white_ = 0;
