@@ -7,8 +7,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   libbullet-dev libglm-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the window: SDL2, OpenGL through epoxy, stb_truetype and stb_image_write, the game's font
-  libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  # the window: SDL2, OpenGL through epoxy, stb_truetype and stb_image_write, the game's fonts
+  # (rounded Quicksand and Comfortaa, DejaVu where they are missing)
+  libsdl2-dev libepoxy-dev libstb-dev fonts-quicksand fonts-comfortaa fonts-dejavu-core
   # the window tests on a machine without a display: a virtual X server and Mesa's software GL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )

@@ -128,4 +128,25 @@ TEST_F(CameraTest, MainIsTheFirstLiveCameraMarkedMainElseTheFirstLiveOne) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(CameraTest, TheHighestPriorityActiveCameraIsTheMainOne) {
+    Camera& game = MakeCamera("Game");
+    game.isMain = true;
+    Camera& closeUp = MakeCamera("Close-up");
+    closeUp.priority = 10;
+    Camera& low = MakeCamera("Low");
+    low.priority = -1;
+    low.isMain = true;
+    EXPECT_EQ(Camera::main(), &closeUp) << "priority outranks the isMain mark";
+    Camera& tie = MakeCamera("Tie");
+    tie.priority = 10;
+    EXPECT_EQ(Camera::main(), &closeUp) << "an equal priority keeps the earlier camera";
+    tie.isMain = true;
+    EXPECT_EQ(Camera::main(), &tie) << "on a tie the marked camera wins";
+    closeUp.gameObject().SetActive(false);
+    tie.SetEnabled(false);
+    EXPECT_EQ(Camera::main(), &game) << "switched off, the close-ups hand back";
+    game.gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), &low);
+}
+
 }  // namespace

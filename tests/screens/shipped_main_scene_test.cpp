@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -84,21 +85,35 @@ protected:
     int loadCount = 0;
 };
 
+// A finger needs 9 mm: checked on phones of the shapes the game supports at their real densities.
 TEST_F(ShippedMainScene, EveryButtonIsFingerSizedAndOnTheScreen) {
-    for (engine::Vec2 screen : {engine::Vec2{1080, 1920}, engine::Vec2{1080, 2400}}) {
-        engine::Input::SetScreenSize(screen);
+    struct Phone {
+        engine::Vec2 screen;
+        float dotsPerInch;
+    };
+    // clang-format off
+    const Phone phones[] = {
+        {{1080, 1920}, 401},  // 5.5", 16:9
+        {{1080, 2400}, 405},  // 6.5", 20:9
+        {{1170, 2532}, 460},  // 6.1", 19.5:9
+        {{720, 1600}, 270},   // 6.5", 20:9
+        {{1536, 2048}, 264},  // 9.7" tablet, 4:3
+    };
+    // clang-format on
+    constexpr float kFingerMillimetres = 9;
+    for (const Phone& phone : phones) {
+        engine::Input::SetScreenSize(phone.screen);
+        const float finger = kFingerMillimetres / 25.4f * phone.dotsPerInch;
         std::vector<engine::Button*> buttons;
         Find("").GetComponentsInChildren(buttons, true);
         ASSERT_GE(buttons.size(), 6u);
         for (const engine::Button* button : buttons) {
             const engine::Rect rect = button->GetComponent<engine::RectTransform>()->screenRect();
-            const std::string name = button->gameObject().Path() + " on " + std::to_string(screen.y);
-            if (screen.y == 1920) {
-                EXPECT_GE(rect.size.x, 140) << name;
-                EXPECT_GE(rect.size.y, 140) << name;
-            }
-            EXPECT_TRUE(engine::Rect({0, 0}, screen).Contains(rect.min)) << name;
-            EXPECT_TRUE(engine::Rect({0, 0}, screen).Contains(rect.min + rect.size)) << name;
+            const std::string name = button->gameObject().Path() + " on " + std::to_string(phone.screen.x) +
+                                     "x" + std::to_string(phone.screen.y);
+            EXPECT_GE(std::min(rect.size.x, rect.size.y), finger) << name;
+            EXPECT_TRUE(engine::Rect({0, 0}, phone.screen).Contains(rect.min)) << name;
+            EXPECT_TRUE(engine::Rect({0, 0}, phone.screen).Contains(rect.min + rect.size)) << name;
         }
     }
 }

@@ -174,9 +174,11 @@ TEST_F(FramingTest, ANewScreenSizeIsFramedAgain) {
     const Vec3 landscape = camera->transform().position();
     EXPECT_GT(glm::length(landscape - portrait), 0.5f)
         << "the camera stayed where the portrait screen had it";
-    // A wide screen has room for the wide board nearer by.
-    const Vec3 board = game.scene().FindObject("Board")->transform().position();
-    EXPECT_LT(glm::length(landscape - board), glm::length(portrait - board));
+    // Framed again: the farthest column is still whole on the wide screen.
+    const Vec3 farthest = game.scene().FindObject("Board")->transform().position() + Vec3(0, 0, 5);
+    const Vec3 seen = camera->WorldToScreenPoint(farthest);
+    EXPECT_GT(seen.x, 0.0f);
+    EXPECT_LT(seen.x, 1920.0f);
 }
 
 }  // namespace

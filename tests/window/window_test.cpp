@@ -20,14 +20,17 @@
 #include "board/ball.h"
 #include "board/spawner.h"
 #include "flow/level_manager_base.h"
+#include "platform/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/sdl/backdrop.h"
 #include "platform/sdl/window.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "player/player_controller.h"
 #include "screens/main_menu_ui.h"
 
@@ -152,6 +155,32 @@ public:
     }
     static float Alpha(const engine::DrawItem& item) { return item.graphic->color.a * item.group.alpha; }
 
+    // What the renderer paints behind everything at a pixel: the camera's backdrop and the ground.
+    ColorRGBA BackdropAt(Vec2 pixel) {
+        const Vec2 size = engine::Input::screenSize();
+        const engine::Mat4 viewProjection =
+            camera().projectionMatrix(size.x / size.y) * camera().viewMatrix();
+        engine::Ground ground;
+        std::vector<engine::MeshRenderer*> renderers;
+        for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
+        for (const engine::MeshRenderer* renderer : renderers)
+            if (renderer->renderedMaterial() && renderer->renderedMaterial()->shader == "Floor") {
+                ground = engine::Backdrop::GroundOf(renderer->transform().localToWorldMatrix(),
+                                                    *renderer->renderedMaterial());
+                break;
+            }
+        return engine::Backdrop::ColorAt(camera(), glm::inverse(viewProjection), ground, pixel / size);
+    }
+
+    // Whether the point is inside the image's rounded rectangle, not in a cut-off corner.
+    static bool InsideRoundedCorners(const engine::Image& image, const engine::Rect& rect, Vec2 point) {
+        const float scale = engine::RectTransform::PlacementOf(image.gameObject()).scale.y;
+        const float radius = std::min(image.cornerRadius * scale, std::min(rect.size.x, rect.size.y) * 0.5f);
+        const Vec2 half = rect.size * 0.5f;
+        const Vec2 d = glm::abs(point - rect.center()) - half + radius;
+        return glm::length(glm::max(d, Vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - radius <= 0;
+    }
+
     // Whether any visible UI element covers the screen point.
     bool UiCovers(Vec2 point) {
         for (const engine::DrawItem& item : DrawList())
@@ -164,7 +193,9 @@ public:
         for (const engine::DrawItem& item : DrawList()) {
             if (Alpha(item) <= 0.01f || !item.screenRect.Contains(point)) continue;
             const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
-            if (!image || image->type != engine::Image::Type::Simple) return std::nullopt;
+            if (!image || image->type != engine::Image::Type::Simple || !image->sprite.empty())
+                return std::nullopt;
+            if (!InsideRoundedCorners(*image, item.screenRect, point)) continue;
             below = Mix(below, image->color, Alpha(item));
         }
         return below;
@@ -242,9 +273,13 @@ TEST_F(WindowTest, TheMenuShowsTheFirstLevelsBallWhereTheCameraSeesIt) {
 
     Probe probe(ProbeOptions(shot));
     probe.RunTo(30);
-    const Vec2 corner(1, 1);
-    ASSERT_FALSE(probe.UiCovers(corner)) << "the corner this test reads is under the UI now";
-    EXPECT_TRUE(Near(shot.At(corner), probe.camera().backgroundColor)) << shot.At(corner);
+    // The backdrop is a gradient with a vignette and the ground in front: what the renderer works
+    // out for the corner pixels, blended across a grid (hence the tolerance).
+    for (const Vec2 corner : {Vec2(1, 1), Vec2(1, shot.size().y - 2), shot.size() - 2.0f}) {
+        ASSERT_FALSE(probe.UiCovers(corner)) << "the corner this test reads is under the UI now";
+        EXPECT_TRUE(Near(shot.At(corner), probe.BackdropAt(corner), 6))
+            << shot.At(corner) << " at " << corner.x << ", " << corner.y;
+    }
 
     const std::vector<Ball*> balls = probe.BoardBalls();
     ASSERT_EQ(balls.size(), 1u) << "the first level has one ball on its board";
@@ -255,7 +290,7 @@ TEST_F(WindowTest, TheMenuShowsTheFirstLevelsBallWhereTheCameraSeesIt) {
     ASSERT_FALSE(probe.UiCovers(body));
     EXPECT_TRUE(Between(shot.At(body), look.body->GetColor("_SColor"), look.body->GetColor("_BaseColor")))
         << "body pixel " << shot.At(body) << " at " << body.x << ", " << body.y;
-    EXPECT_FALSE(Near(shot.At(body), probe.camera().backgroundColor, 12));
+    EXPECT_FALSE(Near(shot.At(body), probe.BackdropAt(body), 12));
 
     // The number sits on the ball, in the label's colour, and leaves the body around it.
     const Vec2 middle = probe.Project(centre);
@@ -283,23 +318,30 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     options.inputFile = input;
     Probe probe(options);
     probe.RunTo(20);
-    const ColorRGBA background = probe.camera().backgroundColor;
 
-    // A panel of the menu, seen at a corner where no text lies: there before the tap, and after it
-    // whatever the UI has left at that spot.
+    // The menu's panels, each seen at a spot where no text lies: there before the tap, and after
+    // it whatever the UI has left at that spot. (A spot where the game's own UI then shows text,
+    // such as the level pill the menu shares with the game, cannot be worked out and is skipped.)
     const MainMenuUI* mainMenu = probe.Find<MainMenuUI>();
     ASSERT_NE(mainMenu, nullptr);
-    std::optional<Vec2> corner;
-    std::optional<ColorRGBA> panel;
+    struct Spot {
+        Vec2 at;
+        ColorRGBA background, panel;
+    };
+    std::vector<Spot> spots;
     for (const engine::DrawItem& item : probe.DrawList()) {
-        if (panel || Probe::Alpha(item) < 0.5f || !dynamic_cast<const engine::Image*>(item.graphic) ||
+        if (Probe::Alpha(item) < 0.5f || !dynamic_cast<const engine::Image*>(item.graphic) ||
             !item.graphic->transform().IsChildOf(mainMenu->transform()))
             continue;
-        corner = item.screenRect.min + Vec2(3, 3);
-        panel = probe.UiOver(*corner, background);
+        // Just inside the left edge, half-way up: inside the panel however round its corners.
+        const Vec2 at = item.screenRect.min + Vec2(3, item.screenRect.size.y * 0.5f);
+        const ColorRGBA background = probe.BackdropAt(at);
+        if (const std::optional<ColorRGBA> panel = probe.UiOver(at, background))
+            spots.push_back({at, background, *panel});
     }
-    ASSERT_TRUE(panel) << "the menu shows no panel to look for";
-    EXPECT_TRUE(Near(menu.At(*corner), *panel)) << "menu: " << menu.At(*corner);
+    ASSERT_FALSE(spots.empty()) << "the menu shows no panel to look for";
+    for (const Spot& spot : spots)
+        EXPECT_TRUE(Near(menu.At(spot.at), spot.panel, 6)) << "menu: " << menu.At(spot.at);
 
     std::vector<Ball*> balls = probe.BoardBalls();
     ASSERT_EQ(balls.size(), 1u);
@@ -315,10 +357,15 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     expectBallShows(menu, *balls[0]);
 
     probe.RunTo(55);
-    const std::optional<ColorRGBA> gone = probe.UiOver(*corner, background);
-    ASSERT_TRUE(gone);
-    ASSERT_FALSE(Near(*gone, *panel, 10)) << "the probe's menu did not go away";
-    EXPECT_TRUE(Near(play.At(*corner), *gone)) << "after the tap: " << play.At(*corner);
+    int checked = 0;
+    for (const Spot& spot : spots) {
+        const std::optional<ColorRGBA> gone = probe.UiOver(spot.at, spot.background);
+        if (!gone) continue;
+        ++checked;
+        ASSERT_FALSE(Near(*gone, spot.panel, 10)) << "the probe's menu did not go away";
+        EXPECT_TRUE(Near(play.At(spot.at), *gone, 6)) << "after the tap: " << play.At(spot.at);
+    }
+    EXPECT_GT(checked, 0) << "no panel of the menu left a spot to look at";
 
     probe.RunTo(75);
     balls = probe.BoardBalls();
@@ -356,7 +403,7 @@ TEST_F(WindowTest, OnATallPhoneThePlayersBallIsWholeOnScreen) {
         ASSERT_FALSE(probe.UiCovers(edge));
         EXPECT_GE(edge.x, 0.0f);
         EXPECT_LT(edge.x, static_cast<float>(shot.width));
-        EXPECT_FALSE(Near(shot.At(edge), probe.camera().backgroundColor, 12))
+        EXPECT_FALSE(Near(shot.At(edge), probe.BackdropAt(edge), 12))
             << "no ball at " << edge.x << ", " << edge.y << " (centre " << middle.x << ", " << middle.y
             << ")";
         EXPECT_TRUE(
@@ -402,9 +449,10 @@ TEST_F(WindowTest, TheFirstBallOfTheNextLevelShowsItsOwnValue) {
     int loads = 0;
     bool changed = false;
     engine::Connection loaded = LevelManagerBase::LevelLoadedEvent.Connect([&](Level*) { ++loads; });
+    int lastValue = -1;
     while (!changed && probe.frames() < 60 * 60 * 10) {
         const int before = loads;
-        const int lastValue = probe.PlayerBall()->index;
+        lastValue = probe.PlayerBall()->index;
         probe.RunTo(probe.frames() + 1);
         changed = before > 0 && loads > before && probe.PlayerBall()->index != lastValue;
     }
@@ -423,8 +471,13 @@ TEST_F(WindowTest, TheFirstBallOfTheNextLevelShowsItsOwnValue) {
         Spawner::Instance()->parameters->ballMaterials.at(static_cast<std::size_t>(ball.index));
     const Vec2 at = probe.Project(ball.transform().position() + probe.cameraUp() * 0.3f);
     ASSERT_FALSE(probe.UiCovers(at)) << "the player's ball is under the UI at frame " << frame;
-    EXPECT_TRUE(Between(shot.At(at), body->GetColor("_SColor"), body->GetColor("_BaseColor")))
+    // The lit ball's highlight may lift the body a little above its base colour.
+    EXPECT_TRUE(Between(shot.At(at), body->GetColor("_SColor"), body->GetColor("_BaseColor"), 16))
         << "the player's ball of index " << ball.index << " shows " << shot.At(at) << " at frame " << frame;
+    const std::shared_ptr<engine::Material>& previous =
+        Spawner::Instance()->parameters->ballMaterials.at(static_cast<std::size_t>(lastValue));
+    EXPECT_FALSE(Between(shot.At(at), previous->GetColor("_SColor"), previous->GetColor("_BaseColor"), 16))
+        << "the player's ball still wears the colour of index " << lastValue;
 }
 
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -12,35 +12,47 @@
 namespace engine {
 namespace {
 
-// Depth-first in hierarchy order; `wantMain` asks for a camera marked isMain.
-Camera* FindCamera(const SceneObject& object, bool wantMain) {
-    if (!object.activeInHierarchy()) return nullptr;
+// Depth-first in hierarchy order, so that on a tie the earlier camera stays the best.
+void FindBest(const SceneObject& object, Camera*& best) {
+    if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components())
-        if (auto* camera = dynamic_cast<Camera*>(component.get()))
-            if (camera->enabled() && (!wantMain || camera->isMain)) return camera;
-    for (const auto& child : object.children())
-        if (Camera* camera = FindCamera(*child, wantMain)) return camera;
-    return nullptr;
-}
-
-Camera* FindCamera(const Scene& scene, bool wantMain) {
-    for (const auto& root : scene.roots())
-        if (Camera* camera = FindCamera(*root, wantMain)) return camera;
-    return nullptr;
+        if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->enabled())
+            if (!best || camera->priority > best->priority ||
+                (camera->priority == best->priority && camera->isMain && !best->isMain))
+                best = camera;
+    for (const auto& child : object.children()) FindBest(*child, best);
 }
 
 }  // namespace
 
 void Camera::Describe(Fields& f) {
     f("fieldOfView", fieldOfView)("nearClip", nearClip)("farClip", farClip);
-    f("backgroundColor", backgroundColor)("isMain", isMain);
+    f("backgroundColor", backgroundColor)("backgroundGradient", backgroundGradient);
+    f("backgroundBottomColor", backgroundBottomColor)("vignette", vignette)("isMain", isMain);
+    f("priority", priority);
+}
+
+ColorRGBA Camera::BackgroundAt(Vec2 uv) const {
+    if (!backgroundGradient) return backgroundColor;
+    // The top colour holds over the upper part and eases into the bottom one: light from above.
+    const float t = glm::smoothstep(0.0f, 1.0f, Clamp01(uv.y));
+    ColorRGBA color = Lerp(backgroundBottomColor, backgroundColor, t);
+    // Distance from the centre, 1 at a corner.
+    const float d = glm::length((uv - 0.5f) * 2.0f) * 0.70710678f;
+    const float dark = 1 - Clamp01(vignette) * glm::smoothstep(0.35f, 1.0f, d);
+    color.r *= dark;
+    color.g *= dark;
+    color.b *= dark;
+    color.a = 1;
+    return color;
 }
 
 Camera* Camera::main() {
     const Scene* scene = Scene::Current();
     if (!scene) return nullptr;
-    if (Camera* camera = FindCamera(*scene, true)) return camera;
-    return FindCamera(*scene, false);
+    Camera* best = nullptr;
+    for (const auto& root : scene->roots()) FindBest(*root, best);
+    return best;
 }
 
 float Camera::aspect() {

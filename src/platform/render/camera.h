@@ -17,13 +17,28 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000;
     ColorRGBA backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    // A backdrop with depth: `backgroundColor` at the top of the picture fading to
+    // `backgroundBottomColor` at the bottom, darkened towards the corners by `vignette` (0 none,
+    // 1 black corners). Off, the picture is cleared to `backgroundColor` alone.
+    bool backgroundGradient = false;
+    ColorRGBA backgroundBottomColor{0.1f, 0.15f, 0.25f, 1};
+    float vignette = 0;
     bool isMain = false;  // the camera the game sees through
+    // Which camera is the main one when several are active: the highest priority wins, so a
+    // camera switched on for a moment (a close-up on the first merge) takes over while it is on
+    // by having a higher priority than the game's camera, and hands back when switched off.
+    int priority = 0;
 
     void Describe(Fields& f) override;
 
-    // The first active, enabled camera marked isMain in the current scene (hierarchy order), else
-    // its first active, enabled camera; nullptr when there is none.
+    // The main camera: of the active, enabled cameras of the current scene, the one with the
+    // highest priority; among equals one marked isMain before one that is not, then the first in
+    // hierarchy order. nullptr when there is none.
     static Camera* main();
+
+    // The backdrop's colour at a point of the picture, in fractions of its width and height from
+    // the bottom-left corner.
+    ColorRGBA BackgroundAt(Vec2 uv) const;
 
     // Width over height of the screen.
     static float aspect();

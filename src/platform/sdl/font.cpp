@@ -11,8 +11,12 @@
 namespace engine {
 namespace {
 
-constexpr std::array kFontFolders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                                  "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
+constexpr std::array kFontFolders{"/usr/share/fonts/truetype/quicksand",
+                                  "/usr/share/fonts/truetype/comfortaa",
+                                  "/usr/share/fonts/truetype/dejavu",
+                                  "/usr/share/fonts/dejavu",
+                                  "/usr/share/fonts/TTF",
+                                  "/usr/local/share/fonts"};
 
 // The code points of UTF-8 text; a malformed byte stands for itself, as Latin-1 would read it.
 std::vector<int> CodePoints(std::string_view text) {
@@ -54,8 +58,19 @@ std::string Font::Find(std::string_view fileName) {
         if (std::filesystem::is_regular_file(path)) return path.string();
         looked += looked.empty() ? folder : std::string(", ") + folder;
     }
-    throw std::runtime_error("cannot find the font " + std::string(fileName) + " (looked in " + looked +
-                             "); install the package fonts-dejavu-core");
+    throw std::runtime_error(
+        "cannot find the font " + std::string(fileName) + " (looked in " + looked +
+        "); install the packages fonts-quicksand, fonts-comfortaa and fonts-dejavu-core");
+}
+
+std::string Font::FindFirst(std::initializer_list<std::string_view> fileNames) {
+    std::string error;
+    for (std::string_view name : fileNames) try {
+            return Find(name);
+        } catch (const std::runtime_error& e) {
+            if (error.empty()) error = e.what();
+        }
+    throw std::runtime_error(error);
 }
 
 TextBitmap Font::Rasterize(std::string_view text, float emPixels) const {

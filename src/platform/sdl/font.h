@@ -1,6 +1,7 @@
 #pragma once
 // A TrueType font read with stb_truetype, turning one line of text into a coverage bitmap.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     // The path of a font shipped with the system (`fileName` such as "DejaVuSans.ttf"); throws
     // std::runtime_error naming the folders looked in and the package to install.
     static std::string Find(std::string_view fileName);
+    // The first of several fonts that is installed: the face wanted, then its fallbacks.
+    static std::string FindFirst(std::initializer_list<std::string_view> fileNames);
 
     // `text` (UTF-8) with an em of `emPixels`.
     TextBitmap Rasterize(std::string_view text, float emPixels) const;

@@ -17,9 +17,14 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log.c_str();
 }
 
+// Every shader is written in the common part of GLSL 3.30 core and GLSL ES 3.00; this one line
+// says which of the two the driver gets.
+constexpr const char* kPreamble = "#version 330 core\n";
+
 GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[] = {kPreamble, source};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,8 @@
 #pragma once
 // A linked GLSL program. The sources are compiled when it is made; a compile or link error
-// throws with the driver's log, which names the line.
+// throws with the driver's log, which names the line. Sources carry no #version line: the
+// program puts one preamble before each, so one source serves desktop GL and GL ES alike (keep
+// to what GLSL 3.30 core and GLSL ES 3.00 share, and give every float a precision-safe range).
 #include <string>
 
 namespace engine {

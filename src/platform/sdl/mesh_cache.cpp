@@ -34,8 +34,8 @@ struct MeshData {
     }
 };
 
-MeshData Sphere() {
-    constexpr int kRings = 16, kSegments = 32;
+MeshData Sphere(int kRings) {
+    const int kSegments = 2 * kRings;
     constexpr float kPi = 3.14159265f;
     MeshData mesh;
     for (int ring = 0; ring <= kRings; ++ring) {
@@ -46,11 +46,12 @@ MeshData Sphere() {
             mesh.vertices.push_back({n * 0.5f, n});
         }
     }
-    for (unsigned ring = 0; ring < kRings; ++ring)
-        for (unsigned segment = 0; segment < kSegments; ++segment) {
-            const unsigned a = ring * (kSegments + 1) + segment, b = a + kSegments + 1;
+    const auto rings = static_cast<unsigned>(kRings), segments = static_cast<unsigned>(kSegments);
+    for (unsigned ring = 0; ring < rings; ++ring)
+        for (unsigned segment = 0; segment < segments; ++segment) {
+            const unsigned a = ring * (segments + 1) + segment, b = a + segments + 1;
             if (ring > 0) mesh.Triangle(a, b, a + 1);  // the poles need one triangle per segment
-            if (ring + 1 < kRings) mesh.Triangle(a + 1, b, b + 1);
+            if (ring + 1 < rings) mesh.Triangle(a + 1, b, b + 1);
         }
     return mesh;
 }
@@ -78,7 +79,9 @@ MeshData Cube() {
 }  // namespace
 
 MeshCache::MeshCache() {
-    const MeshData data[] = {Sphere(), Quad(), Cube()};  // in PrimitiveMesh order
+    // In PrimitiveMesh order, then the finer spheres.
+    const MeshData data[] = {Sphere(kSphereRings[0]), Quad(), Cube(), Sphere(kSphereRings[1]),
+                             Sphere(kSphereRings[2])};
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         GpuMesh& mesh = meshes_[i];
         glGenVertexArrays(1, &mesh.vertexArray);
@@ -109,8 +112,11 @@ MeshCache::~MeshCache() {
     }
 }
 
-void MeshCache::Draw(PrimitiveMesh mesh) const {
-    const GpuMesh& gpu = meshes_[static_cast<std::size_t>(mesh)];
+void MeshCache::Draw(PrimitiveMesh mesh, float screenRadius) const {
+    std::size_t index = static_cast<std::size_t>(mesh);
+    if (mesh == PrimitiveMesh::Sphere && screenRadius > kFineSphereRadius[0])
+        index = screenRadius > kFineSphereRadius[1] ? 4 : 3;
+    const GpuMesh& gpu = meshes_[index];
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
 }

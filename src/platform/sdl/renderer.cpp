@@ -14,11 +14,15 @@ namespace engine {
 
 Renderer::Renderer(Scene& scene)
     : scene_(scene),
-      regular_(std::make_unique<Font>(Font::Find("DejaVuSans.ttf"))),
-      bold_(std::make_unique<Font>(Font::Find("DejaVuSans-Bold.ttf"))),
+      // The game's pairing: a rounded display face for titles, buttons and bold runs, a rounded
+      // sans for the rest and for the balls' numbers (its figures stay clear when small).
+      // DejaVu stands in where they are not installed.
+      regular_(std::make_unique<Font>(Font::FindFirst({"Quicksand-Medium.ttf", "DejaVuSans.ttf"}))),
+      bold_(std::make_unique<Font>(Font::FindFirst({"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"}))),
+      label_(std::make_unique<Font>(Font::FindFirst({"Quicksand-Bold.ttf", "DejaVuSans-Bold.ttf"}))),
       text_(std::make_unique<TextAtlas>()),
       sprites_(std::make_unique<SpriteBatch>()),
-      world_(std::make_unique<SceneRenderer>(*sprites_, *text_, *bold_)),
+      world_(std::make_unique<SceneRenderer>(*sprites_, *text_, *label_)),
       ui_(std::make_unique<UiRenderer>(*sprites_, *text_, *regular_, *bold_)) {}
 
 Renderer::~Renderer() = default;

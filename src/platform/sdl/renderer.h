@@ -27,6 +27,7 @@ private:
     Scene& scene_;
     std::unique_ptr<Font> regular_;
     std::unique_ptr<Font> bold_;
+    std::unique_ptr<Font> label_;
     std::unique_ptr<TextAtlas> text_;
     std::unique_ptr<SpriteBatch> sprites_;
     std::unique_ptr<SceneRenderer> world_;

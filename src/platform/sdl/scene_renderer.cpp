@@ -3,52 +3,92 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene.h"
+#include "platform/sdl/backdrop.h"
 #include "platform/sdl/sprite_batch.h"
 #include "platform/sdl/text_atlas.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 uniform mat4 model;
 uniform mat4 viewProjection;
 uniform mat3 normalMatrix;
 out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vLocal;
 void main() {
+    vec4 world = model * vec4(position, 1.0);
+    vWorld = world.xyz;
     vNormal = normalMatrix * normal;
-    gl_Position = viewProjection * model * vec4(position, 1.0);
+    vLocal = position.xy;
+    gl_Position = viewProjection * world;
 })";
 
-// Half-Lambert through a narrow smooth step: two flat tones, the shade and the base colour, with
-// a soft edge between them.
-constexpr const char* kFragmentShader = R"(#version 330 core
+// Glossy toy plastic: a soft toon ramp from the shade colour to the base colour under the key
+// light, the underside a little darker, a cool rim where the surface turns away, and a crisp
+// specular spot.
+constexpr const char* kLitShader = R"(
 in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vLocal;
 uniform vec4 baseColor;
 uniform vec4 shadeColor;
 uniform vec3 toLight;
+uniform vec3 cameraPosition;
+uniform vec3 rimColor;
+uniform float gloss;
 out vec4 fragColor;
 void main() {
-    float light = dot(normalize(vNormal), toLight) * 0.5 + 0.5;
-    fragColor = vec4(mix(shadeColor.rgb, baseColor.rgb, smoothstep(0.3, 0.55, light)), baseColor.a);
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(cameraPosition - vWorld);
+    vec3 color = mix(shadeColor.rgb, baseColor.rgb, smoothstep(-0.45, 0.35, dot(n, toLight)));
+    color *= mix(0.8, 1.0, smoothstep(-0.9, 0.0, n.y));
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    color += rimColor * (edge * edge * edge * 0.6);
+    float spot = smoothstep(0.975, 0.995, dot(n, normalize(toLight + v)));
+    color = mix(color, vec3(1.0), spot * gloss);
+    fragColor = vec4(color, baseColor.a);
+})";
+
+// An unlit material is its base colour alone.
+constexpr const char* kUnlitShader = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vLocal;
+uniform vec4 baseColor;
+out vec4 fragColor;
+void main() {
+    fragColor = baseColor;
 })";
 
 // The light comes from above the camera's left shoulder, so what faces the player is lit.
-const Vec3 kToLightInCameraSpace = glm::normalize(Vec3(-0.4f, 0.7f, -1.0f));
+const Vec3 kToLightInCameraSpace = glm::normalize(Vec3(-0.75f, 1.0f, -0.55f));
+// Sky light on the rims, a cool lavender.
+const Vec3 kRimColor(0.42f, 0.45f, 0.75f);
+// How glossy a ball is when its material does not say ("_Smoothness").
+constexpr float kBallGloss = 0.75f;
+// A contact shadow: as wide as the ball a little above the ground, wider and fainter higher up,
+// gone at this height.
+constexpr float kShadowFadeHeight = 4.0f;
 
 // The em of label text in texture pixels: sharp at the size a ball takes on a phone screen.
-constexpr int kLabelEmPixels = 96;
-// A label's number stands this tall in its quad, narrower when it has many digits.
-constexpr float kLabelInkHeight = 0.5f;
-constexpr float kLabelMaxWidth = 0.9f;
+constexpr int kLabelEmPixels = 128;
+// A label's number stands this tall in its box (the label's scale times the ball's diameter), and
+// no wider than this: short numbers take the full height, "1024" and "2048" the full width.
+constexpr float kLabelInkHeight = 0.68f;
+constexpr float kLabelMaxWidth = 1.22f;
 
 Vec4 ToVec4(const ColorRGBA& c) {
     return {c.r, c.g, c.b, c.a};
@@ -58,19 +98,31 @@ bool IsLabel(const Material& material) {
     return material.shader == "Label";
 }
 
+bool IsFloor(const Material& material) {
+    return material.shader == "Floor";
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& labelFont)
     : sprites_(sprites),
       text_(text),
       labelFont_(labelFont),
-      program_("mesh", kVertexShader, kFragmentShader) {
+      program_("mesh", kVertexShader, kLitShader),
+      unlitProgram_("unlit mesh", kVertexShader, kUnlitShader),
+      backdrop_() {
     modelLocation_ = program_.Uniform("model");
     viewProjectionLocation_ = program_.Uniform("viewProjection");
     normalMatrixLocation_ = program_.Uniform("normalMatrix");
     baseColorLocation_ = program_.Uniform("baseColor");
     shadeColorLocation_ = program_.Uniform("shadeColor");
     toLightLocation_ = program_.Uniform("toLight");
+    cameraPositionLocation_ = program_.Uniform("cameraPosition");
+    rimColorLocation_ = program_.Uniform("rimColor");
+    unlitModelLocation_ = unlitProgram_.Uniform("model");
+    unlitViewProjectionLocation_ = unlitProgram_.Uniform("viewProjection");
+    unlitColorLocation_ = unlitProgram_.Uniform("baseColor");
+    glossLocation_ = program_.Uniform("gloss");
 }
 
 void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
@@ -89,9 +141,11 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
 
     opaque_.clear();
     transparent_.clear();
+    floors_.clear();
     particles_.clear();
     for (const auto& root : scene.roots())
         if (root->activeSelf()) Collect(*root);
+    if (camera->backgroundGradient || !floors_.empty()) backdrop_.Draw(*camera, viewProjection_, GroundOf());
     // Higher sorting orders go on top; within one order, the farthest first.
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder)
@@ -102,6 +156,11 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     program_.Use();
     glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glUniform3fv(toLightLocation_, 1, glm::value_ptr(cameraRotation * kToLightInCameraSpace));
+    glUniform3fv(cameraPositionLocation_, 1, glm::value_ptr(cameraPosition_));
+    glUniform3fv(rimColorLocation_, 1, glm::value_ptr(kRimColor));
+    unlitProgram_.Use();
+    glUniformMatrix4fv(unlitViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    pixelsPerUnit_ = camera->projectionMatrix(screenSize.x / screenSize.y)[1][1] * 0.5f * screenSize.y;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -111,23 +170,51 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     glCullFace(GL_BACK);
     for (const Item& item : opaque_) DrawMesh(item);
 
-    // Transparent things blend over what is behind them and hide nothing from each other.
+    // Transparent things blend over what is behind them and hide nothing from each other. The
+    // shadows on the ground come first.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     sprites_.Begin(viewProjection_);
+    if (!floors_.empty()) AddContactShadows(floors_.front());
     for (const Item& item : transparent_) {
         if (IsLabel(*item.material)) {
             AddLabel(item);
             continue;
         }
         sprites_.Flush();
-        program_.Use();
         DrawMesh(item);
     }
     for (const ParticleSystem* system : particles_) AddParticles(*system);
     sprites_.Flush();
     glDepthMask(GL_TRUE);
+}
+
+Ground SceneRenderer::GroundOf() const {
+    return floors_.empty() ? Ground{} : Backdrop::GroundOf(floors_.front().model, *floors_.front().material);
+}
+
+void SceneRenderer::AddContactShadows(const Item& floor) {
+    const float ground = floor.model[3].y + 0.01f;
+    const ColorRGBA tint = floor.material->HasColor("_ShadowColor") ? floor.material->GetColor("_ShadowColor")
+                                                                    : ColorRGBA{0, 0, 0, 0.5f};
+    for (const Item& item : opaque_) {
+        // Solid lit balls stand on the ground; unlit markers (the trajectory's dots) float.
+        if (item.renderer->mesh != PrimitiveMesh::Sphere || item.material->shader == "Unlit") continue;
+        const Vec3 centre(item.model[3]);
+        const float radius = 0.5f * glm::length(Vec3(item.model[0]));
+        const float height = centre.y - radius - ground;
+        if (height < -radius) continue;
+        const float fade = 1 - glm::clamp(height / kShadowFadeHeight, 0.0f, 1.0f);
+        if (fade <= 0) continue;
+        const float size = radius * (1.1f + 0.3f * std::max(height, 0.0f));
+        ColorRGBA color = tint;
+        color.a *= fade * fade;
+        sprites_.Quad(
+            {Vec3(centre.x - size, ground, centre.z - size), Vec3(centre.x + size, ground, centre.z - size),
+             Vec3(centre.x + size, ground, centre.z + size), Vec3(centre.x - size, ground, centre.z + size)},
+            {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}, color, sprites_.blotTexture());
+    }
 }
 
 void SceneRenderer::Collect(const SceneObject& object) {
@@ -139,7 +226,10 @@ void SceneRenderer::Collect(const SceneObject& object) {
             const Mat4 model = renderer->transform().localToWorldMatrix();
             const float depth = (view_ * model[3]).z;
             const bool transparent = IsLabel(*material) || material->GetColor("_BaseColor").a < 1;
-            (transparent ? transparent_ : opaque_).push_back({renderer, material, model, depth});
+            (IsFloor(*material) ? floors_
+             : transparent      ? transparent_
+                                : opaque_)
+                .push_back({renderer, material, model, depth});
         } else if (auto* system = dynamic_cast<const ParticleSystem*>(component.get())) {
             if (system->particleCount() > 0) particles_.push_back(system);
         }
@@ -151,16 +241,30 @@ void SceneRenderer::Collect(const SceneObject& object) {
 void SceneRenderer::DrawMesh(const Item& item) {
     const Material& material = *item.material;
     const ColorRGBA base = material.GetColor("_BaseColor");
-    // An unlit material, or one without a shade colour, is drawn in its base colour alone.
-    const ColorRGBA shade =
-        material.shader != "Unlit" && material.HasColor("_SColor") ? material.GetColor("_SColor") : base;
+    const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                  glm::length(Vec3(item.model[2]))});
+    const float screenRadius = item.depth > 0 ? 0.5f * scale * pixelsPerUnit_ / item.depth : 0.0f;
+    glEnable(GL_CULL_FACE);
+    if (material.shader == "Unlit") {
+        unlitProgram_.Use();
+        glUniformMatrix4fv(unlitModelLocation_, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniform4fv(unlitColorLocation_, 1, glm::value_ptr(ToVec4(base)));
+        meshes_.Draw(item.renderer->mesh, screenRadius);
+        return;
+    }
+    // A material without a shade colour is lit in its base colour alone.
+    const ColorRGBA shade = material.HasColor("_SColor") ? material.GetColor("_SColor") : base;
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+    program_.Use();
     glUniformMatrix4fv(modelLocation_, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(normalMatrixLocation_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(baseColorLocation_, 1, glm::value_ptr(ToVec4(base)));
     glUniform4fv(shadeColorLocation_, 1, glm::value_ptr(ToVec4(shade)));
-    glEnable(GL_CULL_FACE);
-    meshes_.Draw(item.renderer->mesh);
+    const float gloss = material.HasFloat("_Smoothness") ? material.GetFloat("_Smoothness")
+                        : material.shader == "Ball"      ? kBallGloss
+                                                         : 0.0f;
+    glUniform1f(glossLocation_, gloss);
+    meshes_.Draw(item.renderer->mesh, screenRadius);
 }
 
 void SceneRenderer::AddLabel(const Item& item) {
@@ -171,28 +275,30 @@ void SceneRenderer::AddLabel(const Item& item) {
     const int inkWidth = m.inkRight - m.inkLeft, inkHeight = m.inkBottom - m.inkTop;
     if (inkWidth <= 0 || inkHeight <= 0) return;
 
-    // A label quad is authored facing the player's shot (-Z), which the game's camera may see
-    // edge-on. It turns about its parent, the ball's visual, to stand between it and the camera
-    // at the same distance, upright on the screen; the parent's scale (the squash) still shapes it.
+    // A label is painted on the ball's face towards the camera, upright on the screen and as
+    // round as the ball is on average: the squash of a hop or a merge changes the ball's shape,
+    // never the number's. The label's parent is the ball's visual; its scale (the squash) only
+    // says how big the ball is, through its volume.
     const Transform& transform = item.renderer->transform();
     const Transform* parent = transform.parent();
-    const Mat4 frame = parent ? parent->localToWorldMatrix() : Mat4(1.0f);
-    const Quat toFrame = parent ? glm::inverse(parent->rotation()) : kIdentity;
-    const Vec3 centre = parent ? toFrame * glm::normalize(cameraPosition_ - parent->position()) *
-                                     glm::length(transform.localPosition())
-                               : transform.position();
-    const Vec3 scale = transform.localScale();
+    const Vec3 ballCentre = parent ? parent->position() : transform.position();
+    const Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1);
+    const float diameter = std::cbrt(std::fabs(parentScale.x * parentScale.y * parentScale.z));
+    const Vec3 toCamera = glm::normalize(cameraPosition_ - ballCentre);
+    const Vec3 centre =
+        ballCentre + toCamera * (0.5f * diameter * glm::length(transform.localPosition()) * 2.0f);
+    const float box = diameter * transform.localScale().x;
 
-    // The ink, centred in the quad.
+    // The ink, centred in the box.
     float height = kLabelInkHeight;
     float width = height * static_cast<float>(inkWidth) / static_cast<float>(inkHeight);
     if (width > kLabelMaxWidth) {
         height *= kLabelMaxWidth / width;
         width = kLabelMaxWidth;
     }
-    const Vec3 right = toFrame * cameraRight_ * (0.5f * width * scale.x);
-    const Vec3 up = toFrame * cameraUp_ * (0.5f * height * scale.y);
-    auto corner = [&](float x, float y) { return Vec3(frame * Vec4(centre + right * x + up * y, 1.0f)); };
+    const Vec3 right = cameraRight_ * (0.5f * width * box);
+    const Vec3 up = cameraUp_ * (0.5f * height * box);
+    auto corner = [&](float x, float y) { return centre + right * x + up * y; };
 
     const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
     const float left = static_cast<float>(m.inkLeft) / w, rightEdge = static_cast<float>(m.inkRight) / w;

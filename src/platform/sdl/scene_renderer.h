@@ -1,14 +1,18 @@
 #pragma once
-// Draws the scene through the main camera: opaque meshes first, then transparent meshes and
-// ball labels back to front, then particles. The picture is cleared to the camera's background.
+// Draws the scene through the main camera: the camera's backdrop with the ground (a renderer with
+// a "Floor" material marks where it lies and how wide it is), opaque meshes, a soft contact shadow
+// on the ground under every lit sphere, then transparent meshes and ball labels back to front,
+// then particles.
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sdl/backdrop.h"
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/mesh_cache.h"
 
 namespace engine {
 
+class Camera;
 class Font;
 class Material;
 class MeshRenderer;
@@ -33,6 +37,8 @@ private:
     };
 
     void Collect(const SceneObject& object);
+    Ground GroundOf() const;  // the first "Floor" renderer's disc
+    void AddContactShadows(const Item& floor);
     void DrawMesh(const Item& item);
     void AddLabel(const Item& item);
     void AddParticles(const ParticleSystem& system);
@@ -41,16 +47,22 @@ private:
     TextAtlas& text_;
     const Font& labelFont_;
     GlProgram program_;
+    GlProgram unlitProgram_;
+    Backdrop backdrop_;
     int modelLocation_, viewProjectionLocation_, normalMatrixLocation_;
     int baseColorLocation_, shadeColorLocation_, toLightLocation_;
+    int cameraPositionLocation_, rimColorLocation_, glossLocation_;
+    int unlitModelLocation_, unlitViewProjectionLocation_, unlitColorLocation_;
     MeshCache meshes_;
 
     // This frame's camera and what it sees; the lists keep their storage from frame to frame.
     Mat4 view_{1.0f};
     Mat4 viewProjection_{1.0f};
+    float pixelsPerUnit_ = 1;  // screen pixels per world unit at a depth of one
     Vec3 cameraPosition_{0, 0, 0}, cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
+    std::vector<Item> floors_;
     std::vector<const ParticleSystem*> particles_;
 };
 

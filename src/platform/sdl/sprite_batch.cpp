@@ -2,32 +2,106 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
+layout(location = 3) in vec4 shape;
 uniform mat4 viewProjection;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShape;
 void main() {
     vUv = uv;
     vColor = color;
+    vShape = shape;
     gl_Position = viewProjection * vec4(position, 1.0);
 })";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+// Rounded rectangles and icons as signed distances (negative inside), so they stay crisp at any
+// size. The uv is the pixel's offset from the shape's middle; an icon is laid out on a square
+// from -1 to 1 and scaled to the shorter half side.
+constexpr const char* kShapesFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+out vec4 fragColor;
+float Segment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+}
+float RoundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 d = abs(p) - halfSize + r;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - r;
+}
+// An arc of the circle of radius r round c, within `spread` radians either side of +x.
+float Arc(vec2 p, vec2 c, float r, float spread) {
+    vec2 q = p - c;
+    if (abs(atan(q.y, q.x)) <= spread) return abs(length(q) - r);
+    vec2 end = c + r * vec2(cos(spread), (q.y < 0.0 ? -1.0 : 1.0) * sin(spread));
+    return length(p - end);
+}
+float Icon(float icon, vec2 p) {
+    float w = 0.14;
+    if (icon < 1.5)
+        return min(Segment(p, vec2(-0.5, -0.5), vec2(0.5, 0.5)), Segment(p, vec2(-0.5, 0.5), vec2(0.5, -0.5))) - w;
+    if (icon < 2.5) return Segment(p, vec2(-0.55, 0.0), vec2(0.55, 0.0)) - w;
+    if (icon < 3.5)
+        return min(Segment(p, vec2(-0.55, 0.0), vec2(0.55, 0.0)), Segment(p, vec2(0.0, -0.55), vec2(0.0, 0.55))) - w;
+    if (icon < 4.5) {
+        float r = length(p);
+        float teeth = 0.6 + 0.16 * smoothstep(-0.25, 0.25, cos(8.0 * atan(p.y, p.x)));
+        return max(r - teeth, 0.24 - r);
+    }
+    if (icon < 5.5) {
+        float body = RoundBox(p - vec2(-0.5, 0.0), vec2(0.14, 0.2), 0.04);
+        float cone = max(max(-0.45 - p.x, p.x + 0.05), abs(p.y) - (0.2 + (p.x + 0.45) * 0.95));
+        float waves = min(Arc(p, vec2(-0.05, 0.0), 0.36, 0.8), Arc(p, vec2(-0.05, 0.0), 0.64, 0.8)) - w * 0.7;
+        return min(min(body, cone), waves);
+    }
+    float phone = abs(RoundBox(p, vec2(0.3, 0.56), 0.12)) - w * 0.6;
+    float inner = min(Segment(p, vec2(-0.56, -0.24), vec2(-0.56, 0.24)), Segment(p, vec2(0.56, -0.24), vec2(0.56, 0.24)));
+    float outer = min(Segment(p, vec2(-0.8, -0.12), vec2(-0.8, 0.12)), Segment(p, vec2(0.8, -0.12), vec2(0.8, 0.12)));
+    return min(phone, min(inner, outer) - w * 0.55);
+}
+void main() {
+    float d;
+    if (vShape.w < 0.5) {
+        d = RoundBox(vUv, vShape.xy, vShape.z);
+    } else {
+        float s = min(vShape.x, vShape.y);
+        d = Icon(vShape.w, vUv / s) * s;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+})";
+
+// Stands for "no texture, a vector shape" in the batch's texture slot.
+constexpr unsigned kShapes = ~0u;
+
+constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D coverage;
 out vec4 fragColor;
 void main() {
     fragColor = vec4(vColor.rgb, vColor.a * texture(coverage, vUv).r);
+})";
+
+// Untextured pieces (the white texture) skip the texture read: on a software rasteriser that read
+// is most of the cost of a full-screen backdrop or a large panel.
+constexpr const char* kPlainFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 })";
 
 unsigned CoverageTexture(int size, const std::vector<std::uint8_t>& pixels) {
@@ -56,10 +130,30 @@ std::vector<std::uint8_t> Disc(int size) {
     return pixels;
 }
 
+// A shadow's falloff: a smooth bell, full at the centre and zero at the rim, so blots overlap softly.
+std::vector<std::uint8_t> Blot(int size) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size));
+    const float radius = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d =
+                glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - radius) /
+                radius;
+            const float fall = glm::clamp(1.0f - d * d, 0.0f, 1.0f);
+            pixels[static_cast<std::size_t>(y * size + x)] = static_cast<std::uint8_t>(255.0f * fall * fall);
+        }
+    return pixels;
+}
+
 }  // namespace
 
-SpriteBatch::SpriteBatch() : program_("sprite", kVertexShader, kFragmentShader) {
+SpriteBatch::SpriteBatch()
+    : program_("sprite", kVertexShader, kFragmentShader),
+      plain_("plain sprite", kVertexShader, kPlainFragmentShader),
+      shapes_("shapes", kVertexShader, kShapesFragmentShader) {
+    shapesViewProjectionLocation_ = shapes_.Uniform("viewProjection");
     viewProjectionLocation_ = program_.Uniform("viewProjection");
+    plainViewProjectionLocation_ = plain_.Uniform("viewProjection");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vertexArray_);
@@ -73,14 +167,19 @@ SpriteBatch::SpriteBatch() : program_("sprite", kVertexShader, kFragmentShader) 
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                           reinterpret_cast<const void*>(offsetof(SpriteVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, shape)));
     glBindVertexArray(0);
     white_ = CoverageTexture(1, {255});
     disc_ = CoverageTexture(32, Disc(32));
+    blot_ = CoverageTexture(64, Blot(64));
 }
 
 SpriteBatch::~SpriteBatch() {
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &disc_);
+    glDeleteTextures(1, &blot_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vertexArray_);
 }
@@ -102,18 +201,46 @@ void SpriteBatch::Quad(const std::array<Vec3, 4>& corners, const std::array<Vec2
         vertices_.push_back({corners[static_cast<std::size_t>(i)], uvs[static_cast<std::size_t>(i)], color});
 }
 
+void SpriteBatch::Quad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
+                       const std::array<ColorRGBA, 4>& colors, unsigned texture) {
+    UseTexture(texture);
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        const auto at = static_cast<std::size_t>(i);
+        vertices_.push_back({corners[at], uvs[at], colors[at]});
+    }
+}
+
 void SpriteBatch::Triangle(const std::array<Vec3, 3>& corners, const ColorRGBA& color) {
     UseTexture(white_);
     for (const Vec3& corner : corners) vertices_.push_back({corner, {0.5f, 0.5f}, color});
 }
 
+void SpriteBatch::Shape(Vec2 lo, Vec2 hi, float radius, Icon icon, const ColorRGBA& color) {
+    UseTexture(kShapes);
+    const Vec2 half = (hi - lo) * 0.5f;
+    const Vec4 shape(half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), static_cast<float>(icon));
+    const Vec3 corners[4] = {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}};
+    const Vec2 offsets[4] = {-half, {half.x, -half.y}, half, {-half.x, half.y}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back(
+            {corners[static_cast<std::size_t>(i)], offsets[static_cast<std::size_t>(i)], color, shape});
+}
+
 void SpriteBatch::Flush() {
     if (vertices_.empty()) return;
     glDisable(GL_CULL_FACE);  // flat things are seen from either side
-    program_.Use();
-    glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    if (texture_ == kShapes) {
+        shapes_.Use();
+        glUniformMatrix4fv(shapesViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    } else if (texture_ == white_) {
+        plain_.Use();
+        glUniformMatrix4fv(plainViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    } else {
+        program_.Use();
+        glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_ == kShapes ? white_ : texture_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),

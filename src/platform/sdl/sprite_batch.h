@@ -14,7 +14,11 @@ struct SpriteVertex {
     Vec3 position;
     Vec2 uv;
     ColorRGBA color;
+    Vec4 shape{0, 0, 0, 0};  // a vector shape's half size, corner radius and icon (Shape())
 };
+
+// The vector icons a shape may be, drawn by the shapes' shader at any size.
+enum class Icon { None, Close, Minus, Plus, Settings, Sound, Vibration };
 
 class SpriteBatch {
 public:
@@ -23,16 +27,25 @@ public:
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
-    // Textures every batch may use: full coverage, and a soft-edged disc for particles.
+    // Textures every batch may use: full coverage, a soft-edged disc for particles, and a blurred
+    // blot, dense in the middle and fading to nothing at the edge, for contact shadows.
     unsigned whiteTexture() const { return white_; }
     unsigned discTexture() const { return disc_; }
+    unsigned blotTexture() const { return blot_; }
 
     // Starts gathering for the given transform to clip space.
     void Begin(const Mat4& viewProjection);
     // Corners in order round the edge, with their texture coordinates.
     void Quad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs, const ColorRGBA& color,
               unsigned texture);
+    // The same with a colour per corner, blended across the quad.
+    void Quad(const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
+              const std::array<ColorRGBA, 4>& colors, unsigned texture);
     void Triangle(const std::array<Vec3, 3>& corners, const ColorRGBA& color);
+    // A rectangle from `lo` to `hi` (pixels, z 0) with corners rounded by `radius` pixels (half
+    // the shorter side makes a pill or a circle), or an icon filling the square in its middle;
+    // edges are smoothed over a pixel.
+    void Shape(Vec2 lo, Vec2 hi, float radius, Icon icon, const ColorRGBA& color);
     // Draws what was gathered (blending and depth as the caller has set them).
     void Flush();
 
@@ -40,11 +53,16 @@ private:
     void UseTexture(unsigned texture);
 
     GlProgram program_;
+    GlProgram plain_;
+    GlProgram shapes_;
     int viewProjectionLocation_ = -1;
+    int plainViewProjectionLocation_ = -1;
+    int shapesViewProjectionLocation_ = -1;
     unsigned vertexArray_ = 0;
     unsigned buffer_ = 0;
     unsigned white_ = 0;
     unsigned disc_ = 0;
+    unsigned blot_ = 0;
     unsigned texture_ = 0;
     Mat4 viewProjection_{1.0f};
     std::vector<SpriteVertex> vertices_;

@@ -27,6 +27,16 @@ ColorRGBA Faded(ColorRGBA color, float alpha) {
     return color;
 }
 
+Icon IconNamed(const std::string& name) {
+    if (name.empty()) return Icon::None;
+    static constexpr std::pair<const char*, Icon> kIcons[] = {
+        {"close", Icon::Close},       {"minus", Icon::Minus}, {"plus", Icon::Plus},
+        {"settings", Icon::Settings}, {"sound", Icon::Sound}, {"vibration", Icon::Vibration}};
+    for (const auto& [iconName, icon] : kIcons)
+        if (name == iconName) return icon;
+    return Icon::None;
+}
+
 Vec3 At(float x, float y) {
     return {x, y, 0};
 }
@@ -79,6 +89,11 @@ void UiRenderer::DrawImage(const Image& image, const DrawItem& item) {
         (image.fillMethod == Image::FillMethod::Horizontal ? rect.size.x : rect.size.y) *= fill;
     }
     const Vec2 lo = rect.min, hi = rect.min + rect.size;
+    const Icon icon = IconNamed(image.sprite);
+    if (icon != Icon::None || image.cornerRadius > 0) {
+        const float pixelsPerUnit = RectTransform::PlacementOf(image.gameObject()).scale.y;
+        return sprites_.Shape(lo, hi, image.cornerRadius * pixelsPerUnit, icon, color);
+    }
     sprites_.Quad({At(lo.x, lo.y), At(hi.x, lo.y), At(hi.x, hi.y), At(lo.x, hi.y)},
                   {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}, color, sprites_.whiteTexture());
 }
@@ -101,7 +116,7 @@ void UiRenderer::Measure(float pixelsPerUnit) {
         line.width = line.ascent = line.height = 0;
         for (Piece& piece : line.pieces) {
             const int em = std::max(1, static_cast<int>(std::lround(piece.run->size * pixelsPerUnit)));
-            piece.texture = &text_.Get(piece.run->bold ? bold_ : regular_, piece.text, em);
+            piece.texture = &text_.Get(piece.run->bold || boldText_ ? bold_ : regular_, piece.text, em);
             const TextBitmap& m = piece.texture->metrics;
             line.width += static_cast<float>(m.advance);
             line.ascent = std::max(line.ascent, static_cast<float>(m.ascent));
@@ -115,6 +130,7 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
     // Sizes are in canvas units; the element's placement says how many pixels one is.
     const float pixelsPerUnit = RectTransform::PlacementOf(text.gameObject()).scale.y;
     runs_ = RichText::Parse(text.text, text.color, text.fontSize);
+    boldText_ = text.bold;
 
     // Runs cut into lines at line breaks ("\r\n" or "\n").
     lines_.assign(1, Line{});

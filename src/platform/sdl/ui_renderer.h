@@ -52,6 +52,7 @@ private:
     std::vector<DrawItem> items_;
     std::vector<TextRun> runs_;
     std::vector<Line> lines_;
+    bool boldText_ = false;  // the text being drawn is bold throughout
 };
 
 }  // namespace engine

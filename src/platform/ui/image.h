@@ -14,7 +14,13 @@ public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    std::string sprite;  // the sprite's name; empty draws a plain rectangle of the colour
+    // The sprite's name. The window draws these as vector icons in the image's colour, filling
+    // the square in the middle of the rectangle: "close", "minus", "plus", "settings", "sound",
+    // "vibration". Any other name, or none, draws a rectangle of the colour.
+    std::string sprite;
+    // Rounds the rectangle's corners (canvas units); half the shorter side or more makes a pill,
+    // or a circle of a square.
+    float cornerRadius = 0;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     bool preserveAspect = false;

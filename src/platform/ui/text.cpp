@@ -4,7 +4,7 @@ namespace engine {
 
 void Text::Describe(Fields& f) {
     Graphic::Describe(f);
-    f("text", text)("fontSize", fontSize)("alignment", alignment)("bestFit", bestFit);
+    f("text", text)("fontSize", fontSize)("alignment", alignment)("bestFit", bestFit)("bold", bold);
 }
 
 }  // namespace engine

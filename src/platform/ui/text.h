@@ -33,6 +33,7 @@ public:
     float fontSize = 36;  // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool bestFit = false;  // shrink below fontSize when the text would overflow its rectangle
+    bool bold = false;     // the whole text in the bold face, as if inside <b>
 
     void Describe(Fields& f) override;
 };

@@ -1,0 +1,130 @@
+// Every number reads on its ball and every ball reads against the backdrop behind the board:
+// the shipped colours, checked with the measures designers use (the WCAG contrast ratio for text,
+// the CIE76 colour difference for shapes).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/game.h"
+#include "board/ball.h"
+#include "board/ball_parameters.h"
+#include "game_types.h"
+#include "platform/asset.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/sdl/backdrop.h"
+#include "platform/type_registry.h"
+
+namespace {
+
+using engine::ColorRGBA;
+
+float Linear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float Luminance(const ColorRGBA& c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+float ContrastRatio(const ColorRGBA& a, const ColorRGBA& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// CIE76 difference in L*a*b* under D65: about 2 is the least anyone notices, 30 is plainly apart.
+float ColorDifference(const ColorRGBA& a, const ColorRGBA& b) {
+    auto lab = [](const ColorRGBA& c) {
+        const float r = Linear(c.r), g = Linear(c.g), bl = Linear(c.b);
+        const float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.95047f;
+        const float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
+        const float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.08883f;
+        auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+        return engine::Vec3(116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)));
+    };
+    return glm::length(lab(a) - lab(b));
+}
+
+std::shared_ptr<BallParameters> Parameters() {
+    static const bool registered = [] {
+        RegisterGameTypes(engine::TypeRegistry::Instance());
+        return true;
+    }();
+    (void)registered;
+    engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
+    return engine::Assets::Load<BallParameters>("board/ball_parameters.json");
+}
+
+TEST(LegibilityTest, EveryLabelReadsOnItsBallFromTheLitFaceToHalfWayIntoTheShade) {
+    const std::shared_ptr<BallParameters> parameters = Parameters();
+    ASSERT_TRUE(parameters);
+    ASSERT_EQ(parameters->ballMaterials.size(), 11u);
+    for (std::size_t i = 0; i < parameters->ballMaterials.size(); ++i) {
+        const ColorRGBA base = parameters->ballMaterials[i]->GetColor("_BaseColor");
+        const ColorRGBA shade = parameters->ballMaterials[i]->GetColor("_SColor");
+        const ColorRGBA label = parameters->labelMaterials.at(i)->GetColor("_BaseColor");
+        EXPECT_GE(ContrastRatio(label, base), 4.5f) << "value index " << i << " on its lit face";
+        EXPECT_GE(ContrastRatio(label, engine::Lerp(base, shade, 0.5f)), 4.5f)
+            << "value index " << i << " in half shade";
+    }
+}
+
+// The backdrop behind every cell of a full board, in the shipped main scene on a phone screen:
+// no ball colour melts into it.
+TEST(LegibilityTest, EveryBallColourStandsOutFromTheBackdropBehindTheBoard) {
+    engine::Log::SetConsoleEnabled(false);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mergeshot-legibility-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "resources");
+    std::ofstream(dir / "resources" / "Level 1.json")
+        << R"({"name": "Level 1", "components": [{"type": "Level",
+        "manualValues": true, "playerValues": [0], "info": {"target": 10, "table": [
+        {"column": [0, 1, 2, 3, 4]}, {"column": [5, 6, 7, 8, 9]}, {"column": [10, 0, 1, 2]},
+        {"column": [3, 4, 5, 6]}, {"column": [7, 8, 9, 10]}, {"column": [1, 3, 5, 7]}]}}]})";
+    AppOptions options;
+    options.headless = true;
+    options.resourcesDir = (dir / "resources").string();
+    options.dataDir = (dir / "data").string();
+    options.seed = 1;
+    {
+        Game game(options);
+        game.Step();
+        const engine::Camera& camera = *engine::Camera::main();
+        const engine::Vec2 size = engine::Input::screenSize();
+        const engine::Mat4 inverse =
+            glm::inverse(camera.projectionMatrix(size.x / size.y) * camera.viewMatrix());
+        engine::Ground ground;
+        std::vector<engine::MeshRenderer*> renderers;
+        std::vector<Ball*> balls;
+        for (const auto& root : game.scene().roots()) {
+            root->GetComponentsInChildren(renderers);
+            if (root->name() != "Player") root->GetComponentsInChildren(balls);
+        }
+        for (const engine::MeshRenderer* renderer : renderers)
+            if (renderer->renderedMaterial() && renderer->renderedMaterial()->shader == "Floor")
+                ground = engine::Backdrop::GroundOf(renderer->transform().localToWorldMatrix(),
+                                                    *renderer->renderedMaterial());
+        ASSERT_GT(ground.radius, 0) << "the main scene has no ground";
+        ASSERT_EQ(balls.size(), 26u);
+        const std::shared_ptr<BallParameters> parameters = Parameters();
+        for (const Ball* ball : balls) {
+            const engine::Vec2 at(camera.WorldToScreenPoint(ball->transform().position()));
+            const ColorRGBA behind = engine::Backdrop::ColorAt(camera, inverse, ground, at / size);
+            for (std::size_t i = 0; i < parameters->ballMaterials.size(); ++i)
+                EXPECT_GE(ColorDifference(parameters->ballMaterials[i]->GetColor("_BaseColor"), behind),
+                          30.0f)
+                    << "value index " << i << " at " << at.x << ", " << at.y;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
