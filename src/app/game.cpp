@@ -18,8 +18,9 @@
 
 namespace {
 
-// A bot run that has not completed its levels by then is stuck: an hour of play at 60 fps.
-constexpr int kAutoplayFrameCap = 60 * 60 * 60;
+// A bot run that has not completed its levels by then is stuck: ten minutes of play at 60 fps per
+// level asked for (the bot needs well under one for any shipped level).
+constexpr long long kAutoplayFramesPerLevel = 60 * 60 * 10;
 
 std::string AssetsOf(const AppOptions& options) {
     return options.assetsDir.empty() ? MERGESHOT_ASSETS_DIR : options.assetsDir;
@@ -27,12 +28,21 @@ std::string AssetsOf(const AppOptions& options) {
 
 // Everything the scene needs before it loads: where the data is, the saved progress, the types
 // that files may name, the random sequence and the screen.
+// A folder or file of the shipped layout, refused when a link takes it out of the assets.
+std::string InsideAssets(const std::string& assets, const std::string& relative) {
+    try {
+        return engine::ResolveBelow(assets, relative);
+    } catch (const engine::AssetError& e) {
+        throw std::runtime_error(std::string("the assets' ") + e.what());
+    }
+}
+
 void Prepare(const AppOptions& options) {
     std::string assets = AssetsOf(options);
     engine::Assets::SetRoot(assets);
-    engine::Resources::SetRoot(options.resourcesDir.empty()
-                                   ? (std::filesystem::path(assets) / "resources").string()
-                                   : options.resourcesDir);
+    // A folder given on the command line is trusted; the default one must be part of the assets.
+    engine::Resources::SetRoot(options.resourcesDir.empty() ? InsideAssets(assets, "resources")
+                                                            : options.resourcesDir);
     if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
         throw std::runtime_error("cannot write the log file " + options.logFile);
     engine::Prefs::Open(options.dataDir);
@@ -55,7 +65,7 @@ Game::Game(const AppOptions& options) {
         LoadInputScript(options.inputFile, engine::Input::screenSize(), script_);
         engine::Input::SetSource(&script_);
     }
-    engine::LoadScene(scene_, (std::filesystem::path(AssetsOf(options)) / "scenes" / "main.json").string());
+    engine::LoadScene(scene_, InsideAssets(AssetsOf(options), "scenes/main.json"));
 }
 
 Game::~Game() {
@@ -85,9 +95,10 @@ int RunHeadless(const AppOptions& options) {
     Game game(options);
     Autoplay* bot = game.bot();
     const bool untilLevels = bot && options.levels > 0;
-    const int frameLimit = untilLevels && !options.framesGiven ? kAutoplayFrameCap : options.frames;
+    const long long frameLimit =
+        untilLevels && !options.framesGiven ? kAutoplayFramesPerLevel * options.levels : options.frames;
     auto levelsDone = [&] { return bot ? static_cast<int>(bot->completed().size()) : 0; };
-    for (int frame = 0; frame < frameLimit; ++frame) {
+    for (long long frame = 0; frame < frameLimit; ++frame) {
         game.Step();
         if (untilLevels && levelsDone() >= options.levels) break;
     }

@@ -36,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/bounded_json.h"
 #include "platform/component.h"
 #include "platform/curve.h"
 #include "platform/math.h"
@@ -170,13 +171,15 @@ private:
 
     const nlohmann::json* Take(const char* name);
     void ExpectKind(const nlohmann::json& value, bool ok, const char* what) const {
-        if (!ok) Fail(std::string("expected ") + what + ", found " + value.dump());
+        if (!ok) Fail(std::string("expected ") + what + ", found " + Excerpt(value));
     }
 
     // Non-template readers, in fields.cpp.
     void ReadBool(const nlohmann::json& v, bool& out) const;
     void ReadInt(const nlohmann::json& v, long long& out, long long min, long long max) const;
     void ReadFloat(const nlohmann::json& v, double& out) const;
+    // A number that fits a float (1e39 does not: the conversion would be undefined).
+    float ReadSingle(const nlohmann::json& v) const;
     void ReadString(const nlohmann::json& v, std::string& out) const;
     void ReadFloats(const nlohmann::json& v, float* out, int count, const char* what) const;
     void ReadInts(const nlohmann::json& v, int* out, int count, const char* what) const;
@@ -253,6 +256,8 @@ void Fields::Read(const nlohmann::json& value, T& out) {
         ReadInt(value, n, static_cast<long long>(std::numeric_limits<T>::min()),
                 static_cast<long long>(std::numeric_limits<T>::max()));
         out = static_cast<T>(n);
+    } else if constexpr (std::is_same_v<T, float>) {
+        out = ReadSingle(value);
     } else if constexpr (std::is_floating_point_v<T>) {
         double d = 0;
         ReadFloat(value, d);
@@ -305,7 +310,7 @@ void Fields::Read(const nlohmann::json& value, T& out) {
                           "shared fields hold data assets or templates");
             std::shared_ptr<DataAsset> asset = ReadAsset(value);
             out = std::dynamic_pointer_cast<Target>(asset);
-            if (!out) Fail("the asset " + value.dump() + " is not of the field's type");
+            if (!out) Fail("the asset " + Excerpt(value) + " is not of the field's type");
         }
     } else if constexpr (detail::IsVector<T>::value) {
         ExpectKind(value, value.is_array(), "a list");
