@@ -11,3 +11,9 @@ if(MERGESHOT_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(mergeshot_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(MERGESHOT_FUZZ)
+  # Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  target_compile_options(mergeshot_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(mergeshot_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only those that are missing.
-# Usage: scripts/install-deps.sh
+# Installs the Debian packages the build needs, and only those that are missing; --fuzz adds what
+# the fuzz targets need (clang and its libFuzzer runtime).
+# Usage: scripts/install-deps.sh [--fuzz]
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
   # the window tests on a machine without a display: a virtual X server and Mesa's software GL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -21,8 +21,9 @@
 
 namespace {
 
-// A bot run that has not completed its levels by then is stuck: an hour of play at 60 fps.
-constexpr int kAutoplayFrameCap = 60 * 60 * 60;
+// A bot run that has not completed its levels by then is stuck: ten minutes of play at 60 fps per
+// level asked for (the bot needs well under one for any shipped level).
+constexpr long long kAutoplayFramesPerLevel = 60 * 60 * 10;
 
 std::string AssetsOf(const AppOptions& options) {
     return options.assetsDir.empty() ? MERGESHOT_ASSETS_DIR : options.assetsDir;
@@ -30,12 +31,21 @@ std::string AssetsOf(const AppOptions& options) {
 
 // Everything the scene needs before it loads: where the data is, the saved progress, the types
 // that files may name, the random sequence and the screen.
+// A folder or file of the shipped layout, refused when a link takes it out of the assets.
+std::string InsideAssets(const std::string& assets, const std::string& relative) {
+    try {
+        return engine::ResolveBelow(assets, relative);
+    } catch (const engine::AssetError& e) {
+        throw std::runtime_error(std::string("the assets' ") + e.what());
+    }
+}
+
 void Prepare(const AppOptions& options) {
     std::string assets = AssetsOf(options);
     engine::Assets::SetRoot(assets);
-    engine::Resources::SetRoot(options.resourcesDir.empty()
-                                   ? (std::filesystem::path(assets) / "resources").string()
-                                   : options.resourcesDir);
+    // A folder given on the command line is trusted; the default one must be part of the assets.
+    engine::Resources::SetRoot(options.resourcesDir.empty() ? InsideAssets(assets, "resources")
+                                                            : options.resourcesDir);
     if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
         throw std::runtime_error("cannot write the log file " + options.logFile);
     engine::Prefs::Open(options.dataDir);
@@ -52,10 +62,10 @@ void Prepare(const AppOptions& options) {
 // assets folder.
 std::string ScenePathOf(const AppOptions& options) {
     const std::filesystem::path assets = AssetsOf(options);
-    if (options.scenePath.empty()) return (assets / "scenes" / "main.json").string();
+    if (options.scenePath.empty()) return InsideAssets(assets.string(), "scenes/main.json");
     const std::filesystem::path given = options.scenePath;
     if (std::filesystem::exists(given) || given.is_absolute()) return given.string();
-    if (std::filesystem::exists(assets / given)) return (assets / given).string();
+    if (std::filesystem::exists(assets / given)) return InsideAssets(assets.string(), given.generic_string());
     throw std::runtime_error("--scene: no scene file " + options.scenePath + " here or in " +
                              assets.string());
 }
@@ -101,9 +111,10 @@ int RunHeadless(const AppOptions& options) {
     Game game(options);
     Autoplay* bot = game.bot();
     const bool untilLevels = bot && options.levels > 0;
-    const int frameLimit = untilLevels && !options.framesGiven ? kAutoplayFrameCap : options.frames;
+    const long long frameLimit =
+        untilLevels && !options.framesGiven ? kAutoplayFramesPerLevel * options.levels : options.frames;
     auto levelsDone = [&] { return bot ? static_cast<int>(bot->completed().size()) : 0; };
-    for (int frame = 0; frame < frameLimit; ++frame) {
+    for (long long frame = 0; frame < frameLimit; ++frame) {
         game.Step();
         if (untilLevels && levelsDone() >= options.levels) break;
     }

@@ -1,10 +1,12 @@
 #include "app/input_script.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/asset.h"
+#include "platform/bounded_json.h"
 
 void LoadInputScript(const std::string& file, engine::Vec2 screenSize, engine::ScriptedInput& input) {
     nlohmann::json events;
@@ -33,8 +35,15 @@ void LoadInputScript(const std::string& file, engine::Vec2 screenSize, engine::S
         if (hasX != hasY) fail("give both 'x' and 'y', or neither");
         engine::Vec2 position = kind == "down" ? screenSize * 0.5f : last;
         if (hasX) {
-            if (!e["x"].is_number() || !e["y"].is_number()) fail("'x' and 'y' must be numbers");
-            position = {e["x"].get<float>(), e["y"].get<float>()};
+            // Pixels far off any screen still play (they miss everything); beyond a float they cannot.
+            auto pixels = [&](const char* axis) {
+                const nlohmann::json& v = e[axis];
+                if (!v.is_number() || std::fabs(v.get<double>()) > 1e9)
+                    fail(std::string("'") + axis + "' must be a number of pixels, found " +
+                         engine::Excerpt(v));
+                return v.get<float>();
+            };
+            position = {pixels("x"), pixels("y")};
         }
         for (auto it = e.begin(); it != e.end(); ++it)
             if (it.key() != "frame" && it.key() != "type" && it.key() != "x" && it.key() != "y")

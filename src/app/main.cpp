@@ -5,14 +5,19 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/windowed.h"
+#include "platform/log.h"
 
 int main(int argc, char** argv) {
     AppOptions options;
     if (std::optional<int> exitCode = ParseOptions(argc, argv, options)) return *exitCode;
+    int exitCode = 1;
     try {
-        return options.headless ? RunHeadless(options) : RunWindowed(options);
+        exitCode = options.headless ? RunHeadless(options) : RunWindowed(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeshot: %s\n", e.what());
-        return 1;
     }
+    // A log that lost lines (a full disk) fails the run; the console has said why.
+    engine::Log::CloseFile();
+    if (!engine::Log::FileError().empty() && exitCode == 0) exitCode = 1;
+    return exitCode;
 }

@@ -25,6 +25,25 @@ AppOptions::Screenshot ParseScreenshot(const std::string& text) {
     return shot;
 }
 
+// A whole number from `least` up, with a message a person can read (CLI11's own ranges print the
+// largest double in full).
+CLI::Validator AtLeast(long long least, const std::string& what) {
+    return CLI::Validator(
+        [least, what](std::string& text) -> std::string {
+            long long value = 0;
+            std::size_t used = 0;
+            try {
+                value = std::stoll(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != text.size() || value < least)
+                return "expected " + what + " from " + std::to_string(least) + ", got " + text;
+            return {};
+        },
+        what + " from " + std::to_string(least));
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
@@ -34,7 +53,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     CLI::Option* frames =
         app.add_option("--frames", options.frames,
                        "Frames to run before exiting (default: 600 headless, until closed in a window)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(AtLeast(0, "a number of frames"));
     app.add_option("--assets", options.assetsDir, "Folder of the game's assets (default: the shipped ones)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--resources", options.resourcesDir,
@@ -62,8 +81,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--seed", options.seed, "Seed for every random draw, for runs that repeat exactly");
     app.add_flag("--autoplay", options.autoplay, "A bot plays the game through the pointer");
     app.add_option("--levels", options.levels,
-                   "With --autoplay: end the run once this many levels are complete")
-        ->check(CLI::PositiveNumber);
+                   "With --autoplay: end the run once this many levels are complete; without --frames "
+                   "the run fails after ten minutes of play (36000 frames) per level")
+        ->check(AtLeast(1, "a number of levels"));
     app.add_flag("--mute", options.mute, "Start with sound off for this run only (the saved switch is kept)");
     try {
         app.parse(argc, argv);

@@ -81,8 +81,9 @@ nlohmann::ordered_json DumpState() {
     if (const CollectablesManager* coins = CollectablesManager::Instance())
         state["coins"] = {{"total", coins->Total()}, {"level", coins->OnLevel()}};
 
-    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : engine::Prefs::All()) prefs[key] = value;
-    state["prefs"] = prefs;
+    // Built in one go: the keys come sorted and unique, and adding them one by one to an ordered
+    // object searches it on every insertion (quadratic in the number of keys).
+    const std::vector<std::pair<std::string, int>> saved = engine::Prefs::All();
+    state["prefs"] = nlohmann::ordered_json::object_t(saved.begin(), saved.end());
     return state;
 }

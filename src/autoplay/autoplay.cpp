@@ -102,7 +102,9 @@ int Autoplay::ChooseRow(const Spawner& board, int value) {
 void Autoplay::PlayGameplay(engine::PointerState& state) {
     engine::Scene* scene = engine::Scene::Current();
     Spawner* board = Spawner::Instance();
-    FSM::PlayerController* player = scene ? scene->FindFirstActive<FSM::PlayerController>() : nullptr;
+    // Looked up once: the scene keeps its one player for the whole game.
+    if (!player_ && scene) player_ = scene->FindFirstActive<FSM::PlayerController>();
+    FSM::PlayerController* player = player_.get();
     if (!board || !player || !player->isActiveAndEnabled() || !player->ball()) return;
     if (player->currentState != player->idleState || !player->idleState) return;
     if (!board->IsSettled()) return;

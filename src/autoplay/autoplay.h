@@ -15,6 +15,7 @@
 #include "flow/game_state.h"
 #include "platform/event.h"
 #include "platform/input.h"
+#include "platform/ref.h"
 
 class Spawner;
 namespace FSM {
@@ -62,4 +63,5 @@ private:
     int shots_ = 0;
     std::vector<LevelResult> completed_;
     std::vector<int> front_, frontColumn_;  // reused every frame, so the bot costs the heap nothing
+    engine::Ref<FSM::PlayerController> player_;
 };

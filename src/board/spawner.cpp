@@ -6,6 +6,13 @@
 
 void Spawner::Describe(engine::Fields& f) {
     f("ballTemplate", ballTemplate)("parameters", parameters);
+    // A ball that the shot cannot hit, or no ball at all, builds a board nobody can play.
+    if (f.mode() == engine::Fields::Mode::Load && ballTemplate) {
+        const Ball* ball = ballTemplate->prototype().GetComponent<Ball>();
+        if (!ball || !ball->collider)
+            f.Fail("the ball template " + ballTemplate->path() +
+                   " needs a Ball with its collider on its root");
+    }
     f("verticalShiftCurve", verticalShiftCurve)("verticalShiftDuration", verticalShiftDuration);
     f("squashDuration", squashDuration);
     f("horizontalMergeDuration", horizontalMergeDuration)("horizontalMergeCurve", horizontalMergeCurve);

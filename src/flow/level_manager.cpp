@@ -51,9 +51,6 @@ std::string LevelManager::FindListProblem() const {
     if (loopFromIndex < 0 || loopFromIndex >= LevelCount())
         return "loopFromIndex " + std::to_string(loopFromIndex) + " of " + gameObject().name() +
                " is outside " + ListName() + " (0-" + std::to_string(LevelCount() - 1) + ")";
-    if (CurrentLevelIndex() < 0)
-        return "the level index (" + std::string(LevelIndexKey) + ") is " +
-               std::to_string(CurrentLevelIndex()) + ", below 0";
     return {};
 }
 
@@ -63,21 +60,40 @@ void LevelManager::LoadLevel() {
     engine::Resources::UnloadUnusedAssets();
 
     if (std::string problem = FindListProblem(); !problem.empty()) return Refuse(problem);
+    // One broken level must not leave the player without a board: play goes on with the next
+    // level that loads, as if the broken one had been won. Every position that play can still
+    // reach comes up within LevelCount() steps.
+    const int requested = CurrentLevelIndex();
+    for (int step = 0; step < LevelCount(); ++step) {
+        if (step > 0) IncrementLevelIndex();
+        if (LoadCurrent()) {
+            if (step > 0)
+                engine::Log::Warning("Skipped " + std::to_string(step) +
+                                     " level(s) that could not be loaded");
+            return;
+        }
+    }
+    // Nothing loads at all: keep the player's place for when the files are mended.
+    SetCurrentLevelIndex(requested);
+    engine::Log::Error("No level of " + ListName() + " can be loaded; the game has no board to play");
+}
+
+bool LevelManager::LoadCurrent() {
     int position = CurrentLevelIndexWrappedWithLoopOffset();
     std::string name = (*levels)[position];
     std::string field = ListName() + " names[" + std::to_string(position) + "] \"" + name + "\"";
-    if (name.find('.') == std::string::npos) return Refuse(field + " has no file extension");
+    if (name.find('.') == std::string::npos) return Refuse(field + " has no file extension"), false;
     std::string path = ResourcePath(levels->Folder(), name);
     if (LeavesResourcesRoot(path))
-        return Refuse(field + " leads to \"" + path + "\", outside the resources root");
+        return Refuse(field + " leads to \"" + path + "\", outside the resources root"), false;
 
     // A missing or unreadable template is reported by Resources itself.
     std::shared_ptr<engine::Template> levelTemplate = engine::Resources::Load(path);
-    if (!levelTemplate) return;
+    if (!levelTemplate) return false;
     const Level* authored = levelTemplate->prototype().GetComponent<Level>();
-    if (!authored) return Refuse("template \"" + path + "\" has no Level component on its root");
+    if (!authored) return Refuse("template \"" + path + "\" has no Level component on its root"), false;
     if (std::string problem = FindLevelProblem(*authored); !problem.empty())
-        return Refuse("template \"" + path + "\": " + problem);
+        return Refuse("template \"" + path + "\": " + problem), false;
 
     engine::SceneObject* levelObject = engine::Instantiate(*levelTemplate);
     levelObject->SetName(name);
@@ -92,4 +108,5 @@ void LevelManager::LoadLevel() {
         .loaded_time = static_cast<float>(engine::Time::time()),
     };
     OnLevelLoaded(level);
+    return true;
 }

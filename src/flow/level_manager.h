@@ -2,11 +2,12 @@
 // LevelManager: the level loader placed in the scene. A load replaces the previous level object
 // with a fresh instance of the template the current index maps to, then announces it.
 //
-// A level that cannot be loaded (an empty list, a loop start outside it, a negative index, a
-// name without an extension or leading outside the resources root, a missing template, or a
-// board outside the limits of level_validation.h) costs one error line naming the list or
-// template and the field. Such a load ends like one whose template is missing: the previous
-// level is gone, nothing is announced and LevelLoaded stays false.
+// A level that cannot be loaded (a name without an extension or leading outside the resources
+// root, a missing or unreadable template, or a board outside the limits of level_validation.h)
+// costs one error line naming the list or template and the field, and play goes on with the next
+// level that loads (the index moves on to it). Only when no level loads at all (an empty list, a
+// loop start outside it, or every template broken) does a load end without one: the previous
+// level is gone, nothing is announced, LevelLoaded stays false and the index is kept.
 #include <string>
 
 #include "flow/level_manager_base.h"
@@ -23,7 +24,9 @@ public:
     static std::string ResourcePath(const std::string& folder, const std::string& name);
 
 private:
-    // Why the current index cannot be mapped onto the list; empty when it can.
+    // Why no index can be mapped onto the list; empty when it can.
     std::string FindListProblem() const;
+    // Loads the level of the current index; false (and the reason logged) when it cannot.
+    bool LoadCurrent();
     std::string ListName() const;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
 
@@ -23,8 +26,26 @@ int LevelManagerBase::CurrentLevelIndex() const {
     return levelIndex->Value();
 }
 
+int LevelManagerBase::PlayableIndex(long long index) const {
+    if (index < 0) return 0;
+    if (index <= MostLevelIndex) return static_cast<int>(index);
+    // Past the top every index is in the loop, whose positions repeat every `loop` indices.
+    const int count = LevelCount();
+    if (count <= 0 || loopFromIndex < 0 || loopFromIndex >= count) return MostLevelIndex;
+    const long long loop = count - loopFromIndex;
+    return static_cast<int>(count + (index - count) % loop);
+}
+
 void LevelManagerBase::SetCurrentLevelIndex(int value) {
-    levelIndex->SetValue(value);
+    SetPlayableIndex(value);
+}
+
+void LevelManagerBase::SetPlayableIndex(long long value) {
+    const int playable = PlayableIndex(value);
+    if (playable != value)
+        engine::Log::Warning(fmt::format("The level index ({}) {} cannot be played from; it is now {}",
+                                         LevelIndexKey, value, playable));
+    levelIndex->SetValue(playable);
     SavePrefs();
 }
 
@@ -37,7 +58,7 @@ void LevelManagerBase::SetLevelIndex(int index) {
 }
 
 void LevelManagerBase::IncrementLevelIndex() {
-    SetCurrentLevelIndex(levelIndex->Value() + 1);
+    SetPlayableIndex(static_cast<long long>(levelIndex->Value()) + 1);
 }
 
 void LevelManagerBase::Previous() {

@@ -41,8 +41,14 @@ public:
     const std::optional<LevelInfo>& latestLevelInfo() const { return latestLevelInfo_; }
     const LevelIndexWrapper& levelIndexWrapper() const { return levelIndexWrapper_; }
 
+    // The largest index kept: one more level still counts (LevelInfo.level_count) without overflow.
+    static constexpr int MostLevelIndex = 2147483647 - 1;
+
     int CurrentLevelIndex() const;
-    void SetCurrentLevelIndex(int value);  // writes the variable, then saves it
+    // Writes the variable, then saves it. A value no level can be played from (below 0) starts
+    // again from the first level, and one past MostLevelIndex steps back by whole loops to the
+    // same list position; either is reported.
+    void SetCurrentLevelIndex(int value);
     void SavePrefs();
     void SetLevelIndex(int index);
     void IncrementLevelIndex();
@@ -72,6 +78,9 @@ public:
 protected:
     LevelManagerBase() = default;
     void OnCreate() override;
+    // `index` as an index that maps onto a level, see SetCurrentLevelIndex.
+    int PlayableIndex(long long index) const;
+    void SetPlayableIndex(long long value);
 
     engine::Ref<engine::SceneObject> currentLevelObject_;
     bool levelLoaded_ = false;

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int kHighestValueIndex = 10;  // 2048
-constexpr int kMostBalls = 26;          // the board names its balls A to Z
+constexpr std::size_t kMostBalls = 26;  // the board names its balls A to Z
 
 bool IsValueIndex(int value) {
     return value >= 0 && value <= kHighestValueIndex;
@@ -18,27 +18,17 @@ std::string OutsideValues(const std::string& field, int value) {
            std::to_string(kHighestValueIndex);
 }
 
+// Empty columns anywhere are fine: the board simply has no ball at those cells, so no link
+// crosses them.
 std::string FindTableProblem(const std::vector<SpawnRequestInfo::ListOfInts>& table) {
-    int balls = 0;
-    int firstFilled = -1;
-    int emptySinceFilled = -1;  // the first empty column after a filled one, while no filled one follows
-    for (int c = 0; c < static_cast<int>(table.size()); ++c) {
-        const std::vector<int>& column = table[static_cast<std::size_t>(c)].column;
-        for (int r = 0; r < static_cast<int>(column.size()); ++r) {
-            int value = column[static_cast<std::size_t>(r)];
-            if (!IsValueIndex(value))
+    std::size_t balls = 0;
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        const std::vector<int>& column = table[c].column;
+        for (std::size_t r = 0; r < column.size(); ++r)
+            if (!IsValueIndex(column[r]))
                 return OutsideValues(
-                    "info.table[" + std::to_string(c) + "].column[" + std::to_string(r) + "]", value);
-        }
-        if (column.empty()) {
-            if (firstFilled >= 0 && emptySinceFilled < 0) emptySinceFilled = c;
-            continue;
-        }
-        if (emptySinceFilled >= 0)
-            return "info.table[" + std::to_string(emptySinceFilled) +
-                   "] is an empty column between filled ones, a hole in the board";
-        if (firstFilled < 0) firstFilled = c;
-        balls += static_cast<int>(column.size());
+                    "info.table[" + std::to_string(c) + "].column[" + std::to_string(r) + "]", column[r]);
+        balls += column.size();
     }
     if (balls == 0) return "info.table holds no ball; a board needs at least one";
     if (balls > kMostBalls)

@@ -1,12 +1,13 @@
 #include "platform/asset.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/bounded_json.h"
 #include "platform/type_registry.h"
 
 namespace engine {
@@ -42,16 +43,16 @@ std::shared_ptr<DataAsset> Create(const nlohmann::json& json, const Fields::Cont
 }  // namespace
 
 nlohmann::json ReadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(path + ": the file is missing or cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message carries the line and column.
-        throw AssetError(path + ": not valid JSON: " + e.what());
+    FileRead read = ReadRegularFile(path);
+    if (!read.text) {
+        if (read.errorCode == ENOENT) throw AssetError(path + ": the file is missing");
+        throw AssetError(path + ": the file cannot be read: " + read.problem);
     }
+    std::string problem;
+    // The parser's message carries the line and column.
+    std::optional<nlohmann::json> json = ParseBoundedJson(*read.text, problem);
+    if (!json) throw AssetError(path + ": not valid JSON: " + problem);
+    return std::move(*json);
 }
 
 void Assets::SetRoot(std::string root) {
@@ -62,11 +63,28 @@ const std::string& Assets::Root() {
     return Cache().root;
 }
 
+namespace {
+
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+}  // namespace
+
 std::string ResolveBelow(const std::string& root, const std::string& relative) {
-    std::filesystem::path p = std::filesystem::path(relative).lexically_normal();
+    namespace fs = std::filesystem;
+    fs::path p = fs::path(relative).lexically_normal();
     if (relative.empty() || p.is_absolute() || (!p.empty() && *p.begin() == ".."))
         throw AssetError("\"" + relative + "\": the path must stay inside " + root);
-    return (std::filesystem::path(root) / p).string();
+    fs::path joined = fs::path(root) / p;
+    // A link inside the root may still lead out of it: what counts is where the path really ends.
+    std::error_code rootError, pathError;
+    fs::path realRoot = fs::weakly_canonical(root, rootError);
+    fs::path real = fs::weakly_canonical(joined, pathError);
+    if (rootError || pathError || !IsInside(real, realRoot))
+        throw AssetError("\"" + relative + "\": the path leads outside " + root +
+                         (rootError || pathError ? "" : " (to " + real.string() + ")"));
+    return joined.string();
 }
 
 std::shared_ptr<DataAsset> Assets::Load(const std::string& path) {

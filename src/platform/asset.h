@@ -55,7 +55,8 @@ public:
     static void ClearCache();
 };
 
-// `relative` below `root`; throws AssetError when it is empty, absolute or climbs out with "..".
+// `relative` below `root`; throws AssetError when it is empty, absolute, climbs out with "..", or
+// leads out through a symbolic link (the root itself may be a link).
 std::string ResolveBelow(const std::string& root, const std::string& relative);
 
 // Reads and parses a JSON file; throws AssetError naming the file and the position of a syntax error.

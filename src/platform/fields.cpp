@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/asset.h"
+#include "platform/bounded_json.h"
 #include "platform/component.h"
 #include "platform/scene_object.h"
 #include "platform/template.h"
@@ -61,7 +63,7 @@ const nlohmann::json& Fields::At(const nlohmann::json& array, std::size_t i) {
     return array.at(i);
 }
 std::string Fields::Dump(const nlohmann::json& v) {
-    return v.dump();
+    return Excerpt(v);  // a value in an error message, cut short when long
 }
 std::string Fields::TextOf(const nlohmann::json& v) {
     return v.is_string() ? v.get<std::string>() : v.dump();
@@ -119,17 +121,32 @@ void Fields::ReadInt(const nlohmann::json& v, long long& out, long long min, lon
     bool integral =
         v.is_number_integer() || (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>());
     ExpectKind(v, integral, "a whole number");
-    bool tooBig =
-        v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(max);
-    double asDouble = v.get<double>();
-    if (tooBig || asDouble < static_cast<double>(min) || asDouble > static_cast<double>(max))
-        Fail("the number " + v.dump() + " is out of range");
-    out = v.is_number_float() ? static_cast<long long>(asDouble) : v.get<long long>();
+    bool inRange = false;
+    if (v.is_number_unsigned()) {
+        inRange = v.get<unsigned long long>() <= static_cast<unsigned long long>(max);
+    } else if (v.is_number_integer()) {
+        inRange = v.get<long long>() >= min && v.get<long long>() <= max;
+    } else {
+        // Compared as doubles, where 2^63 is exact and the largest long long is not.
+        double d = v.get<double>();
+        inRange =
+            d >= static_cast<double>(min) && d < 9223372036854775808.0 && static_cast<long long>(d) <= max;
+    }
+    if (!inRange) Fail("the number " + Excerpt(v) + " is out of range");
+    out = v.is_number_float() ? static_cast<long long>(v.get<double>()) : v.get<long long>();
 }
 
 void Fields::ReadFloat(const nlohmann::json& v, double& out) const {
     ExpectKind(v, v.is_number(), "a number");
     out = v.get<double>();
+}
+
+float Fields::ReadSingle(const nlohmann::json& v) const {
+    ExpectKind(v, v.is_number(), "a number");
+    double d = v.get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        Fail("the number " + Excerpt(v) + " is too large");
+    return static_cast<float>(d);
 }
 
 void Fields::ReadString(const nlohmann::json& v, std::string& out) const {
@@ -141,14 +158,19 @@ void Fields::ReadFloats(const nlohmann::json& v, float* out, int count, const ch
     bool ok = v.is_array() && v.size() == static_cast<std::size_t>(count) &&
               std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number(); });
     ExpectKind(v, ok, what);
-    for (int i = 0; i < count; ++i) out[i] = v[static_cast<std::size_t>(i)].get<float>();
+    for (int i = 0; i < count; ++i) out[i] = ReadSingle(v[static_cast<std::size_t>(i)]);
 }
 
 void Fields::ReadInts(const nlohmann::json& v, int* out, int count, const char* what) const {
     bool ok = v.is_array() && v.size() == static_cast<std::size_t>(count) &&
               std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) { return e.is_number_integer(); });
     ExpectKind(v, ok, what);
-    for (int i = 0; i < count; ++i) out[i] = v[static_cast<std::size_t>(i)].get<int>();
+    for (int i = 0; i < count; ++i) {
+        long long n = 0;
+        ReadInt(v[static_cast<std::size_t>(i)], n, std::numeric_limits<int>::min(),
+                std::numeric_limits<int>::max());
+        out[i] = static_cast<int>(n);
+    }
 }
 
 void Fields::ReadQuat(const nlohmann::json& v, Quat& out) const {
@@ -156,9 +178,9 @@ void Fields::ReadQuat(const nlohmann::json& v, Quat& out) const {
     bool numbers = v.is_array() && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); });
     ExpectKind(v, numbers && (v.size() == 3 || v.size() == 4), "[x, y, z] degrees or [x, y, z, w]");
     if (v.size() == 3) {
-        out = EulerDegrees(Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()));
+        out = EulerDegrees(Vec3(ReadSingle(v[0]), ReadSingle(v[1]), ReadSingle(v[2])));
     } else {
-        Quat q(v[3].get<float>(), v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        Quat q(ReadSingle(v[3]), ReadSingle(v[0]), ReadSingle(v[1]), ReadSingle(v[2]));
         const float length = glm::length(q);
         if (length < 1e-6f) Fail("a rotation of length zero");
         // A rotation that is already of unit length is kept as written, so that writing it back
@@ -173,7 +195,7 @@ void Fields::ReadColor(const nlohmann::json& v, ColorRGBA& out) const {
         bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                    std::all_of(s.begin() + 1, s.end(),
                                [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-        if (!hex) Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + v.dump());
+        if (!hex) Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + Excerpt(v));
         auto channel = [&](std::size_t at) {
             return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
         };
@@ -182,7 +204,7 @@ void Fields::ReadColor(const nlohmann::json& v, ColorRGBA& out) const {
     }
     bool numbers = v.is_array() && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); });
     ExpectKind(v, numbers && (v.size() == 3 || v.size() == 4), "a colour [r, g, b(, a)] or \"#rrggbb\"");
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+    out = {ReadSingle(v[0]), ReadSingle(v[1]), ReadSingle(v[2]), v.size() == 4 ? ReadSingle(v[3]) : 1.0f};
 }
 
 void Fields::ReadCurve(const nlohmann::json& v, Curve& out) const {
@@ -195,8 +217,8 @@ void Fields::ReadCurve(const nlohmann::json& v, Curve& out) const {
         if (k.is_array()) {
             bool ok = k.size() == 2 && k[0].is_number() && k[1].is_number();
             ExpectKind(k, ok, "a key [time, value]");
-            key.time = k[0].get<float>();
-            key.value = k[1].get<float>();
+            key.time = ReadSingle(k[0]);
+            key.value = ReadSingle(k[1]);
         } else if (k.is_object()) {
             auto number = [&](const char* name, float& target, bool required) {
                 auto it = k.find(name);
@@ -204,8 +226,7 @@ void Fields::ReadCurve(const nlohmann::json& v, Curve& out) const {
                     if (required) Fail(std::string("a key without '") + name + "'");
                     return false;
                 }
-                ExpectKind(*it, it->is_number(), "a number");
-                target = it->get<float>();
+                target = ReadSingle(*it);
                 return true;
             };
             number("time", key.time, true);
@@ -224,7 +245,7 @@ void Fields::ReadCurve(const nlohmann::json& v, Curve& out) const {
                 else if (mode == "smooth")
                     key.mode = TangentMode::Smooth;
                 else
-                    Fail("a key's tangents are \"smooth\" or \"linear\", found " + it->dump());
+                    Fail("a key's tangents are \"smooth\" or \"linear\", found " + Excerpt(*it));
             }
             for (auto it = k.begin(); it != k.end(); ++it)
                 if (it.key() != "time" && it.key() != "value" && it.key() != "in" && it.key() != "out" &&

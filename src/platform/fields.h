@@ -214,6 +214,8 @@ private:
     void ReadBool(const nlohmann::json& v, bool& out) const;
     void ReadInt(const nlohmann::json& v, long long& out, long long min, long long max) const;
     void ReadFloat(const nlohmann::json& v, double& out) const;
+    // A number that fits a float (1e39 does not: the conversion would be undefined).
+    float ReadSingle(const nlohmann::json& v) const;
     void ReadString(const nlohmann::json& v, std::string& out) const;
     void ReadFloats(const nlohmann::json& v, float* out, int count, const char* what) const;
     void ReadInts(const nlohmann::json& v, int* out, int count, const char* what) const;
@@ -314,6 +316,8 @@ void Fields::Read(const nlohmann::json& value, T& out) {
         ReadInt(value, n, static_cast<long long>(std::numeric_limits<T>::min()),
                 static_cast<long long>(std::numeric_limits<T>::max()));
         out = static_cast<T>(n);
+    } else if constexpr (std::is_same_v<T, float>) {
+        out = ReadSingle(value);
     } else if constexpr (std::is_floating_point_v<T>) {
         double d = 0;
         ReadFloat(value, d);

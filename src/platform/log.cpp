@@ -3,16 +3,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <memory>
+#include <string>
+#include <system_error>
 
 namespace engine::Log {
 namespace {
 
 struct Sinks {
     bool console = true;
-    std::unique_ptr<std::ofstream> file;
+    std::FILE* file = nullptr;
+    std::string filePath;
+    std::string fileError;  // why the file stopped taking lines, once it did
     std::vector<Capture*> captures;
 };
 
@@ -45,8 +48,17 @@ void Write(LogLevel level, std::string_view line, const Object* context) {
         std::fprintf(out, "%s\n", text.c_str());
     }
     if (s.file) {
-        *s.file << line << '\n';
-        s.file->flush();  // a crash must not take the last lines with it
+        // Flushed per line: a crash must not take the last lines with it.
+        bool written = std::fwrite(line.data(), 1, line.size(), s.file) == line.size() &&
+                       std::fputc('\n', s.file) != EOF && std::fflush(s.file) == 0;
+        if (!written) {
+            // A full disk must not pass for a complete log: said once, on the console, and kept.
+            s.fileError = std::error_code(errno, std::generic_category()).message();
+            std::fprintf(stderr, "mergeshot: cannot write the log file %s: %s; its later lines are lost\n",
+                         s.filePath.c_str(), s.fileError.c_str());
+            std::fclose(s.file);
+            s.file = nullptr;
+        }
     }
     for (Capture* c : s.captures) c->lines_.push_back({level, std::string(line), context});
 }
@@ -66,14 +78,25 @@ void SetConsoleEnabled(bool enabled) {
 }
 
 bool OpenFile(const std::string& path) {
-    auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-    if (!*file) return false;
-    State().file = std::move(file);
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    CloseFile();
+    Sinks& s = State();
+    s.file = file;
+    s.filePath = path;
+    s.fileError.clear();
     return true;
 }
 
 void CloseFile() {
-    State().file.reset();
+    Sinks& s = State();
+    if (s.file && std::fclose(s.file) != 0 && s.fileError.empty())
+        s.fileError = std::error_code(errno, std::generic_category()).message();
+    s.file = nullptr;
+}
+
+const std::string& FileError() {
+    return State().fileError;
 }
 
 std::string ToTerminalColours(std::string_view line) {

@@ -23,6 +23,8 @@ void SetConsoleEnabled(bool enabled);
 // Appends every following line to `path` (one per line, exactly as written). False if it cannot be opened.
 bool OpenFile(const std::string& path);
 void CloseFile();
+// Why the log file could not take every line (a full disk...); empty while it could.
+const std::string& FileError();
 
 // Turns "<color=blue>x</color>" into terminal colours; other tags are left as they are.
 std::string ToTerminalColours(std::string_view line);

@@ -8,15 +8,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/atomic_file.h"
+#include "platform/bounded_json.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -64,63 +67,66 @@ std::string ErrnoText(int code) {
     return std::error_code(code, std::generic_category()).message();
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, int& errorCode) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        errorCode = errno;
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-    bool failed = std::ferror(file) != 0;
-    errorCode = errno;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return text;
-}
+// Saved progress is a handful of integers; anything near this size is not ours.
+constexpr std::size_t kMostPrefsBytes = std::size_t{1} << 20;
 
-// The values of a stored file, or nullopt with `problem` saying what is wrong with it.
-std::optional<Values> ParseValues(const std::string& text, std::string& problem) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // what() opens with the library's "[json.exception.parse_error.101] " tag, which helps nobody.
-        std::string_view message = e.what();
-        std::size_t tagEnd = message.find("] ");
-        if (tagEnd != std::string_view::npos) message.remove_prefix(tagEnd + 2);
-        problem = fmt::format("not JSON: {}", message);
+// The values of a stored file. A file that is not a JSON object gives nullopt with `problem`; an
+// object keeps every key that reads as an int, and `dropped` says what was wrong with the others.
+std::optional<Values> ParseValues(const std::string& text, std::string& problem,
+                                  std::vector<std::string>& dropped) {
+    std::optional<json> document = ParseBoundedJson(text, problem);
+    if (!document) {
+        problem = "not JSON: " + problem;
         return std::nullopt;
     }
-    if (!document.is_object()) {
-        problem = fmt::format("the top level is a JSON {}, not an object", document.type_name());
+    if (!document->is_object()) {
+        problem = fmt::format("the top level is a JSON {}, not an object", document->type_name());
         return std::nullopt;
     }
     Values values;
-    for (const auto& [key, value] : document.items()) {
+    for (const auto& [key, value] : document->items()) {
         if (!value.is_number_integer()) {
-            problem = fmt::format(
+            dropped.push_back(fmt::format(
                 "\"{}\" holds {}, not an integer", key,
-                value.is_primitive() ? value.dump() : fmt::format("a JSON {}", value.type_name()));
-            return std::nullopt;
+                value.is_primitive() ? Excerpt(value) : fmt::format("a JSON {}", value.type_name())));
+            continue;
         }
         bool fits = value.is_number_unsigned()
                         ? value.get<std::uint64_t>() <= INT_MAX
                         : value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
         if (!fits) {
-            problem = fmt::format("\"{}\" holds {}, which does not fit an int", key, value.dump());
-            return std::nullopt;
+            dropped.push_back(fmt::format("\"{}\" holds {}, which does not fit an int", key, Excerpt(value)));
+            continue;
         }
         values.emplace(key, value.get<int>());
     }
     return values;
 }
 
+bool ExistsAtAll(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// Where a file set aside goes: prefs.json.corrupt, or, when an earlier one is already there and
+// may be the only copy of older progress, a name with the time of day appended.
+std::string FreeAsidePath(const std::string& path) {
+    std::string aside = path + ".corrupt";
+    if (!ExistsAtAll(aside)) return aside;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string stamped = aside + "-" + stamp;
+    std::string candidate = stamped;
+    for (int n = 2; ExistsAtAll(candidate); ++n) candidate = stamped + "-" + std::to_string(n);
+    return candidate;
+}
+
 // Keeps the player's data for recovery by hand; the store carries on empty.
 void SetAside(const Store& store, const std::string& problem) {
-    std::string aside = store.path + ".corrupt";
+    std::string aside = FreeAsidePath(store.path);
     if (std::rename(store.path.c_str(), aside.c_str()) == 0) {
         Log::Error(fmt::format("Preferences file {} is corrupt ({}); moved it to {} and starting empty",
                                store.path, problem, aside));
@@ -131,22 +137,49 @@ void SetAside(const Store& store, const std::string& problem) {
     }
 }
 
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+    return text;
+}
+
+// Some keys were unreadable: the readable ones stay, the whole original is copied aside, and the
+// file is rewritten without the others so that the report comes once, not at every start.
+void DropUnreadableKeys(Store& store, const std::string& original, const std::vector<std::string>& dropped) {
+    std::string aside = FreeAsidePath(store.path);
+    std::string error;
+    if (WriteFileAtomically(aside, original, &error)) {
+        Log::Error(
+            fmt::format("Preferences file {}: dropped what is not an integer ({}); kept the other "
+                        "values, and the original file as {}",
+                        store.path, Joined(dropped), aside));
+        store.unsaved = true;
+        Prefs::Save();
+    } else {
+        // Without a copy of the original, the file stays as it is until the next change.
+        Log::Error(
+            fmt::format("Preferences file {}: ignoring what is not an integer ({}); could not keep a "
+                        "copy of the file: {}",
+                        store.path, Joined(dropped), error));
+    }
+}
+
 void Load(Store& store) {
-    int errorCode = 0;
-    std::optional<std::string> text = ReadWholeFile(store.path, errorCode);
-    if (!text) {
+    FileRead read = ReadRegularFile(store.path, kMostPrefsBytes);
+    if (!read.text) {
+        if (read.errorCode == 0) return SetAside(store, read.problem);  // there, but no file of ours
         // No file yet, or no directory yet, is simply a first start.
-        if (errorCode != ENOENT && errorCode != ENOTDIR)
+        if (read.errorCode != ENOENT && read.errorCode != ENOTDIR)
             Log::Warning(fmt::format("Could not read preferences from {}: {}; starting empty", store.path,
-                                     ErrnoText(errorCode)));
+                                     read.problem));
         return;
     }
     std::string problem;
-    std::optional<Values> values = ParseValues(*text, problem);
-    if (values)
-        store.values = std::move(*values);
-    else
-        SetAside(store, problem);
+    std::vector<std::string> dropped;
+    std::optional<Values> values = ParseValues(*read.text, problem, dropped);
+    if (!values) return SetAside(store, problem);
+    store.values = std::move(*values);
+    if (!dropped.empty()) DropUnreadableKeys(store, *read.text, dropped);
 }
 
 std::string Serialise(const Values& values) {

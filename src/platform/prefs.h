@@ -2,7 +2,8 @@
 // The player's preference store: integer values by key, kept for the whole process and mirrored
 // to `<directory>/prefs.json`. Every change is written at once and atomically, so a crash never
 // costs the level index and never leaves a broken file. A corrupt file is reported, moved aside to
-// `prefs.json.corrupt` for recovery by hand, and the store starts empty.
+// `prefs.json.corrupt` (time-stamped when an earlier one is there) for recovery by hand, and the
+// store starts empty; a file with some unreadable keys keeps the others, and a copy goes aside.
 #include <string>
 #include <utility>
 #include <vector>

@@ -44,6 +44,7 @@ SceneObject& Scene::Add(std::unique_ptr<SceneObject> tree, Transform* parent) {
     } else {
         AttachRoot(std::move(tree));
     }
+    ref.transform().Moved();
     ref.RecomputeActiveInHierarchy();
     Adopt(ref);
     return ref;

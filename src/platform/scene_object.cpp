@@ -45,6 +45,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     SceneObject& ref = *child;
     child->parent_ = this;
     children_.push_back(std::move(child));
+    ref.transform().Moved();
     ref.RecomputeActiveInHierarchy();
     if (scene_) scene_->Adopt(ref);
     return ref;
@@ -56,6 +57,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     std::unique_ptr<SceneObject> out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    out->transform().Moved();
     return out;
 }
 

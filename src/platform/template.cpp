@@ -1,4 +1,5 @@
 #include "platform/template.h"
+#include "platform/bounded_json.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -22,10 +23,20 @@ struct PendingFields {
     std::string typeName;
 };
 
+// Far deeper than any authored tree, and far from the stack's end for every recursive walk of one
+// (building, cloning, lifecycle calls, destruction).
+constexpr int kMostTreeDepth = 24;
+// Templates whose nodes stand for other templates, one inside the other.
+constexpr std::size_t kMostNestedTemplates = 8;
+
 std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std::string& file,
-                                          const std::string& parentPath,
-                                          std::vector<PendingFields>& pending) {
-    if (!node.is_object()) throw AssetError(file + ": an object node is a JSON object, found " + node.dump());
+                                          const std::string& parentPath, std::vector<PendingFields>& pending,
+                                          int depth = 0) {
+    if (depth >= kMostTreeDepth)
+        throw AssetError(file + ": object '" + parentPath + "': 'children' nested deeper than " +
+                         std::to_string(kMostTreeDepth) + " levels");
+    if (!node.is_object())
+        throw AssetError(file + ": an object node is a JSON object, found " + Excerpt(node));
     // A node may stand for a copy of a template: {"template": "templates/player.json", "position": ...}.
     // Its name, placement, layer and active flag may be overridden; its contents come from the template.
     std::shared_ptr<Template> base;
@@ -97,7 +108,7 @@ std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std:
     }
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) throw AssetError(file + ": object '" + path + "': 'children' must be a list");
-        for (const auto& child : *it) object->AddChild(BuildObjects(child, file, path, pending));
+        for (const auto& child : *it) object->AddChild(BuildObjects(child, file, path, pending, depth + 1));
     }
     return object;
 }
@@ -241,6 +252,11 @@ Template::~Template() = default;
 std::shared_ptr<Template> Template::LoadFile(const std::string& file, const std::string& displayPath) {
     TemplateCache& cache = Templates();
     if (!cache.loading.insert(file).second) throw AssetError(file + ": the template contains itself");
+    if (cache.loading.size() > kMostNestedTemplates) {
+        cache.loading.erase(file);
+        throw AssetError(file + ": templates nested in one another more than " +
+                         std::to_string(kMostNestedTemplates) + " deep");
+    }
     try {
         nlohmann::json json = ReadJsonFile(file);
         auto t = std::make_shared<Template>(BuildTree(json, file), displayPath);

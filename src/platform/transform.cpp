@@ -28,40 +28,47 @@ Transform* Transform::root() {
     return t;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
+namespace {
+// Every recomputation gets a number of its own, so that a pose version is never reused.
+std::uint64_t lastPoseVersion = 0;
+}  // namespace
+
+void Transform::MarkStale() {
+    stale_ = true;
+    for (const auto& child : owner_.children()) child->transform().Moved();
+}
+
+void Transform::Recompute() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    if (const Transform* p = parent()) {
+        const WorldPose& above = p->World();
+        world_ = {above.matrix * local, above.rotation * localRotation_, above.scale * localScale_};
+    } else {
+        world_ = {local, localRotation_, localScale_};
+    }
+    stale_ = false;
+    inverseStale_ = true;
+    poseVersion_ = ++lastPoseVersion;
 }
 
-Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
-}
-
-Vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+const Mat4& Transform::worldToLocalMatrix() const {
+    const WorldPose& world = World();
+    if (inverseStale_) {
+        inverse_ = glm::inverse(world.matrix);
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
     Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& r) {
@@ -84,7 +91,7 @@ void Transform::Translate(const Vec3& delta, Space space) {
 void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
     Quat q = AngleAxis(degrees, axis);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        SetLocalRotation(localRotation_ * q);
     else
         SetRotation(q * rotation());
 }
@@ -160,12 +167,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else if (scene) {
         scene->AttachRoot(std::move(owned));
     }
+    Moved();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1);
-        for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : 0;
+        Vec3 scale = localScale_;
+        for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : 0;
+        SetLocalScale(scale);
     }
 
     self.RecomputeActiveInHierarchy();

@@ -24,6 +24,8 @@ public:
         f("horizontalSquishCurve", horizontalSquishCurve)("verticalSquishCurve", verticalSquishCurve);
         f("verticalOffsetCurve", verticalOffsetCurve);
     }
+    // A hop shaped by a curve without keys stands still, and the game with it: refused at load.
+    void OnLoaded() override;
 };
 
 }  // namespace FSM

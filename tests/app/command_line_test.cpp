@@ -119,6 +119,7 @@ TEST_F(CommandLineTest, BadInputGivesOneLineAndANonZeroExit) {
         {"--headless --bogus", "--bogus"},
         {"--headless --frames -3", "--frames"},
         {"--headless --frames many", "--frames"},
+        {"--headless --autoplay --levels 0", "--levels: expected a number of levels from 1, got 0"},
         {"--headless --assets " + AssetsWithScene("no_scene", ""), "main.json"},
         {"--headless --assets " + AssetsWithScene("corrupt", "{\"objects\": [ {\"name\": "),
          "not valid JSON"},
@@ -133,4 +134,39 @@ TEST_F(CommandLineTest, BadInputGivesOneLineAndANonZeroExit) {
         EXPECT_EQ(LineCount(r.output), 1u) << c.arguments << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.arguments << "\n" << r.output;
     }
+}
+
+// Links are resolved: the main scene or the level folder reached through a link that leaves the
+// assets is refused by name, not read.
+TEST_F(CommandLineTest, AssetFoldersThatLinkOutOfTheAssetsAreRefused) {
+    namespace fs = std::filesystem;
+    fs::path shipped = MERGESHOT_ASSETS_DIR;
+    fs::path copy = dir_ / "linked_resources";
+    fs::copy(shipped, copy, fs::copy_options::recursive);
+    fs::remove_all(copy / "resources");
+    fs::create_directory_symlink(shipped / "resources", copy / "resources");
+    Result resources =
+        RunMergeshot("--headless --frames 3 --assets " + copy.string() + " --data-dir " + DataDir());
+    EXPECT_NE(resources.exitCode, 0);
+    EXPECT_NE(resources.output.find("\"resources\": the path leads outside " + copy.string()),
+              std::string::npos)
+        << resources.output;
+
+    fs::path scene = dir_ / "linked_scene";
+    fs::create_directories(scene);
+    fs::create_directory_symlink(shipped / "scenes", scene / "scenes");
+    Result linked =
+        RunMergeshot("--headless --frames 3 --assets " + scene.string() + " --data-dir " + DataDir());
+    EXPECT_NE(linked.exitCode, 0);
+    EXPECT_NE(linked.output.find("\"scenes/main.json\": the path leads outside"), std::string::npos)
+        << linked.output;
+}
+
+// A log that cannot take its lines (a full disk) fails the run and says so, once.
+TEST_F(CommandLineTest, ALogFileThatCannotBeWrittenFailsTheRun) {
+    Result r = RunMergeshot("--headless --frames 3 --log /dev/full --data-dir " + DataDir());
+    EXPECT_NE(r.exitCode, 0);
+    std::size_t at = r.output.find("cannot write the log file /dev/full: No space left on device");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("cannot write the log file", at + 1), std::string::npos) << r.output;
 }

@@ -29,9 +29,12 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Runs mergeshot headless on a fresh data folder and reads its state dump.
-    PlayResult Play(const std::string& arguments) {
+    // `prefs`, when given, is the saved progress the run starts from.
+    PlayResult Play(const std::string& arguments, const std::string& prefs = "") {
         std::filesystem::path data = dir_ / ("data" + std::to_string(runs_++));
         std::filesystem::create_directories(data);
+        if (!prefs.empty()) std::ofstream(data / "prefs.json") << prefs;
+        lastData_ = data;
         std::string stateFile = (data / "state.json").string();
         std::string command = std::string(MERGESHOT_BINARY) + " --headless --data-dir " + data.string() +
                               " --state-out " + stateFile + " " + arguments + " 2>&1";
@@ -52,6 +55,7 @@ protected:
     }
 
     std::filesystem::path dir_;
+    std::filesystem::path lastData_;  // the data folder of the last Play
     int runs_ = 0;
 };
 
@@ -110,12 +114,46 @@ TEST_F(HeadlessPlayTest, ABadInputFileIsRefusedWithTheEntryThatIsWrong) {
         {R"([{"frame": 0, "type": "down"}])", "event 0: 'frame'"},
         {R"([{"frame": 3, "type": "down"}, {"frame": 4, "type": "press"}])", "event 1: 'type'"},
         {R"([{"frame": 3, "type": "down", "x": 5}])", "event 0: give both 'x' and 'y'"},
+        {R"([{"frame": 3, "type": "down", "x": 5, "y": 1e300}])", "event 0: 'y' must be a number of pixels"},
+        {R"([{"frame": 3, "type": "down", "x": 5, "y": 1e999}])", "not valid JSON"},
+        {R"([{"frame": 3, "type": "down"}])" + std::string(1, '\0') + "]", "NUL byte"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper"},
     };
     int i = 0;
     for (const Case& c : cases) {
         std::string file = Write("bad" + std::to_string(i++) + ".json", c.json);
         PlayResult run = Play("--frames 5 --input " + file);
         EXPECT_NE(run.exitCode, 0) << c.json;
+        EXPECT_NE(run.output.find(file), std::string::npos) << c.json << "\n" << run.output;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.json << "\n" << run.output;
+    }
+}
+
+// Whatever number the saved progress holds, the game starts and plays: numbers it cannot read are
+// set aside, an index below 0 starts from the first level, and the top of the int range goes on
+// without ever saving a negative index.
+TEST_F(HeadlessPlayTest, AnySavedProgressPlaysOn) {
+    struct Case {
+        std::string prefs;
+        std::string firstLevel;
+        bool setAside;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {R"({"LevelIndex": 1e999})",                    "Level 1", true},
+        {R"({"LevelIndex": -5})",                       "Level 1", false},
+        {R"({"LevelIndex": 3, "VibroEnabled": true})",  "Level 4", true},
+        {R"({"LevelIndex": 2147483646})",               "Level 7", false},
+        {R"({"LevelIndex": 2147483647})",               "Level 8", false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        PlayResult run = Play("--autoplay --levels 2 --seed 3", c.prefs);
+        ASSERT_EQ(run.exitCode, 0) << c.prefs << "\n" << run.output;
+        EXPECT_EQ(run.state["levels"][0]["name"], c.firstLevel) << c.prefs;
+        EXPECT_EQ(run.state["levelsCompleted"], 2) << c.prefs;
+        nlohmann::json saved = nlohmann::json::parse(std::ifstream(lastData_ / "prefs.json"));
+        EXPECT_GE(saved["LevelIndex"].get<long long>(), 0) << c.prefs;
+        EXPECT_EQ(std::filesystem::exists(lastData_ / "prefs.json.corrupt"), c.setAside) << c.prefs;
     }
 }

@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include <map>
 
 #include <gmock/gmock.h>
@@ -5,6 +6,7 @@
 
 #include "board/game_random.h"
 #include "board_fixture.h"
+#include "platform/template.h"
 #include "platform/transform.h"
 
 namespace board_test {
@@ -89,6 +91,33 @@ TEST_F(BoardTest, RandomPlayerValueIsTheFrontBallOfAUniformlyChosenRow) {
     ASSERT_EQ(draws.size(), 2u) << "only front values are drawn";
     EXPECT_NEAR(draws[0] / double(kDraws), 2.0 / 3, 0.03);
     EXPECT_NEAR(draws[6] / double(kDraws), 1.0 / 3, 0.03);
+}
+
+}  // namespace
+}  // namespace board_test
+
+namespace board_test {
+namespace {
+
+// A board of balls the shot cannot hit would leave the player waiting for ever: such a ball
+// template is refused when the spawner loads, naming the file and the template.
+TEST(SpawnerLoading, ABallTemplateWithoutABallAndItsColliderIsRefused) {
+    RegisterTypes();
+    engine::Assets::SetRoot(MERGESHOT_TEST_DATA_DIR "/board/assets");
+    for (const char* ballTemplate : {"templates/no_ball.json", "templates/ball_without_collider.json"}) {
+        nlohmann::json node = {{"name", "Spawner"},
+                               {"components", {{{"type", "Spawner"}, {"ballTemplate", ballTemplate}}}}};
+        try {
+            engine::BuildTree(node, "main.json");
+            ADD_FAILURE() << ballTemplate << " was accepted";
+        } catch (const engine::AssetError& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find("main.json: object 'Spawner': Spawner"), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string(ballTemplate) + " needs a Ball with its collider"),
+                      std::string::npos)
+                << message;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 
 using flow_test::FlowFixture;
 using flow_test::LoadedLevels;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -140,54 +142,34 @@ TEST_F(LevelManagerTest, IndexChangesAreStoredAtOnceAndStayInTheList) {
     EXPECT_EQ(levelIndex->Value(), 0);
 }
 
-// Level data outside the limits costs one line and ends like a missing template: the previous
-// level is gone, nothing is announced, and LevelLoaded stays false.
+// Level data outside the limits costs an error line naming the list or template and the field.
+// With nothing else to load, the previous level is gone, nothing is announced, and LevelLoaded
+// stays false.
 TEST_F(LevelManagerTest, LevelDataOutsideTheLimitsIsReportedAndNotLoaded) {
     struct Case {
         std::string what;
         std::vector<std::string> names;
         int loopFrom = 0;
-        int index = 0;
         std::string rootFolder = "Assets/Resources";
         std::vector<std::string> fragments;
     };
+    // clang-format off
     const Case cases[] = {
-        {"empty list", {}, 0, 0, "Assets/Resources", {"level list Levels", "has no names"}},
-        {"loop start past the end", {"Level 1.json"}, 1, 0, "Assets/Resources", {"loopFromIndex 1", "(0-0)"}},
-        {"loop start below 0", {"Level 1.json"}, -1, 0, "Assets/Resources", {"loopFromIndex -1"}},
-        {"negative index", {"Level 1.json"}, 0, -2, "Assets/Resources", {"LevelIndex", "-2", "below 0"}},
-        {"no extension",
-         {"Level 1"},
-         0,
-         0,
-         "Assets/Resources",
-         {"names[0] \"Level 1\"", "no file extension"}},
-        {"climbs out",
-         {"Level 1.json", "../secret.json"},
-         0,
-         1,
-         "Assets/Resources",
-         {"names[1] \"../secret.json\"", "outside the resources root"}},
-        {"absolute", {"Level 1.json"}, 0, 0, "Resources", {"\"/Level 1\"", "outside the resources root"}},
-        {"missing template", {"Level 9.json"}, 0, 0, "Assets/Resources", {"no template \"Level 9\""}},
-        {"no Level",
-         {"bad+no level.json"},
-         0,
-         0,
-         "Assets/Resources",
-         {"\"bad/no level\"", "no Level component"}},
-        {"target", {"bad+target.json"}, 0, 0, "Assets/Resources", {"\"bad/target\"", "info.target is 11"}},
-        {"table value",
-         {"bad+table value.json"},
-         0,
-         0,
-         "Assets/Resources",
-         {"\"bad/table value\"", "info.table[1].column[1] is 12", "0-10"}},
-        {"player value", {"bad+player value.json"}, 0, 0, "Assets/Resources", {"playerValues[1] is -1"}},
-        {"too many balls", {"bad+too many.json"}, 0, 0, "Assets/Resources", {"holds 27 balls", "26"}},
-        {"empty board", {"bad+empty board.json"}, 0, 0, "Assets/Resources", {"info.table holds no ball"}},
-        {"hole", {"bad+hole.json"}, 0, 0, "Assets/Resources", {"info.table[1] is an empty column"}},
+        {"empty list",              {},                           0,  "Assets/Resources", {"level list Levels", "has no names"}},
+        {"loop start past the end", {"Level 1.json"},             1,  "Assets/Resources", {"loopFromIndex 1", "(0-0)"}},
+        {"loop start below 0",      {"Level 1.json"},             -1, "Assets/Resources", {"loopFromIndex -1"}},
+        {"no extension",            {"Level 1"},                  0,  "Assets/Resources", {"names[0] \"Level 1\"", "no file extension"}},
+        {"climbs out",              {"../secret.json"},           0,  "Assets/Resources", {"names[0] \"../secret.json\"", "outside the resources root"}},
+        {"absolute",                {"Level 1.json"},             0,  "Resources",        {"\"/Level 1\"", "outside the resources root"}},
+        {"missing template",        {"Level 9.json"},             0,  "Assets/Resources", {"no template \"Level 9\""}},
+        {"no Level",                {"bad+no level.json"},        0,  "Assets/Resources", {"\"bad/no level\"", "no Level component"}},
+        {"target",                  {"bad+target.json"},          0,  "Assets/Resources", {"\"bad/target\"", "info.target is 11"}},
+        {"table value",             {"bad+table value.json"},     0,  "Assets/Resources", {"\"bad/table value\"", "info.table[1].column[1] is 12", "0-10"}},
+        {"player value",            {"bad+player value.json"},    0,  "Assets/Resources", {"playerValues[1] is -1"}},
+        {"too many balls",          {"bad+too many.json"},        0,  "Assets/Resources", {"holds 27 balls", "26"}},
+        {"empty board",             {"bad+empty board.json"},     0,  "Assets/Resources", {"info.table holds no ball"}},
     };
+    // clang-format on
     LevelManager& manager = AddLevelManager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,7 +183,6 @@ TEST_F(LevelManagerTest, LevelDataOutsideTheLimitsIsReportedAndNotLoaded) {
         levels->names = c.names;
         levels->rootFolder = c.rootFolder;
         manager.loopFromIndex = c.loopFrom;
-        levelIndex->SetValue(c.index);
         LoadedLevels loaded;
         engine::Log::Capture log;
         manager.LoadLevel();
@@ -209,9 +190,91 @@ TEST_F(LevelManagerTest, LevelDataOutsideTheLimitsIsReportedAndNotLoaded) {
         EXPECT_THAT(loaded.seen, IsEmpty());
         EXPECT_FALSE(manager.LevelLoaded());
         EXPECT_THAT(LevelObjects(), IsEmpty()) << "the previous level is gone and no new one came";
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+        EXPECT_EQ(levelIndex->Value(), 0);
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_LE(log.lines().size(), 2u) << "the reason, and that no level loads";
+        for (const engine::Log::Line& line : log.lines()) EXPECT_EQ(line.level, engine::LogLevel::Error);
         for (const std::string& fragment : c.fragments) EXPECT_THAT(log.lines()[0].text, HasSubstr(fragment));
+    }
+}
+
+// A broken level costs its error line, not the game: play goes on with the next level that loads,
+// and the index moves on with it so that the next win leads past it too.
+TEST_F(LevelManagerTest, ABrokenLevelIsSkippedForTheNextOneThatLoads) {
+    levels->names = {"Level 1.json", "bad+target.json", "Level 9.json", "Level 3.json"};
+    engine::Prefs::SetInt("LevelIndex", 1);
+    LevelManager& manager = AddLevelManager();
+    LoadedLevels loaded;
+    engine::Log::Capture log;
+    manager.LoadLevel();
+
+    EXPECT_THAT(loaded.seen, ElementsAre("Level 3.json"));
+    EXPECT_TRUE(manager.LevelLoaded());
+    EXPECT_EQ(levelIndex->Value(), 3);
+    EXPECT_EQ(engine::Prefs::GetInt("LevelIndex"), 3);
+    EXPECT_EQ(manager.latestLevelInfo()->level_number, 4);
+    ASSERT_GE(log.lines().size(), 2u);
+    EXPECT_THAT(log.lines()[0].text, HasSubstr("info.target is 11"));
+    EXPECT_THAT(log.lines()[1].text, HasSubstr("no template \"Level 9\""));
+
+    // With every level broken the player's place is kept for when the files are mended.
+    levels->names = {"bad+target.json", "Level 9.json"};
+    manager.SetLevelIndex(1);
+    manager.LoadLevel();
+    EXPECT_FALSE(manager.LevelLoaded());
+    EXPECT_EQ(levelIndex->Value(), 1);
+    EXPECT_THAT(log.lines().back().text, HasSubstr("No level of the level list Levels can be loaded"));
+}
+
+// An empty column is a column without balls, wherever it stands.
+TEST_F(LevelManagerTest, EmptyColumnsBetweenFilledOnesAreABoard) {
+    levels->names = {"Gap.json"};
+    LevelManager& manager = AddLevelManager();
+    manager.LoadLevel();
+    EXPECT_TRUE(manager.LevelLoaded());
+    EXPECT_THAT(LevelObjects(), ElementsAre("Gap.json"));
+}
+
+// Any stored number gives a playable level: below 0 starts again from the first level, and the
+// top of the int range steps back by whole loops, keeping the level it maps to and the order after it.
+TEST_F(LevelManagerTest, EveryStoredIndexPlaysAndTheIndexNeverOverflows) {
+    struct Case {
+        int stored;
+        int index;              // after the manager read it
+        std::string level;      // loaded for it
+        std::string nextLevel;  // loaded after one more level
+    };
+    // With the loop over positions 1 and 2 of three levels.
+    // clang-format off
+    const Case cases[] = {
+        {-7,                                  0,                                   "Level 1.json",      "Pack+Level 2.json"},
+        {INT_MIN,                             0,                                   "Level 1.json",      "Pack+Level 2.json"},
+        {LevelManagerBase::MostLevelIndex,    LevelManagerBase::MostLevelIndex,    "Level 3.json",      "Pack+Level 2.json"},
+        {INT_MAX,                             3,                                   "Pack+Level 2.json", "Level 3.json"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Prefs::SetInt("LevelIndex", c.stored);
+        engine::Log::Capture log;
+        LevelManager& manager = AddLevelManager(1);
+        EXPECT_EQ(levelIndex->Value(), c.index);
+        EXPECT_EQ(engine::Prefs::GetInt("LevelIndex"), c.index);
+        if (c.stored != c.index) {
+            EXPECT_THAT(log.texts(), Contains(HasSubstr("cannot be played from")));
+        }
+        manager.LoadLevel();
+        EXPECT_THAT(LevelObjects(), ElementsAre(c.level));
+        EXPECT_GT(manager.latestLevelInfo()->level_count, 0);
+
+        manager.IncrementLevelIndex();
+        EXPECT_GE(levelIndex->Value(), 0);
+        EXPECT_LE(levelIndex->Value(), LevelManagerBase::MostLevelIndex);
+        manager.LoadLevel();
+        EXPECT_THAT(LevelObjects(), ElementsAre(c.nextLevel));
+        EXPECT_GT(manager.latestLevelInfo()->level_count, 0);
+        engine::DestroyImmediate(manager.CurrentLevelObject());
+        engine::DestroyImmediate(&manager.gameObject());
     }
 }
 

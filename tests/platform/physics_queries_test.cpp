@@ -247,3 +247,29 @@ TEST(PhysicsQueries, RaycastFindsTheFirstSelectedCollider) {
 }
 
 }  // namespace
+
+namespace {
+
+// Queries see colliders where the scene has them now, however they got there: moved through a
+// parent, by a new centre, or not at all since the last query.
+TEST(PhysicsQueriesFollowTheScene, AColliderIsFoundWhereverItsObjectWasMoved) {
+    Scene scene;
+    SceneObject& holder = scene.CreateObject("holder");
+    SphereCollider& ball = Ball(scene, "ball", {0, 0, 0});
+    ball.transform().SetParent(&holder.transform());
+    EXPECT_EQ(Overlap({0, 0, 0}, 0.1f), Strings{"ball"});
+    EXPECT_EQ(Overlap({0, 0, 0}, 0.1f), Strings{"ball"}) << "nothing moved";
+
+    holder.transform().SetLocalPosition({0, 3, 0});
+    EXPECT_TRUE(Overlap({0, 0, 0}, 0.1f).empty());
+    EXPECT_EQ(Overlap({0, 3, 0}, 0.1f), Strings{"ball"});
+
+    ball.center = {0, 0, 2};
+    EXPECT_TRUE(Overlap({0, 3, 0}, 0.1f).empty());
+    EXPECT_EQ(Overlap({0, 3, 2}, 0.1f), Strings{"ball"});
+
+    ball.transform().SetParent(nullptr, false);
+    EXPECT_EQ(Overlap({0, 0, 2}, 0.1f), Strings{"ball"});
+}
+
+}  // namespace

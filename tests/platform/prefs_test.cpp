@@ -1,9 +1,11 @@
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -108,15 +110,24 @@ TEST_F(PrefsTest, MissingDirectoryIsAFirstStartAndStaysQuiet) {
     EXPECT_FALSE(fs::exists(dir));
 }
 
+std::vector<fs::path> AsideFilesIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("prefs.json.corrupt")) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 struct CorruptCase {
     const char* name;
-    const char* contents;
+    std::string contents;
     const char* problem;  // part of the report that says what is wrong
 };
 
 class PrefsCorruptTest : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(PrefsCorruptTest, IsReportedOnceMovedAsideAndTheStoreStartsEmpty) {
+// An earlier corrupt file may be the only copy of older progress: it is never overwritten.
+TEST_P(PrefsCorruptTest, IsReportedOnceMovedAsideBesideAnEarlierOneAndTheStoreStartsEmpty) {
     const CorruptCase& c = GetParam();
     fs::create_directories(dir);
     WriteText(File(), c.contents);
@@ -131,7 +142,11 @@ TEST_P(PrefsCorruptTest, IsReportedOnceMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_NE(report.text.find(c.problem), std::string::npos) << report.text;
     EXPECT_FALSE(Prefs::HasKey("Good"));
     EXPECT_FALSE(fs::exists(File()));
-    EXPECT_EQ(ReadText(dir / "prefs.json.corrupt"), c.contents);
+    std::vector<fs::path> aside = AsideFilesIn(dir);
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(ReadText(aside[0]), "an older corrupt file");
+    EXPECT_EQ(ReadText(aside[1]), c.contents);
+    EXPECT_NE(report.text.find(aside[1].string()), std::string::npos) << report.text;
 
     capture.Clear();
     Prefs::Open(dir.string());
@@ -139,22 +154,97 @@ TEST_P(PrefsCorruptTest, IsReportedOnceMovedAsideAndTheStoreStartsEmpty) {
 
     Prefs::SetInt("LevelIndex", 2);
     EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 2}}));
-    EXPECT_EQ(ReadText(dir / "prefs.json.corrupt"), c.contents);
+    EXPECT_EQ(AsideFilesIn(dir).size(), 2u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsCorruptTest,
     ::testing::Values(
         CorruptCase{"Truncated", R"({"Good": 1, "LevelIndex": )", "not JSON"},
-        CorruptCase{"Empty", "", "not JSON"}, CorruptCase{"Array", "[1, 2]", "top level is a JSON array"},
+        CorruptCase{"Empty", "", "not JSON"},
+        CorruptCase{"Array", "[1, 2]", "top level is a JSON array"},
         CorruptCase{"Number", "5", "top level is a JSON number"},
-        CorruptCase{"StringValue", R"({"Good": 1, "LevelIndex": "3"})", R"("LevelIndex" holds "3")"},
-        CorruptCase{"Fraction", R"({"Good": 1, "LevelIndex": 1.5})", R"("LevelIndex" holds 1.5)"},
-        CorruptCase{"Boolean", R"({"Good": 1, "VibroEnabled": true})", "holds true, not an integer"},
-        CorruptCase{"Nested", R"({"Good": 1, "LevelIndex": {"a": 1}})", "holds a JSON object"},
-        CorruptCase{"AboveInt", R"({"Good": 1, "LevelIndex": 2147483648})", "does not fit an int"},
-        CorruptCase{"BelowInt", R"({"Good": 1, "LevelIndex": -2147483649})", "does not fit an int"}),
+        CorruptCase{"BeyondDouble", R"({"Good": 1, "LevelIndex": 1e999})", "not JSON"},
+        CorruptCase{"BytesAfterNul", std::string(R"({"Good": 1})") + '\0' + "garbage", "NUL byte at offset 11"},
+        CorruptCase{"NestedTooDeep", R"({"Good": 1, "LevelIndex": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper"},
+        CorruptCase{"TooLarge", R"({"Good": 1, "Pad": ")" + std::string(2 << 20, 'x') + R"("})", "more than the"}),
     [](const ::testing::TestParamInfo<CorruptCase>& testInfo) { return std::string(testInfo.param.name); });
+// clang-format on
+
+struct UnreadableKeyCase {
+    const char* name;
+    const char* value;    // of the key "Bad", beside {"LevelIndex": 3, "Other": -4}
+    const char* problem;  // part of the report that says what is wrong
+};
+
+class PrefsUnreadableKeyTest : public PrefsTest, public ::testing::WithParamInterface<UnreadableKeyCase> {};
+
+// One bad key costs that key alone: the progress stays, the report comes once, and the original
+// file is kept whole for recovery by hand.
+TEST_P(PrefsUnreadableKeyTest, KeepsEveryIntegerKeyAndTheOriginalFile) {
+    const UnreadableKeyCase& c = GetParam();
+    fs::create_directories(dir);
+    const std::string original = std::string(R"({"LevelIndex": 3, "Bad": )") + c.value + R"(, "Other": -4})";
+    WriteText(File(), original);
+    WriteText(dir / "prefs.json.corrupt", "an older corrupt file");
+
+    engine::Log::Capture capture;
+    Prefs::Open(dir.string());
+    EXPECT_EQ(Prefs::GetInt("LevelIndex"), 3);
+    EXPECT_EQ(Prefs::GetInt("Other"), -4);
+    EXPECT_FALSE(Prefs::HasKey("Bad"));
+    ASSERT_EQ(capture.lines().size(), 1u);
+    const std::string& report = capture.lines()[0].text;
+    EXPECT_NE(report.find(File().string()), std::string::npos) << report;
+    EXPECT_NE(report.find(c.problem), std::string::npos) << report;
+
+    std::vector<fs::path> aside = AsideFilesIn(dir);
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(ReadText(aside[0]), "an older corrupt file");
+    EXPECT_EQ(ReadText(aside[1]), original);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 3}, {"Other", -4}}));
+
+    capture.Clear();
+    Prefs::Open(dir.string());
+    EXPECT_TRUE(capture.lines().empty()) << "reported once, not at every start";
+    EXPECT_EQ(Prefs::GetInt("LevelIndex"), 3);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PrefsUnreadableKeyTest,
+    ::testing::Values(
+        UnreadableKeyCase{"Text", R"("3")", R"("Bad" holds "3")"},
+        UnreadableKeyCase{"Fraction", "1.5", R"("Bad" holds 1.5)"},
+        UnreadableKeyCase{"Boolean", "true", R"("Bad" holds true, not an integer)"},
+        UnreadableKeyCase{"Object", R"({"a": 1})", "holds a JSON object"},
+        UnreadableKeyCase{"AboveInt", "2147483648", "does not fit an int"},
+        UnreadableKeyCase{"BelowInt", "-2147483649", "does not fit an int"},
+        UnreadableKeyCase{"FarAboveInt", "1e300", R"("Bad" holds 1e+300)"}),
+    [](const ::testing::TestParamInfo<UnreadableKeyCase>& testInfo) { return std::string(testInfo.param.name); });
+// clang-format on
+
+// What is not a regular file is never read: a FIFO would block the start, a device never ends.
+TEST_F(PrefsTest, SpecialFilesAreSetAsideWithoutBeingRead) {
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    engine::Log::Capture capture;
+    Prefs::Open(dir.string());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].text.find("a FIFO, not a regular file"), std::string::npos)
+        << capture.lines()[0].text;
+    EXPECT_TRUE(fs::is_fifo(dir / "prefs.json.corrupt"));
+
+    fs::create_symlink("/dev/zero", File());
+    capture.Clear();
+    Prefs::Open(dir.string());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].text.find("a device, not a regular file"), std::string::npos)
+        << capture.lines()[0].text;
+    Prefs::SetInt("LevelIndex", 1);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 1}}));
+}
 
 TEST_F(PrefsTest, KillBetweenWriteAndRenameKeepsTheOldValues) {
     Prefs::Open(dir.string());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -164,9 +165,18 @@ TEST_F(TemplateTest, AnUnregisteredComponentTypeCannotBeClonedAndSaysWhich) {
 
 struct BadData {
     const char* what;
-    const char* json;
+    std::string json;
     std::vector<std::string> mustMention;
 };
+
+// A tree whose children are nested `depth` deep.
+std::string Nested(int depth) {
+    std::string json;
+    for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
+    json += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i) json += "]}";
+    return json;
+}
 
 class TemplateErrorTest : public TemplateTest, public ::testing::WithParamInterface<BadData> {};
 
@@ -216,7 +226,28 @@ INSTANTIATE_TEST_SUITE_P(
                 {"field 'axis'", "X, Y, Z"}},
         BadData{"escaping_asset",
                 R"({"name": "A", "components": [{"type": "TestHolder", "tuning": "../../etc/passwd"}]})",
-                {"must stay inside"}}),
+                {"must stay inside"}},
+        BadData{"deep_list",
+                R"({"name": "A", "components": [{"type": "TestHolder", "markers": )" +
+                    std::string(200000, '[') + std::string(200000, ']') + "}]}",
+                {"nested deeper than 64"}},
+        BadData{"deep_list_within_bounds",
+                R"({"name": "A", "components": [{"type": "TestHolder", "markers": [)" + std::string(50, '[') +
+                    std::string(50, ']') + "]}]}",
+                {"field 'markers[0]'", "expected a reference"}},
+        BadData{"deep_children", Nested(30), {"'children' nested deeper than 24"}},
+        BadData{"beyond_double",
+                R"({"name": "A", "components": [{"type": "TestMarker", "id": 1e999}]})",
+                {"not valid JSON", "number overflow"}},
+        BadData{"beyond_float",
+                R"({"name": "A", "components": [{"type": "TestHolder", "tint": [1e39, 0, 0]}]})",
+                {"field 'tint'", "too large"}},
+        BadData{"beyond_int",
+                R"({"name": "A", "components": [{"type": "TestMarker", "id": 1e300}]})",
+                {"field 'id'", "out of range"}},
+        BadData{"bytes_after_nul",
+                std::string(R"({"name": "A"})") + '\0' + R"(, "components": 1})",
+                {"NUL byte at offset 13"}}),
     [](const auto& param) { return std::string(param.param.what); });
 
 TEST_F(TemplateTest, ASceneWithAnErrorAddsNothing) {
@@ -287,6 +318,45 @@ TEST_F(TemplateTest, ResourcesLoadByPathWithoutExtensionAndRefuseToLeaveTheirRoo
         ASSERT_EQ(log.lines().size(), 1u) << r.path;
         EXPECT_NE(log.lines()[0].text.find(r.reason), std::string::npos) << log.lines()[0].text;
     }
+}
+
+// Links are resolved before a file is read: a link inside a root that leads out of it is refused
+// like a path with "..", and what is not a regular file is never read (a FIFO would block).
+TEST_F(TemplateTest, LinksOutOfTheirRootAndSpecialFilesAreRefused) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(Scratch("outside.json", R"({"type": "TestTuning", "speed": 9})")).parent_path();
+    fs::path root = dir / "root";
+    fs::create_directories(root);
+    std::ofstream(root / "inside.json") << R"({"type": "TestTuning", "speed": 2})";
+    fs::create_symlink(dir / "outside.json", root / "link.json");
+    fs::create_symlink(root / "inside.json", root / "alias.json");
+    fs::create_symlink(root, dir / "root-link");
+    ASSERT_EQ(::mkfifo((root / "fifo.json").c_str(), 0600), 0);
+
+    Assets::SetRoot(root.string());
+    EXPECT_EQ(Assets::Load<TestTuning>("alias.json")->speed, 2) << "a link that stays inside is fine";
+    try {
+        Assets::Load("link.json");
+        ADD_FAILURE() << "a link out of the root was followed";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("leads outside"), std::string::npos) << e.what();
+    }
+    try {
+        Assets::Load("fifo.json");
+        ADD_FAILURE() << "a FIFO was read";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("a FIFO, not a regular file"), std::string::npos) << e.what();
+    }
+    Assets::ClearCache();
+    Assets::SetRoot((dir / "root-link").string());
+    EXPECT_EQ(Assets::Load<TestTuning>("inside.json")->speed, 2) << "the root itself may be a link";
+
+    Log::Capture log;
+    Resources::SetRoot(root.string());
+    EXPECT_FALSE(Resources::Load("link"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("leads outside"), std::string::npos) << log.lines()[0].text;
+    fs::remove_all(dir);
 }
 
 TEST_F(TemplateTest, UnloadUnusedAssetsDropsOnlyTemplatesNobodyHolds) {

@@ -228,3 +228,50 @@ TEST_F(Transforms, TranslateInSelfOrWorldAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// World values are cached: every change above a transform, by any route, must reach it, and a
+// transform that nothing moved keeps its pose version.
+TEST_F(Transforms, CachedWorldPosesFollowEveryChangeAbove) {
+    Transform& grandchild = scene.CreateObject("grandchild", &child).transform();
+    grandchild.SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(Near(grandchild.position(), {1, 4, 3}));
+    const std::uint64_t still = grandchild.poseVersion();
+    EXPECT_EQ(grandchild.poseVersion(), still) << "reading does not move anything";
+    child.SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(grandchild.poseVersion(), still) << "setting the same value moves nothing";
+
+    struct Step {
+        const char* what;
+        void (*change)(Transform& parent, Transform& child, Scene& scene);
+        Vec3 expected;  // of the grandchild, afterwards
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"the parent moves",        [](Transform& p, Transform&, Scene&) { p.SetLocalPosition({5, 2, 3}); },          {5, 4, 3}},
+        {"the parent scales",       [](Transform& p, Transform&, Scene&) { p.SetLocalScale({1, 1, 1}); },             {5, 3, 3}},
+        {"the child turns",         [](Transform&, Transform& c, Scene&) { c.Rotate({1, 0, 0}, 90, Space::Self); },   {6, 2, 3}},
+        {"the parent turns",        [](Transform& p, Transform&, Scene&) { p.SetRotation(kIdentity); },               {5, 2, 4}},
+        {"the child changes parent",[](Transform&, Transform& c, Scene&) { c.SetParent(nullptr, false); },            {0, 0, 1}},
+        {"the root moves by world", [](Transform&, Transform& c, Scene&) { c.SetPosition({1, 1, 1}); },               {1, 1, 2}},
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        const std::uint64_t before = grandchild.poseVersion();
+        step.change(parent, child, scene);
+        EXPECT_TRUE(Near(grandchild.position(), step.expected)) << step.what;
+        EXPECT_NE(grandchild.poseVersion(), before) << step.what;
+    }
+
+    // A subtree built outside the scene and added under a parent takes the parent's pose.
+    std::unique_ptr<SceneObject> tree = SceneObject::Create("tree");
+    tree->transform().SetLocalPosition({0, 0, 1});
+    EXPECT_TRUE(Near(tree->transform().position(), {0, 0, 1}));
+    SceneObject& added = scene.Add(std::move(tree), &child);
+    EXPECT_TRUE(Near(added.transform().position(), child.TransformPoint({0, 0, 1})));
+    SceneObject& adopted = child.gameObject().AddChild(SceneObject::Create("adopted"));
+    EXPECT_TRUE(Near(adopted.transform().position(), child.position()));
+}
+
+}  // namespace

@@ -126,6 +126,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
     body.entry_ = entry.get();
     body.world_ = this;
     impl_->bodies.push_back(std::move(entry));
+    ++impl_->bodiesVersion;
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
@@ -136,6 +137,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
         if (collider->body == entry) impl_->Unplace(*collider);
     if (entry->inWorld) impl_->world.removeRigidBody(entry->body.get());
     std::erase_if(impl_->bodies, [&](const auto& e) { return e.get() == entry; });
+    ++impl_->bodiesVersion;
     body.entry_ = nullptr;
     body.world_ = nullptr;
 }
@@ -244,7 +246,10 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::SyncShape(ColliderEntry& e) {
     Collider& collider = *e.collider;
-    e.scale = collider.transform().lossyScale();
+    const std::uint64_t pose = collider.transform().poseVersion();
+    // An object that did not move kept its scale and its place in the hierarchy.
+    const bool moved = pose != e.shapedPose;
+    if (moved) e.scale = collider.transform().lossyScale();
     ColliderShape shape = collider.WorldShape(e.scale);
     if (!detail::SameKind(shape, e.applied)) {
         Unplace(e);
@@ -256,13 +261,17 @@ void PhysicsWorld::Impl::SyncShape(ColliderEntry& e) {
         e.applied = shape;
         e.resized = true;
     }
-    BodyEntry* body = FindBody(collider.gameObject());
-    bool inCompound = body && !collider.isTrigger;
-    if (!e.placed || body != e.body || inCompound != e.inCompound ||
-        (!inCompound && e.trigger != collider.isTrigger)) {
-        Unplace(e);
-        Place(e, body, inCompound);
+    if (moved || e.shapedBodies != bodiesVersion || !e.placed || e.trigger != collider.isTrigger) {
+        BodyEntry* body = FindBody(collider.gameObject());
+        bool inCompound = body && !collider.isTrigger;
+        if (!e.placed || body != e.body || inCompound != e.inCompound ||
+            (!inCompound && e.trigger != collider.isTrigger)) {
+            Unplace(e);
+            Place(e, body, inCompound);
+        }
     }
+    e.shapedPose = pose;
+    e.shapedBodies = bodiesVersion;
 }
 
 BodyEntry* PhysicsWorld::Impl::FindBody(SceneObject& object) const {
@@ -290,6 +299,7 @@ void PhysicsWorld::Impl::Place(ColliderEntry& e, BodyEntry* body, bool inCompoun
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
     object->setWorldTransform(detail::ColliderPose(*e.collider));
+    e.posedPose = 0;  // posed above, but the next sync looks again
     if (e.trigger)
         world.addCollisionObject(object.get(), detail::kTriggerGroup, detail::kAllGroups);
     else
@@ -446,10 +456,17 @@ void PhysicsWorld::Impl::PushPose(BodyEntry& b) {
 
 void PhysicsWorld::Impl::SyncPose(ColliderEntry& e) {
     if (e.object) {
-        btTransform pose = detail::ColliderPose(*e.collider);
-        if (e.resized || !(pose == e.object->getWorldTransform())) {
-            e.object->setWorldTransform(pose);
-            world.updateSingleAabb(e.object.get());
+        // Most colliders stand still from one frame to the next: only what moved is posed again.
+        const Collider& collider = *e.collider;
+        const std::uint64_t version = collider.transform().poseVersion();
+        if (e.resized || version != e.posedPose || collider.center != e.posedCenter) {
+            btTransform pose = detail::ColliderPose(collider);
+            if (e.resized || !(pose == e.object->getWorldTransform())) {
+                e.object->setWorldTransform(pose);
+                world.updateSingleAabb(e.object.get());
+            }
+            e.posedPose = version;
+            e.posedCenter = collider.center;
         }
     } else if (e.inCompound && e.body->inWorld) {
         btCompoundShape& compound = *e.body->compound;

@@ -40,6 +40,13 @@ struct ColliderEntry {
     int childIndex = -1;
     bool trigger = false;  // the flag `object` was added with
     std::unique_ptr<btCollisionObject> object;
+    // What the last sync saw, so that one where nothing moved costs almost nothing: the object's
+    // pose version when the shape and placement were checked, the bodies then, and the pose
+    // version and centre that `object` was last posed for.
+    std::uint64_t shapedPose = 0;
+    std::uint64_t shapedBodies = 0;
+    std::uint64_t posedPose = 0;
+    Vec3 posedCenter{0, 0, 0};
 };
 
 struct BodyEntry {
@@ -153,6 +160,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<detail::ColliderEntry>> colliders;
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
+    std::uint64_t bodiesVersion = 1;  // changes whenever a body joins or leaves
     std::vector<std::unique_ptr<detail::JointEntry>> joints;
     // Shapes of colliders that left, kept until no compound refers to them (the next Sync).
     std::vector<std::unique_ptr<btConvexInternalShape>> retiredShapes;

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (the "fuzz" preset: clang, libFuzzer, ASan, UBSan) and runs each loader
+# of outside data for a short fixed time, all at once, seeded with the shipped files. A crash
+# stops the step with the input that caused it (under build/fuzz/crashes/); make it a test in
+# tests/ before mending it.
+# Usage: scripts/fuzz.sh [seconds per target, default 25]
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+seconds="${1:-25}"
+scripts/install-deps.sh --fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel "${FUZZ_BUILD_JOBS:-6}"
+
+out=build/fuzz
+bin="$out/fuzz"
+mkdir -p "$out/crashes"
+# name, then the folders of shipped files that seed it
+targets=(
+  "level assets/resources"
+  "asset assets/variables assets/player assets/board assets/board/materials assets/levels assets/ui"
+  "scene assets/scenes assets/templates"
+  "input_script fuzz/seeds/input"
+  "prefs fuzz/seeds/prefs"
+)
+pids=()
+for entry in "${targets[@]}"; do
+  read -r name seeds <<<"$entry"
+  corpus="$out/corpus/$name"  # what the fuzzer finds goes here; the seeds are only read
+  mkdir -p "$corpus"
+  # shellcheck disable=SC2086
+  "$bin/fuzz_$name" "$corpus" $seeds -dict=fuzz/json.dict -max_total_time="$seconds" -max_len=65536 \
+    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix="$out/crashes/$name-" \
+    >"$out/$name.log" 2>&1 &
+  pids+=("$!:$name")
+done
+
+failed=0
+for entry in "${pids[@]}"; do
+  pid="${entry%%:*}"
+  name="${entry#*:}"
+  if wait "$pid"; then
+    echo "fuzz_$name: $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$out/$name.log" | awk '{print $2}') runs, no crash"
+  else
+    failed=1
+    echo "fuzz_$name FAILED; its log:" >&2
+    tail -n 40 "$out/$name.log" >&2
+  fi
+done
+exit "$failed"
