@@ -10,7 +10,9 @@
 //
 // A change of state takes over from a fade still under way on the screen: left running, a
 // fade-out would switch off at its end a screen that has been shown again since (a menu opened
-// and closed within the fade would come back without its tap area).
+// and closed within the fade would come back without its tap area). A change without a rule that
+// only confirms where the screen is heading leaves the fade to finish: after a settings reload
+// the tap starts gameplay twice, and the second start must not cut the first one's fades.
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,29 +41,32 @@ public:
 
     // Shows the screen: faded in when a rule names the change, else at once.
     virtual void Activate(GameStateChange change) {
-        StopTransition();
         if (const BlendSetting* blend = FindSceneBlend(change)) {
             SetContentsActive(true);
             SetBlocksRaycasts(true);
             // The fade's first step, taken right here, puts alpha at 0.
-            StartTransition(Fade(0, 1, blend->duration, nullptr));
+            StartTransition(Fade(0, 1, blend->duration, nullptr), Heading::In);
             return;
         }
+        if (Transitioning(Heading::In)) return;
+        StopTransition();
         ActivateImmediate();
     }
 
     // Hides the screen. Only a screen that was showing fades out; one that was hidden already
     // stays hidden, whatever the rules say.
     virtual void Deactivate(GameStateChange change) {
-        StopTransition();
         if (Contains(activeState, change.from)) {
             if (const BlendSetting* blend = FindSceneBlend(change)) {
                 // No new presses on a screen on its way out.
                 SetBlocksRaycasts(false);
-                StartTransition(Fade(1, 0, blend->duration, [this] { SetContentsActive(false); }));
+                StartTransition(Fade(1, 0, blend->duration, [this] { SetContentsActive(false); }),
+                                Heading::Out);
                 return;
             }
         }
+        if (Transitioning(Heading::Out)) return;
+        StopTransition();
         DeactivateImmediate();
     }
 
@@ -103,12 +108,18 @@ public:
     }
 
 protected:
+    // Where a transition leaves the screen: shown or hidden by a fade, or shown later by a
+    // routine of the screen's own that then decides how.
+    enum class Heading { In, Out, Later };
+
     // The screen's one transition under way (a fade, or a delayed show), replacing the previous.
-    void StartTransition(engine::Routine routine) {
+    void StartTransition(engine::Routine routine, Heading heading) {
         StopTransition();
+        heading_ = heading;
         transition_ = this->StartRoutine(std::move(routine));
     }
     void StopTransition() { this->StopRoutine(transition_); }
+    bool Transitioning(Heading heading) const { return transition_.IsRunning() && heading_ == heading; }
 
     void OnCreate() override {
         const engine::SceneObject& self = this->gameObject();
@@ -153,4 +164,5 @@ private:
 
     GameStateSubscription subscription_;
     engine::RoutineHandle transition_;
+    Heading heading_ = Heading::In;
 };

@@ -19,6 +19,7 @@
 #include "platform/time.h"
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"  // state names in failure messages
@@ -148,6 +149,48 @@ TEST_F(ShippedMainScene, TapsLeadFromTheMenuThroughSettingsAndALevelIntoTheNext)
     Settle();
     EXPECT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
     EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 3");
+}
+
+// The tap that starts a reloaded level fades the menu out and the game in like any other tap.
+TEST_F(ShippedMainScene, AfterASettingsReloadTheTapFadesLikeAnyOther) {
+    auto alphaOf = [this](const std::string& screen) {
+        return Find(screen).GetComponent<engine::CanvasGroup>()->alpha;
+    };
+    // The alpha of the in-game screen over the frames after a tap on the menu.
+    auto fadeAfterTap = [&] {
+        const engine::Vec2 at = Find("MainMenu/Contents/MainMenuTap")
+                                    .GetComponent<engine::RectTransform>()
+                                    ->screenRect()
+                                    .center();
+        script.Tap(engine::Time::frameCount() + 1, at);
+        std::vector<float> alphas;
+        for (int frame = 0; frame < 20; ++frame) {
+            scene.Step(kFrame);
+            alphas.push_back(alphaOf("InGame"));
+            if (frame == 3) EXPECT_GT(alphaOf("MainMenu"), 0) << "the menu fades out";
+        }
+        return alphas;
+    };
+    const std::vector<float> first = fadeAfterTap();
+    EXPECT_EQ(State(), GameState::Gameplay);
+    ASSERT_GT(first[3], 0);
+    ASSERT_LT(first[3], 1) << "the shipped rules fade the game in";
+
+    Spawner::TargetReachedEvent.Raise(nullptr);
+    Settle();
+    Tap("LevelComplete/Contents/NextLevelButton");
+    Settle();
+    Tap("MainMenu/Contents/SettingsButton");
+    Settle();
+    Tap("Settings/Contents/Panel/DecrementLevelButton");
+    const int loadsBefore = loadCount;
+    Tap("Settings/Contents/Panel/CloseButton");
+    ASSERT_EQ(loadCount, loadsBefore + 1) << "closing the settings reloads the level";
+    Settle();
+    ASSERT_EQ(State(), GameState::MainMenu);
+
+    EXPECT_EQ(fadeAfterTap(), first);
+    EXPECT_EQ(State(), GameState::Gameplay);
 }
 
 }  // namespace
