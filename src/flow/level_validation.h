@@ -1,7 +1,8 @@
 #pragma once
 // The limits a level must keep for the board to be built from it: every value index (board,
 // player values, target) names one of the 11 values 2 to 2048, the board holds 1 to 26 balls
-// (one letter each), and no empty column stands between filled ones.
+// (one letter each), no empty column stands between filled ones, and the shot limit is not
+// negative.
 #include <string>
 
 class Level;

@@ -29,9 +29,10 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Runs mergeshot headless on a fresh data folder and reads its state dump.
-    PlayResult Play(const std::string& arguments) {
+    PlayResult Play(const std::string& arguments, const std::string& savedPrefs = "") {
         std::filesystem::path data = dir_ / ("data" + std::to_string(runs_++));
         std::filesystem::create_directories(data);
+        if (!savedPrefs.empty()) std::ofstream(data / "prefs.json") << savedPrefs;
         std::string stateFile = (data / "state.json").string();
         std::string command = std::string(MERGESHOT_BINARY) + " --headless --data-dir " + data.string() +
                               " --state-out " + stateFile + " " + arguments + " 2>&1";
@@ -73,6 +74,44 @@ TEST_F(HeadlessPlayTest, TheBotWinsEveryShippedLevelInASensibleNumberOfShots) {
     // The run stops on the twentieth level's completion, before the bot moves on.
     EXPECT_EQ(run.state["gameState"], "LevelComplete");
     EXPECT_EQ(run.state["level"]["name"], "Level 20");
+}
+
+// The limits leave a player with the bot's perfect timing room on every level, whatever the draws.
+TEST_F(HeadlessPlayTest, TheBotWinsEveryShippedLevelWithinItsShotLimitOnEverySeedTried) {
+    for (int seed = 1; seed <= 10; ++seed) {
+        PlayResult run = Play("--autoplay --levels 20 --seed " + std::to_string(seed));
+        EXPECT_EQ(run.state["levelsCompleted"], 20)
+            << "seed " << seed << " ended in " << run.state["gameState"] << " on " << run.state["level"];
+    }
+}
+
+// Four shots over the board on the fourth level, which allows four: the level is failed, and
+// the retry button brings it back with its shots.
+TEST_F(HeadlessPlayTest, RunningOutOfShotsFailsTheLevelAndRetryStartsItAgain) {
+    const std::string input = Write("misses.json", R"([
+        {"frame": 30, "type": "down"}, {"frame": 31, "type": "up"},
+        {"frame": 34, "type": "down"}, {"frame": 35, "type": "up"},
+        {"frame": 80, "type": "down"}, {"frame": 81, "type": "up"},
+        {"frame": 126, "type": "down"}, {"frame": 127, "type": "up"},
+        {"frame": 172, "type": "down"}, {"frame": 173, "type": "up"},
+        {"frame": 330, "type": "down", "x": 540, "y": 691}, {"frame": 331, "type": "up"}])");
+    const std::string fourthLevel = R"({"LevelIndex": 3})";
+    PlayResult lastShot = Play("--seed 1 --frames 200 --input " + input, fourthLevel);
+    ASSERT_EQ(lastShot.exitCode, 0) << lastShot.output;
+    ASSERT_EQ(lastShot.state["level"]["name"], "Level 4");
+    EXPECT_EQ(lastShot.state["level"]["shotLimit"], 4);
+    EXPECT_EQ(lastShot.state["level"]["shotsLeft"], 0);
+    EXPECT_EQ(lastShot.state["gameState"], "Gameplay") << "the last shot is still in the air";
+
+    PlayResult failed = Play("--seed 1 --frames 300 --input " + input, fourthLevel);
+    EXPECT_EQ(failed.state["gameState"], "LevelFailed");
+    EXPECT_EQ(failed.state["player"]["active"], false);
+
+    PlayResult retried = Play("--seed 1 --frames 340 --input " + input, fourthLevel);
+    EXPECT_EQ(retried.state["gameState"], "MainMenu");
+    EXPECT_EQ(retried.state["level"]["name"], "Level 4");
+    EXPECT_EQ(retried.state["level"]["shotsLeft"], 4);
+    EXPECT_EQ(retried.state["prefs"]["LevelIndex"], 3);
 }
 
 TEST_F(HeadlessPlayTest, TheSameSeedPlaysTheSameGame) {

@@ -184,6 +184,7 @@ TEST_F(LevelManagerTest, LevelDataOutsideTheLimitsIsReportedAndNotLoaded) {
          "Assets/Resources",
          {"\"bad/table value\"", "info.table[1].column[1] is 12", "0-10"}},
         {"player value", {"bad+player value.json"}, 0, 0, "Assets/Resources", {"playerValues[1] is -1"}},
+        {"shot limit", {"bad+shot limit.json"}, 0, 0, "Assets/Resources", {"shotLimit is -3"}},
         {"too many balls", {"bad+too many.json"}, 0, 0, "Assets/Resources", {"holds 27 balls", "26"}},
         {"empty board", {"bad+empty board.json"}, 0, 0, "Assets/Resources", {"info.table holds no ball"}},
         {"hole", {"bad+hole.json"}, 0, 0, "Assets/Resources", {"info.table[1] is an empty column"}},
