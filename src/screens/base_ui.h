@@ -42,10 +42,14 @@ public:
     // Shows the screen: faded in when a rule names the change, else at once.
     virtual void Activate(GameStateChange change) {
         if (const BlendSetting* blend = FindSceneBlend(change)) {
-            SetContentsActive(true);
-            SetBlocksRaycasts(true);
-            // The fade's first step, taken right here, puts alpha at 0.
-            StartTransition(Fade(0, 1, blend->duration, nullptr), Heading::In);
+            if (blend->delay > 0) {
+                // Hidden until the rule's moment, so the game is seen first (the winning ball).
+                DeactivateImmediate();
+                StartTransition(DoDelayedAction(blend->delay, [this, d = blend->duration] { FadeIn(d); }),
+                                Heading::In);
+                return;
+            }
+            FadeIn(blend->duration);
             return;
         }
         if (Transitioning(Heading::In)) return;
@@ -58,10 +62,14 @@ public:
     virtual void Deactivate(GameStateChange change) {
         if (Contains(activeState, change.from)) {
             if (const BlendSetting* blend = FindSceneBlend(change)) {
-                // No new presses on a screen on its way out.
+                // No new presses on a screen on its way out; it stays in view through the delay.
                 SetBlocksRaycasts(false);
-                StartTransition(Fade(1, 0, blend->duration, [this] { SetContentsActive(false); }),
-                                Heading::Out);
+                if (blend->delay > 0)
+                    StartTransition(
+                        DoDelayedAction(blend->delay, [this, d = blend->duration] { FadeOut(d); }),
+                        Heading::Out);
+                else
+                    FadeOut(blend->duration);
                 return;
             }
         }
@@ -133,6 +141,16 @@ protected:
     }
 
 private:
+    void FadeIn(float duration) {
+        SetContentsActive(true);
+        SetBlocksRaycasts(true);
+        // The fade's first step, taken right here, puts alpha at 0.
+        StartTransition(Fade(0, 1, duration, nullptr), Heading::In);
+    }
+    void FadeOut(float duration) {
+        StartTransition(Fade(1, 0, duration, [this] { SetContentsActive(false); }), Heading::Out);
+    }
+
     void OnGameStateChanged(GameStateChange change) {
         if (Contains(activeState, change.to))
             Activate(change);

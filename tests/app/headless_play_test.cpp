@@ -94,7 +94,7 @@ TEST_F(HeadlessPlayTest, RunningOutOfShotsFailsTheLevelAndRetryStartsItAgain) {
         {"frame": 80, "type": "down"}, {"frame": 81, "type": "up"},
         {"frame": 126, "type": "down"}, {"frame": 127, "type": "up"},
         {"frame": 172, "type": "down"}, {"frame": 173, "type": "up"},
-        {"frame": 330, "type": "down", "x": 540, "y": 691}, {"frame": 331, "type": "up"}])");
+        {"frame": 330, "type": "down", "x": 540, "y": 326}, {"frame": 331, "type": "up"}])");
     const std::string fourthLevel = R"({"LevelIndex": 3})";
     PlayResult lastShot = Play("--seed 1 --frames 200 --input " + input, fourthLevel);
     ASSERT_EQ(lastShot.exitCode, 0) << lastShot.output;

@@ -176,6 +176,35 @@ TEST_F(ScreenFramework, AChangeThatConfirmsWhereAScreenIsHeadingLeavesItsFadeRun
     EXPECT_EQ(LookOf(game), kShown);
 }
 
+// A rule's delay holds the change's fades back: the screen coming in stays hidden, the one going
+// out stays in view without taking presses, then both fade over the rule's duration.
+TEST_F(ScreenFramework, ARulesDelayHoldsBothFadesBack) {
+    InGameUI& game = AddScreen<InGameUI>("Game");
+    LevelCompleteUI& complete = AddScreen<LevelCompleteUI>("Complete");
+    BlendSetting win{GameState::Gameplay, GameState::LevelComplete, 2 * kFrame};
+    win.delay = 3 * kFrame;
+    AddUIManager({win});
+    GameStateManager& states = StartGame();
+    states.SetGameState(GameState::Gameplay);
+    ASSERT_EQ(LookOf(game), kShown);
+
+    states.SetGameState(GameState::LevelComplete);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(LookOf(complete), kHidden);
+        EXPECT_EQ(LookOf(game), (Look{true, 1, false}));
+        scene.Step(kFrame);
+    }
+    EXPECT_EQ(LookOf(complete), (Look{true, 0, true})) << "the fades begin once the delay is over";
+    EXPECT_EQ(LookOf(game), (Look{true, 1, false}));
+    scene.Step(kFrame);
+    EXPECT_EQ(LookOf(complete), (Look{true, 0.5f, true}));
+    EXPECT_EQ(LookOf(game), (Look{true, 0.5f, false}));
+    scene.Step(kFrame);
+    EXPECT_EQ(LookOf(complete), kShown);
+    EXPECT_EQ(LookOf(game), kHidden);
+}
+
 TEST_F(ScreenFramework, EditorDefaultsGiveEachScreenItsOwnCanvasGroupAndItsState) {
     engine::SceneObject& object = scene.CreateObject("Screens");
     const engine::CanvasGroup& existing = object.AddComponent<engine::CanvasGroup>();
