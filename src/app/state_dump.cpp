@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "player/player_controller.h"
+#include "player/shot_limit.h"
 
 nlohmann::ordered_json DumpState() {
     nlohmann::ordered_json state;
@@ -32,6 +33,11 @@ nlohmann::ordered_json DumpState() {
                 level["targetValue"] =
                     Spawner::IndexToValue.at(static_cast<std::size_t>(spawner->spawnInfo.target));
             }
+            if (engine::Scene* scene = engine::Scene::Current())
+                if (const ShotLimit* shots = scene->FindFirst<ShotLimit>()) {
+                    level["shotLimit"] = shots->limit();
+                    if (shots->shotsLeft) level["shotsLeft"] = shots->shotsLeft->Value();
+                }
             state["level"] = level;
         }
     }

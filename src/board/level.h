@@ -28,8 +28,10 @@ public:
     // Consumed from the front as the player uses them, so the list shrinks during play.
     std::vector<int> playerValues;
     SpawnRequestInfo info;
+    // The shots the level allows before it is failed; 0 for no limit.
+    int shotLimit = 0;
 
     void Describe(engine::Fields& f) override {
-        f("manualValues", manualValues)("playerValues", playerValues)("info", info);
+        f("manualValues", manualValues)("playerValues", playerValues)("info", info)("shotLimit", shotLimit);
     }
 };

@@ -45,5 +45,8 @@ std::string FindLevelProblem(const Level& level) {
     for (std::size_t i = 0; i < level.playerValues.size(); ++i)
         if (!IsValueIndex(level.playerValues[i]))
             return OutsideValues("playerValues[" + std::to_string(i) + "]", level.playerValues[i]);
+    if (level.shotLimit < 0)
+        return "shotLimit is " + std::to_string(level.shotLimit) +
+               "; it is 0 for no limit or the shots allowed";
     return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The limits a level must keep for the board to be built from it: every value index (board,
-// player values, target) names one of the 11 values 2 to 2048, and the board holds 1 to 26 balls
-// (one letter each). Empty columns are allowed anywhere.
+// player values, target) names one of the 11 values 2 to 2048, the board holds 1 to 26 balls
+// (one letter each) and the shot limit is not negative. Empty columns are allowed anywhere.
 #include <string>
 
 class Level;

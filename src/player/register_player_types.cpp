@@ -7,6 +7,7 @@
 #include "player/jump_parameters.h"
 #include "player/player_controller.h"
 #include "player/recoil_state.h"
+#include "player/shot_limit.h"
 
 void RegisterPlayerTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<FSM::PlayerController>("PlayerController");
@@ -16,4 +17,5 @@ void RegisterPlayerTypes(engine::TypeRegistry& registry) {
     registry.RegisterAsset<FSM::AttackState>("AttackState");
     registry.RegisterAsset<FSM::RecoilState>("RecoilState");
     registry.RegisterAsset<FSM::JumpParameters>("JumpParameters");
+    registry.RegisterComponent<ShotLimit>("ShotLimit");
 }

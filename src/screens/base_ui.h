@@ -10,7 +10,9 @@
 //
 // A change of state takes over from a fade still under way on the screen: left running, a
 // fade-out would switch off at its end a screen that has been shown again since (a menu opened
-// and closed within the fade would come back without its tap area).
+// and closed within the fade would come back without its tap area). A change without a rule that
+// only confirms where the screen is heading leaves the fade to finish: after a settings reload
+// the tap starts gameplay twice, and the second start must not cut the first one's fades.
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,29 +41,40 @@ public:
 
     // Shows the screen: faded in when a rule names the change, else at once.
     virtual void Activate(GameStateChange change) {
-        StopTransition();
         if (const BlendSetting* blend = FindSceneBlend(change)) {
-            SetContentsActive(true);
-            SetBlocksRaycasts(true);
-            // The fade's first step, taken right here, puts alpha at 0.
-            StartTransition(Fade(0, 1, blend->duration, nullptr));
+            if (blend->delay > 0) {
+                // Hidden until the rule's moment, so the game is seen first (the winning ball).
+                DeactivateImmediate();
+                StartTransition(DoDelayedAction(blend->delay, [this, d = blend->duration] { FadeIn(d); }),
+                                Heading::In);
+                return;
+            }
+            FadeIn(blend->duration);
             return;
         }
+        if (Transitioning(Heading::In)) return;
+        StopTransition();
         ActivateImmediate();
     }
 
     // Hides the screen. Only a screen that was showing fades out; one that was hidden already
     // stays hidden, whatever the rules say.
     virtual void Deactivate(GameStateChange change) {
-        StopTransition();
         if (Contains(activeState, change.from)) {
             if (const BlendSetting* blend = FindSceneBlend(change)) {
-                // No new presses on a screen on its way out.
+                // No new presses on a screen on its way out; it stays in view through the delay.
                 SetBlocksRaycasts(false);
-                StartTransition(Fade(1, 0, blend->duration, [this] { SetContentsActive(false); }));
+                if (blend->delay > 0)
+                    StartTransition(
+                        DoDelayedAction(blend->delay, [this, d = blend->duration] { FadeOut(d); }),
+                        Heading::Out);
+                else
+                    FadeOut(blend->duration);
                 return;
             }
         }
+        if (Transitioning(Heading::Out)) return;
+        StopTransition();
         DeactivateImmediate();
     }
 
@@ -103,12 +116,18 @@ public:
     }
 
 protected:
+    // Where a transition leaves the screen: shown or hidden by a fade, or shown later by a
+    // routine of the screen's own that then decides how.
+    enum class Heading { In, Out, Later };
+
     // The screen's one transition under way (a fade, or a delayed show), replacing the previous.
-    void StartTransition(engine::Routine routine) {
+    void StartTransition(engine::Routine routine, Heading heading) {
         StopTransition();
+        heading_ = heading;
         transition_ = this->StartRoutine(std::move(routine));
     }
     void StopTransition() { this->StopRoutine(transition_); }
+    bool Transitioning(Heading heading) const { return transition_.IsRunning() && heading_ == heading; }
 
     void OnCreate() override {
         const engine::SceneObject& self = this->gameObject();
@@ -122,6 +141,16 @@ protected:
     }
 
 private:
+    void FadeIn(float duration) {
+        SetContentsActive(true);
+        SetBlocksRaycasts(true);
+        // The fade's first step, taken right here, puts alpha at 0.
+        StartTransition(Fade(0, 1, duration, nullptr), Heading::In);
+    }
+    void FadeOut(float duration) {
+        StartTransition(Fade(1, 0, duration, [this] { SetContentsActive(false); }), Heading::Out);
+    }
+
     void OnGameStateChanged(GameStateChange change) {
         if (Contains(activeState, change.to))
             Activate(change);
@@ -153,4 +182,5 @@ private:
 
     GameStateSubscription subscription_;
     engine::RoutineHandle transition_;
+    Heading heading_ = Heading::In;
 };

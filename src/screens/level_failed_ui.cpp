@@ -6,7 +6,7 @@ void LevelFailedUI::Init() {
 
 void LevelFailedUI::Activate(GameStateChange change) {
     // A later change of state calls the show off.
-    StartTransition(DoDelayedAction(delay, [this, change] { BaseUI::Activate(change); }));
+    StartTransition(DoDelayedAction(delay, [this, change] { BaseUI::Activate(change); }), Heading::Later);
 }
 
 void LevelFailedUI::ApplyEditorDefaults() {

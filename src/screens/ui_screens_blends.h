@@ -1,6 +1,6 @@
 #pragma once
-// UIScreensBlends: which changes of game state fade the screens, and for how long. A rule names
-// one exact (from, to) pair; the first rule for a pair wins, and a change without a rule is
+// UIScreensBlends: which changes of game state fade the screens, when and for how long. A rule
+// names one exact (from, to) pair; the first rule for a pair wins, and a change without a rule is
 // applied at once.
 #include <vector>
 
@@ -12,8 +12,11 @@ struct BlendSetting {
     GameState from = GameState::None;
     GameState to = GameState::None;
     float duration = 0;  // seconds of game time
+    // Seconds of game time before the fades start: a screen coming in stays hidden until then,
+    // one going out stays in view (without taking presses).
+    float delay = 0;
 
-    void Describe(engine::Fields& f) { f("from", from)("to", to)("duration", duration); }
+    void Describe(engine::Fields& f) { f("from", from)("to", to)("duration", duration)("delay", delay); }
 };
 
 class UIScreensBlends : public engine::DataAsset {

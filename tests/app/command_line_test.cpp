@@ -94,9 +94,10 @@ TEST_F(CommandLineTest, AStoredLevelIndexPicksTheLevelAndLoopsOverTheTail) {
     Result r = RunMergeshot("--headless --frames 5 --data-dir " + DataDir() + " --state-out " + stateFile);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     nlohmann::json state = nlohmann::json::parse(std::ifstream(stateFile));
-    // Twenty levels, looping from the sixth: index 20 is the sixth level, second time round.
+    // Twenty levels, looping over the hard end from the fifteenth: index 20 is the fifteenth
+    // level, second time round.
     EXPECT_EQ(state["levelIndex"], 20);
-    EXPECT_EQ(state["level"]["name"], "Level 6");
+    EXPECT_EQ(state["level"]["name"], "Level 15");
     EXPECT_EQ(state["level"]["loop"], 2);
 }
 

@@ -79,6 +79,44 @@ TEST_F(HeadlessPlayTest, TheBotWinsEveryShippedLevelInASensibleNumberOfShots) {
     EXPECT_EQ(run.state["level"]["name"], "Level 20");
 }
 
+// The limits leave a player with the bot's perfect timing room on every level, whatever the draws.
+TEST_F(HeadlessPlayTest, TheBotWinsEveryShippedLevelWithinItsShotLimitOnEverySeedTried) {
+    for (int seed = 1; seed <= 10; ++seed) {
+        PlayResult run = Play("--autoplay --levels 20 --seed " + std::to_string(seed));
+        EXPECT_EQ(run.state["levelsCompleted"], 20)
+            << "seed " << seed << " ended in " << run.state["gameState"] << " on " << run.state["level"];
+    }
+}
+
+// Four shots over the board on the fourth level, which allows four: the level is failed, and
+// the retry button brings it back with its shots.
+TEST_F(HeadlessPlayTest, RunningOutOfShotsFailsTheLevelAndRetryStartsItAgain) {
+    const std::string input = Write("misses.json", R"([
+        {"frame": 30, "type": "down"}, {"frame": 31, "type": "up"},
+        {"frame": 34, "type": "down"}, {"frame": 35, "type": "up"},
+        {"frame": 80, "type": "down"}, {"frame": 81, "type": "up"},
+        {"frame": 126, "type": "down"}, {"frame": 127, "type": "up"},
+        {"frame": 172, "type": "down"}, {"frame": 173, "type": "up"},
+        {"frame": 330, "type": "down", "x": 540, "y": 326}, {"frame": 331, "type": "up"}])");
+    const std::string fourthLevel = R"({"LevelIndex": 3})";
+    PlayResult lastShot = Play("--seed 1 --frames 200 --input " + input, fourthLevel);
+    ASSERT_EQ(lastShot.exitCode, 0) << lastShot.output;
+    ASSERT_EQ(lastShot.state["level"]["name"], "Level 4");
+    EXPECT_EQ(lastShot.state["level"]["shotLimit"], 4);
+    EXPECT_EQ(lastShot.state["level"]["shotsLeft"], 0);
+    EXPECT_EQ(lastShot.state["gameState"], "Gameplay") << "the last shot is still in the air";
+
+    PlayResult failed = Play("--seed 1 --frames 300 --input " + input, fourthLevel);
+    EXPECT_EQ(failed.state["gameState"], "LevelFailed");
+    EXPECT_EQ(failed.state["player"]["active"], false);
+
+    PlayResult retried = Play("--seed 1 --frames 340 --input " + input, fourthLevel);
+    EXPECT_EQ(retried.state["gameState"], "MainMenu");
+    EXPECT_EQ(retried.state["level"]["name"], "Level 4");
+    EXPECT_EQ(retried.state["level"]["shotsLeft"], 4);
+    EXPECT_EQ(retried.state["prefs"]["LevelIndex"], 3);
+}
+
 TEST_F(HeadlessPlayTest, TheSameSeedPlaysTheSameGame) {
     PlayResult first = Play("--autoplay --levels 5 --seed 11");
     PlayResult second = Play("--autoplay --levels 5 --seed 11");
@@ -143,8 +181,9 @@ TEST_F(HeadlessPlayTest, AnySavedProgressPlaysOn) {
         {R"({"LevelIndex": 1e999})",                    "Level 1", true},
         {R"({"LevelIndex": -5})",                       "Level 1", false},
         {R"({"LevelIndex": 3, "VibroEnabled": true})",  "Level 4", true},
-        {R"({"LevelIndex": 2147483646})",               "Level 7", false},
-        {R"({"LevelIndex": 2147483647})",               "Level 8", false},
+        // the loop goes over levels 15 to 20: 14 + (index - 14) % 6
+        {R"({"LevelIndex": 2147483646})",               "Level 19", false},
+        {R"({"LevelIndex": 2147483647})",               "Level 20", false},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -166,6 +166,7 @@ TEST_F(LevelManagerTest, LevelDataOutsideTheLimitsIsReportedAndNotLoaded) {
         {"target",                  {"bad+target.json"},          0,  "Assets/Resources", {"\"bad/target\"", "info.target is 11"}},
         {"table value",             {"bad+table value.json"},     0,  "Assets/Resources", {"\"bad/table value\"", "info.table[1].column[1] is 12", "0-10"}},
         {"player value",            {"bad+player value.json"},    0,  "Assets/Resources", {"playerValues[1] is -1"}},
+        {"shot limit",              {"bad+shot limit.json"},      0,  "Assets/Resources", {"shotLimit is -3"}},
         {"too many balls",          {"bad+too many.json"},        0,  "Assets/Resources", {"holds 27 balls", "26"}},
         {"empty board",             {"bad+empty board.json"},     0,  "Assets/Resources", {"info.table holds no ball"}},
     };

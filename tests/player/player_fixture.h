@@ -66,10 +66,12 @@ protected:
 
     // Replaces the current level by one carrying `table`, as the level manager does: the old
     // level object goes first, then the load is announced.
-    Level& LoadLevel(const Table& table, std::vector<int> playerValues = {}, int target = 10) {
+    Level& LoadLevel(const Table& table, std::vector<int> playerValues = {}, int target = 10,
+                     int shotLimit = 0) {
         if (level) engine::DestroyImmediate(&level->gameObject());
         level = &scene.CreateObject("Level").AddComponent<Level>();
         level->info.target = target;
+        level->shotLimit = shotLimit;
         for (const std::vector<int>& column : table) level->info.table.push_back({column});
         level->manualValues = !playerValues.empty();
         level->playerValues = std::move(playerValues);

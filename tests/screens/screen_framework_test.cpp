@@ -149,6 +149,62 @@ TEST_F(ScreenFramework, AChangeMidFadeTakesOverFromTheFadeUnderWay) {
     EXPECT_EQ(LookOf(settings), kHidden);
 }
 
+// After a settings reload one tap completes two waits for it, and gameplay starts twice in one
+// frame: the second start, which no rule names, must leave the first one's fades to finish.
+TEST_F(ScreenFramework, AChangeThatConfirmsWhereAScreenIsHeadingLeavesItsFadeRunning) {
+    MainMenuUI& menu = AddScreen<MainMenuUI>("Menu");
+    InGameUI& game = AddScreen<InGameUI>("Game");
+    LevelCompleteUI& complete = AddScreen<LevelCompleteUI>("Complete");
+    AddUIManager({{GameState::MainMenu, GameState::Gameplay, 4 * kFrame}});
+    GameStateManager& states = StartGame();
+
+    states.SetGameState(GameState::Gameplay);
+    states.SetGameState(GameState::Gameplay);
+    const float fadeIn[] = {0, 0.25f, 0.5f, 0.75f};
+    for (float alpha : fadeIn) {
+        EXPECT_EQ(LookOf(menu), (Look{true, 1 - alpha, false})) << "at " << alpha;
+        EXPECT_EQ(LookOf(game), (Look{true, alpha, true})) << "at " << alpha;
+        scene.Step(kFrame);
+    }
+    EXPECT_EQ(LookOf(menu), kHidden);
+    EXPECT_EQ(LookOf(game), kShown);
+    EXPECT_EQ(LookOf(complete), kHidden);
+
+    // With nothing under way the same change changes nothing either.
+    states.SetGameState(GameState::Gameplay);
+    EXPECT_EQ(LookOf(menu), kHidden);
+    EXPECT_EQ(LookOf(game), kShown);
+}
+
+// A rule's delay holds the change's fades back: the screen coming in stays hidden, the one going
+// out stays in view without taking presses, then both fade over the rule's duration.
+TEST_F(ScreenFramework, ARulesDelayHoldsBothFadesBack) {
+    InGameUI& game = AddScreen<InGameUI>("Game");
+    LevelCompleteUI& complete = AddScreen<LevelCompleteUI>("Complete");
+    BlendSetting win{GameState::Gameplay, GameState::LevelComplete, 2 * kFrame};
+    win.delay = 3 * kFrame;
+    AddUIManager({win});
+    GameStateManager& states = StartGame();
+    states.SetGameState(GameState::Gameplay);
+    ASSERT_EQ(LookOf(game), kShown);
+
+    states.SetGameState(GameState::LevelComplete);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(LookOf(complete), kHidden);
+        EXPECT_EQ(LookOf(game), (Look{true, 1, false}));
+        scene.Step(kFrame);
+    }
+    EXPECT_EQ(LookOf(complete), (Look{true, 0, true})) << "the fades begin once the delay is over";
+    EXPECT_EQ(LookOf(game), (Look{true, 1, false}));
+    scene.Step(kFrame);
+    EXPECT_EQ(LookOf(complete), (Look{true, 0.5f, true}));
+    EXPECT_EQ(LookOf(game), (Look{true, 0.5f, false}));
+    scene.Step(kFrame);
+    EXPECT_EQ(LookOf(complete), kShown);
+    EXPECT_EQ(LookOf(game), kHidden);
+}
+
 TEST_F(ScreenFramework, EditorDefaultsGiveEachScreenItsOwnCanvasGroupAndItsState) {
     engine::SceneObject& object = scene.CreateObject("Screens");
     const engine::CanvasGroup& existing = object.AddComponent<engine::CanvasGroup>();

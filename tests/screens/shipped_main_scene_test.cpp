@@ -15,11 +15,13 @@
 #include "platform/asset.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "platform/render/camera.h"
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/time.h"
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"  // state names in failure messages
@@ -75,7 +77,8 @@ protected:
         script.Tap(engine::Time::frameCount() + 1, at);
         scene.Run(2, kFrame);
     }
-    void Settle() { scene.Run(30, kFrame); }
+    // Long enough for the slowest rule: the win's beat and fade.
+    void Settle() { scene.Run(90, kFrame); }
     GameState State() { return GameStateManagerBase::Instance()->GameState(); }
 
     std::filesystem::path prefsDir;
@@ -163,6 +166,97 @@ TEST_F(ShippedMainScene, TapsLeadFromTheMenuThroughSettingsAndALevelIntoTheNext)
     Settle();
     EXPECT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
     EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 3");
+}
+
+// The target is reached: the game is in LevelComplete at once, but the winning board stays in
+// full view for a beat before the level-complete screen comes in.
+TEST_F(ShippedMainScene, TheWinningBoardIsShownForABeatBeforeTheLevelCompleteScreen) {
+    Tap("MainMenu/Contents/MainMenuTap");
+    Settle();
+    Spawner::TargetReachedEvent.Raise(nullptr);
+    EXPECT_EQ(State(), GameState::LevelComplete);
+    auto* screen = Find("LevelComplete").GetComponent<engine::CanvasGroup>();
+    int hiddenFrames = 0;
+    while (!Showing("LevelComplete") && hiddenFrames < 600) {
+        EXPECT_EQ(screen->alpha, 0);
+        scene.Step(kFrame);
+        ++hiddenFrames;
+    }
+    EXPECT_GE(hiddenFrames, 50) << "about a second of the board alone";
+    EXPECT_LE(hiddenFrames, 80);
+    scene.Run(30, kFrame);
+    EXPECT_EQ(screen->alpha, 1);
+    EXPECT_EQ(ScreensShowing(), std::vector<std::string>{"LevelComplete"});
+}
+
+// On every shipped board and both phone shapes, the buttons of the end screens leave the board
+// in sight: a player reaches for them without covering the balls.
+TEST_F(ShippedMainScene, TheEndScreensButtonsStayClearOfEveryShippedBoard) {
+    LevelManagerBase& levels = *LevelManagerBase::Instance();
+    const engine::Camera& camera = *engine::Camera::main();
+    for (engine::Vec2 screen : {engine::Vec2{1080, 1920}, engine::Vec2{1080, 2400}}) {
+        engine::Input::SetScreenSize(screen);
+        for (int index = 0; index < levels.LevelCount(); ++index) {
+            levels.SetLevelIndex(index);
+            levels.LoadLevel();
+            ASSERT_TRUE(levels.LevelLoaded());
+            for (const char* button :
+                 {"LevelComplete/Contents/NextLevelButton", "LevelFailed/Contents/RetryButton"}) {
+                const engine::Rect rect = Find(button).GetComponent<engine::RectTransform>()->screenRect();
+                for (const engine::Ref<Ball>& ball : Spawner::Instance()->balls) {
+                    const engine::Vec3 centre = ball->transform().position();
+                    const engine::Vec2 at(camera.WorldToScreenPoint(centre));
+                    const engine::Vec2 top(camera.WorldToScreenPoint(centre + engine::Vec3(0, 0.5f, 0)));
+                    const float radius = glm::length(top - at);
+                    EXPECT_GT(at.y - radius, rect.min.y + rect.size.y)
+                        << button << " covers " << ball->gameObject().name() << " of level " << index + 1
+                        << " on " << screen.y;
+                }
+            }
+        }
+    }
+}
+
+// The tap that starts a reloaded level fades the menu out and the game in like any other tap.
+TEST_F(ShippedMainScene, AfterASettingsReloadTheTapFadesLikeAnyOther) {
+    auto alphaOf = [this](const std::string& screen) {
+        return Find(screen).GetComponent<engine::CanvasGroup>()->alpha;
+    };
+    // The alpha of the in-game screen over the frames after a tap on the menu.
+    auto fadeAfterTap = [&] {
+        const engine::Vec2 at = Find("MainMenu/Contents/MainMenuTap")
+                                    .GetComponent<engine::RectTransform>()
+                                    ->screenRect()
+                                    .center();
+        script.Tap(engine::Time::frameCount() + 1, at);
+        std::vector<float> alphas;
+        for (int frame = 0; frame < 20; ++frame) {
+            scene.Step(kFrame);
+            alphas.push_back(alphaOf("InGame"));
+            if (frame == 3) EXPECT_GT(alphaOf("MainMenu"), 0) << "the menu fades out";
+        }
+        return alphas;
+    };
+    const std::vector<float> first = fadeAfterTap();
+    EXPECT_EQ(State(), GameState::Gameplay);
+    ASSERT_GT(first[3], 0);
+    ASSERT_LT(first[3], 1) << "the shipped rules fade the game in";
+
+    Spawner::TargetReachedEvent.Raise(nullptr);
+    Settle();
+    Tap("LevelComplete/Contents/NextLevelButton");
+    Settle();
+    Tap("MainMenu/Contents/SettingsButton");
+    Settle();
+    Tap("Settings/Contents/Panel/DecrementLevelButton");
+    const int loadsBefore = loadCount;
+    Tap("Settings/Contents/Panel/CloseButton");
+    ASSERT_EQ(loadCount, loadsBefore + 1) << "closing the settings reloads the level";
+    Settle();
+    ASSERT_EQ(State(), GameState::MainMenu);
+
+    EXPECT_EQ(fadeAfterTap(), first);
+    EXPECT_EQ(State(), GameState::Gameplay);
 }
 
 }  // namespace

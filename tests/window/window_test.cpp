@@ -457,26 +457,33 @@ TEST_F(WindowTest, TheFirstBallOfTheNextLevelShowsItsOwnValue) {
         changed = before > 0 && loads > before && probe.PlayerBall()->index != lastValue;
     }
     ASSERT_TRUE(changed) << "the bot never reached a level whose first ball differs from the last";
-    probe.RunTo(probe.frames() + 2);
+    // Once the screens of the level change have faded off it, before the ball is shot.
+    int shots = 0;
+    engine::Connection shot = FSM::PlayerController::PlayerShotEvent.Connect([&] { ++shots; });
     const Ball& ball = *probe.PlayerBall();
+    const int firstValue = ball.index;
+    auto ballAt = [&] { return probe.Project(ball.transform().position() + probe.cameraUp() * 0.3f); };
+    for (int wait = 0; wait < 120 && probe.UiCovers(ballAt()); ++wait) probe.RunTo(probe.frames() + 1);
+    ASSERT_EQ(shots, 0) << "the ball was shot before the screens cleared it";
+    ASSERT_EQ(ball.index, firstValue);
     const int frame = probe.frames();
 
     const std::string input = Write("bot.json", recorded.script());
     RunResult run = Play("--seed 1 --input " + input + " --frames " + std::to_string(frame) +
                          " --screenshot " + std::to_string(frame) + ":" + Path("next.png"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const Screenshot shot = Screenshot::Load(Path("next.png"));
-    ASSERT_EQ(shot.width, 540);
+    const Screenshot next = Screenshot::Load(Path("next.png"));
+    ASSERT_EQ(next.width, 540);
     const std::shared_ptr<engine::Material>& body =
         Spawner::Instance()->parameters->ballMaterials.at(static_cast<std::size_t>(ball.index));
-    const Vec2 at = probe.Project(ball.transform().position() + probe.cameraUp() * 0.3f);
+    const Vec2 at = ballAt();
     ASSERT_FALSE(probe.UiCovers(at)) << "the player's ball is under the UI at frame " << frame;
     // The lit ball's highlight may lift the body a little above its base colour.
-    EXPECT_TRUE(Between(shot.At(at), body->GetColor("_SColor"), body->GetColor("_BaseColor"), 16))
-        << "the player's ball of index " << ball.index << " shows " << shot.At(at) << " at frame " << frame;
+    EXPECT_TRUE(Between(next.At(at), body->GetColor("_SColor"), body->GetColor("_BaseColor"), 16))
+        << "the player's ball of index " << ball.index << " shows " << next.At(at) << " at frame " << frame;
     const std::shared_ptr<engine::Material>& previous =
         Spawner::Instance()->parameters->ballMaterials.at(static_cast<std::size_t>(lastValue));
-    EXPECT_FALSE(Between(shot.At(at), previous->GetColor("_SColor"), previous->GetColor("_BaseColor"), 16))
+    EXPECT_FALSE(Between(next.At(at), previous->GetColor("_SColor"), previous->GetColor("_BaseColor"), 16))
         << "the player's ball still wears the colour of index " << lastValue;
 }
 
