@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "flow/game_state.h"
 #include "flow/game_state_subscription.h"
@@ -26,6 +27,7 @@
 #include "platform/time.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "screens/text_from_variable.h"
 #include "screens/ui_manager.h"
 
 template <class T>
@@ -40,6 +42,7 @@ public:
     // Shows the screen: faded in when a rule names the change, else at once.
     virtual void Activate(GameStateChange change) {
         StopTransition();
+        HoldTexts(false);
         if (const BlendSetting* blend = FindSceneBlend(change)) {
             SetContentsActive(true);
             SetBlocksRaycasts(true);
@@ -56,8 +59,10 @@ public:
         StopTransition();
         if (Contains(activeState, change.from)) {
             if (const BlendSetting* blend = FindSceneBlend(change)) {
-                // No new presses on a screen on its way out.
+                // No new presses on a screen on its way out, and no new values either: what it
+                // says as it fades is what it said when it was left.
                 SetBlocksRaycasts(false);
+                HoldTexts(true);
                 StartTransition(Fade(1, 0, blend->duration, [this] { SetContentsActive(false); }));
                 return;
             }
@@ -141,6 +146,12 @@ private:
         SetAlpha(0);
     }
 
+    void HoldTexts(bool held) {
+        if (!contents) return;
+        texts_.clear();
+        contents->GetComponentsInChildren(texts_, true);
+        for (TextFromVariable* text : texts_) text->Hold(held);
+    }
     void SetContentsActive(bool active) {
         if (contents) contents->SetActive(active);
     }
@@ -153,4 +164,5 @@ private:
 
     GameStateSubscription subscription_;
     engine::RoutineHandle transition_;
+    std::vector<TextFromVariable*> texts_;
 };

@@ -57,6 +57,17 @@ void TextFromVariable::OnDestroy() {
     if (floatVariable) floatVariable->ValueChangedEvent.Remove<&TextFromVariable::ShowFloat>(this);
 }
 
+void TextFromVariable::Hold(bool held) {
+    if (held_ == held) return;
+    held_ = held;
+    if (held_) return;
+    if (isInt() ? !intVariable : !floatVariable) return;
+    if (isInt())
+        ShowInt(intVariable->Value());
+    else
+        ShowFloat(floatVariable->Value());
+}
+
 void TextFromVariable::ShowInt(int value) {
     BeginText();
     fmt::format_to(std::back_inserter(buffer_), "{}", useOffset ? value + offset : value);
@@ -76,5 +87,5 @@ void TextFromVariable::BeginText() {
 
 void TextFromVariable::EndText() {
     if (addedText == AddedText::After) buffer_ += textToAdd;
-    if (text) text->text = buffer_;
+    if (text && !held_) text->text = buffer_;
 }
