@@ -16,9 +16,12 @@
 #include <memory>
 
 #include "app/game.h"
+#include "flow/game_state_manager_base.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
+#include "platform/time.h"
 
 namespace {
 
@@ -29,9 +32,6 @@ constexpr const char* kFullBoard = R"({"name": "Level 1", "components": [{"type"
     {"column": [0, 1, 2, 3, 4]}, {"column": [5, 6, 7, 8, 9]}, {"column": [10, 0, 1, 2]},
     {"column": [3, 4, 5, 6]}, {"column": [7, 8, 9, 10]}, {"column": [1, 3, 5, 7]}]}}]})";
 
-// The menu's tap, so that the frames measured are frames of play.
-constexpr const char* kTap = R"([{"frame": 5, "type": "down"}, {"frame": 6, "type": "up"}])";
-
 void BM_RenderFullBoardWindowed(benchmark::State& state) {
     if (!engine::Window::CanOpen()) {
         state.SkipWithError("no display with OpenGL 3.3 (run under xvfb-run)");
@@ -41,21 +41,28 @@ void BM_RenderFullBoardWindowed(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("mergeshot-render-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "resources");
     std::ofstream(dir / "resources" / "Level 1.json") << kFullBoard;
-    std::ofstream(dir / "tap.json") << kTap;
     engine::Log::SetConsoleEnabled(false);
     {
         engine::Window window({1080, 1920}, "mergeshot render bench");
         AppOptions options;
         options.resourcesDir = (dir / "resources").string();
         options.dataDir = (dir / "data").string();
-        options.inputFile = (dir / "tap.json").string();
         options.seed = 1;
         if (const char* assets = std::getenv("MERGESHOT_BENCH_ASSETS")) options.assetsDir = assets;
         options.screenWidth = window.drawableSize().x;
         options.screenHeight = window.drawableSize().y;
         auto game = std::make_unique<Game>(options);
+        // The menu's tap, so that the frames measured are frames of play. The clock counts on
+        // across the runs the library makes of this function, so the tap is set from now.
+        engine::ScriptedInput tap;
+        tap.Tap(engine::Time::frameCount() + 30, engine::Input::screenSize() * 0.5f);
+        engine::Input::SetSource(&tap);
         // The game settles into play (the menu faded out, the player hopping) before the clock runs.
         for (int frame = 0; frame < 120; ++frame) game->Step();
+        if (GameStateManagerBase::Instance()->GameState() != GameState::Gameplay) {
+            state.SkipWithError("the menu's tap did not start play");
+            return;
+        }
         engine::Renderer& renderer = game->scene().Service<engine::Renderer>();
         for (auto _ : state) {
             renderer.OnRenderStage();
@@ -63,6 +70,7 @@ void BM_RenderFullBoardWindowed(benchmark::State& state) {
         }
         state.counters["pixels"] = static_cast<double>(window.drawableSize().x) * window.drawableSize().y;
         game.reset();
+        engine::Input::SetSource(nullptr);
     }
     std::filesystem::remove_all(dir);
 }

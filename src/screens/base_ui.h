@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "flow/game_state.h"
 #include "flow/game_state_subscription.h"
@@ -28,6 +29,7 @@
 #include "platform/time.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "screens/text_from_variable.h"
 #include "screens/ui_manager.h"
 
 template <class T>
@@ -41,6 +43,7 @@ public:
 
     // Shows the screen: faded in when a rule names the change, else at once.
     virtual void Activate(GameStateChange change) {
+        HoldTexts(false);
         if (const BlendSetting* blend = FindSceneBlend(change)) {
             if (blend->delay > 0) {
                 // Hidden until the rule's moment, so the game is seen first (the winning ball).
@@ -64,6 +67,8 @@ public:
             if (const BlendSetting* blend = FindSceneBlend(change)) {
                 // No new presses on a screen on its way out; it stays in view through the delay.
                 SetBlocksRaycasts(false);
+                // What it says as it fades is what it said when it was left.
+                HoldTexts(true);
                 if (blend->delay > 0)
                     StartTransition(
                         DoDelayedAction(blend->delay, [this, d = blend->duration] { FadeOut(d); }),
@@ -170,6 +175,12 @@ private:
         SetAlpha(0);
     }
 
+    void HoldTexts(bool held) {
+        if (!contents) return;
+        texts_.clear();
+        contents->GetComponentsInChildren(texts_, true);
+        for (TextFromVariable* text : texts_) text->Hold(held);
+    }
     void SetContentsActive(bool active) {
         if (contents) contents->SetActive(active);
     }
@@ -183,4 +194,5 @@ private:
     GameStateSubscription subscription_;
     engine::RoutineHandle transition_;
     Heading heading_ = Heading::In;
+    std::vector<TextFromVariable*> texts_;
 };

@@ -51,6 +51,17 @@ void TextFromVariable::Update() {
     }
 }
 
+void TextFromVariable::Hold(bool held) {
+    if (held_ == held) return;
+    held_ = held;
+    if (held_) return;
+    if (isInt() ? !intVariable : !floatVariable) return;
+    if (isInt())
+        ShowInt(intVariable->Value());
+    else
+        ShowFloat(floatVariable->Value());
+}
+
 void TextFromVariable::ShowInt(int value) {
     BeginText();
     fmt::format_to(std::back_inserter(buffer_), "{}", useOffset ? value + offset : value);
@@ -70,5 +81,5 @@ void TextFromVariable::BeginText() {
 
 void TextFromVariable::EndText() {
     if (addedText == AddedText::After) buffer_ += textToAdd;
-    if (text) text->text = buffer_;
+    if (text && !held_) text->text = buffer_;
 }

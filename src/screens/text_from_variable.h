@@ -49,6 +49,10 @@ public:
 
     void Describe(engine::Fields& f) override;
 
+    // While held the text keeps what it shows (a screen fading out keeps its words); let go, it
+    // shows the variable's value as it is then.
+    void Hold(bool held);
+
 protected:
     void Start() override;
     void Update() override;
@@ -60,5 +64,6 @@ private:
     void EndText();
 
     std::string buffer_;
+    bool held_ = false;
     std::locale culture_;
 };

@@ -21,7 +21,10 @@
 #include "platform/time.h"
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"  // state names in failure messages
@@ -257,6 +260,74 @@ TEST_F(ShippedMainScene, AfterASettingsReloadTheTapFadesLikeAnyOther) {
 
     EXPECT_EQ(fadeAfterTap(), first);
     EXPECT_EQ(State(), GameState::Gameplay);
+}
+
+// Steps `frames` frames of a change of screens; on every one, two texts that can both be seen
+// never overlap unless they say the same at the same place (one text shared by two screens, or a
+// drop shadow a few pixels off).
+constexpr float kSamePlace = 12;
+
+void ExpectNoTextsOverlap(engine::Scene& scene, int frames, const std::string& change) {
+    for (int frame = 0; frame < frames; ++frame) {
+        scene.Step(kFrame);
+        std::vector<engine::Canvas*> canvases;
+        std::vector<engine::DrawItem> items;
+        scene.FindService<engine::EventSystem>()->CanvasesInDrawOrder(canvases);
+        for (engine::Canvas* canvas : canvases) engine::BuildDrawList(*canvas, items);
+        std::vector<std::pair<const engine::Text*, engine::Rect>> texts;
+        for (const engine::DrawItem& item : items)
+            if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic))
+                if (!text->text.empty() && text->color.a * item.group.alpha > 0.02f)
+                    texts.emplace_back(text, item.screenRect);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const engine::Rect &a = texts[i].second, &b = texts[j].second;
+                const bool overlap = a.min.x < b.min.x + b.size.x && b.min.x < a.min.x + a.size.x &&
+                                     a.min.y < b.min.y + b.size.y && b.min.y < a.min.y + a.size.y;
+                const bool oneText = texts[i].first->text == texts[j].first->text &&
+                                     glm::length(a.center() - b.center()) < kSamePlace;
+                EXPECT_FALSE(overlap && !oneText)
+                    << change << ", frame " << frame << ": \"" << texts[i].first->text << "\" ("
+                    << texts[i].first->gameObject().Path() << ") over \"" << texts[j].first->text << "\" ("
+                    << texts[j].first->gameObject().Path() << ")";
+            }
+    }
+}
+
+TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndALeavingScreenKeepsItsWords) {
+    Tap("MainMenu/Contents/SettingsButton");
+    ExpectNoTextsOverlap(scene, 20, "menu to settings");
+    // The settings panel stays solid over the board while the dimmed screen around it fades.
+    Tap("Settings/Contents/Panel/CloseButton");
+    scene.Run(3, kFrame);  // into the fade
+    EXPECT_LT(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Backdrop")).alpha, 0.99f)
+        << "no fade to look at";
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Panel")).alpha, 1.0f);
+    EXPECT_FALSE(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Panel")).blocksRaycasts)
+        << "the panel's buttons take taps on the way out";
+    ExpectNoTextsOverlap(scene, 20, "settings to menu");
+
+    Tap("MainMenu/Contents/MainMenuTap");
+    ExpectNoTextsOverlap(scene, 30, "menu to play");
+    Spawner::TargetReachedEvent.Raise(nullptr);
+    ExpectNoTextsOverlap(scene, 40, "play to level complete");
+
+    ASSERT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 1");
+    Tap("LevelComplete/Contents/NextLevelButton");
+    ASSERT_EQ(engine::Prefs::GetInt("LevelIndex"), 1);
+    ASSERT_TRUE(Showing("LevelComplete")) << "no fade to look at";
+    EXPECT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 1")
+        << "the leaving screen changed its words";
+    ExpectNoTextsOverlap(scene, 30, "level complete to menu");
+    EXPECT_FALSE(Showing("LevelComplete"));
+    EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 2");
+
+    // Shown again, the screen says what is true now.
+    Tap("MainMenu/Contents/MainMenuTap");
+    Settle();
+    Spawner::TargetReachedEvent.Raise(nullptr);
+    Settle();
+    EXPECT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 2");
 }
 
 }  // namespace

@@ -27,8 +27,21 @@ void main() {
 
 // Rounded rectangles and icons as signed distances (negative inside), so they stay crisp at any
 // size. The uv is the pixel's offset from the shape's middle; an icon is laid out on a square
-// from -1 to 1 and scaled to the shorter half side.
-constexpr const char* kShapesFragmentShader = R"(
+// from -1 to 1 and scaled to the shorter half side. Panels and icons are separate programs: a
+// software rasteriser runs every branch of a shader, and the icons' maths over a whole panel costs
+// more than the panel.
+constexpr const char* kRoundedFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+out vec4 fragColor;
+void main() {
+    vec2 d = abs(vUv) - vShape.xy + vShape.z;
+    float distance = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - vShape.z;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - distance, 0.0, 1.0));
+})";
+
+constexpr const char* kIconsFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
@@ -72,18 +85,14 @@ float Icon(float icon, vec2 p) {
     return min(phone, min(inner, outer) - w * 0.55);
 }
 void main() {
-    float d;
-    if (vShape.w < 0.5) {
-        d = RoundBox(vUv, vShape.xy, vShape.z);
-    } else {
-        float s = min(vShape.x, vShape.y);
-        d = Icon(vShape.w, vUv / s) * s;
-    }
+    float s = min(vShape.x, vShape.y);
+    float d = Icon(vShape.w, vUv / s) * s;
     fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
 })";
 
-// Stands for "no texture, a vector shape" in the batch's texture slot.
-constexpr unsigned kShapes = ~0u;
+// Stand for "no texture: a rounded rectangle" and "no texture: an icon" in the batch's texture slot.
+constexpr unsigned kRounded = ~0u;
+constexpr unsigned kIcons = ~0u - 1;
 
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
@@ -150,8 +159,10 @@ std::vector<std::uint8_t> Blot(int size) {
 SpriteBatch::SpriteBatch()
     : program_("sprite", kVertexShader, kFragmentShader),
       plain_("plain sprite", kVertexShader, kPlainFragmentShader),
-      shapes_("shapes", kVertexShader, kShapesFragmentShader) {
-    shapesViewProjectionLocation_ = shapes_.Uniform("viewProjection");
+      rounded_("rounded rectangles", kVertexShader, kRoundedFragmentShader),
+      icons_("icons", kVertexShader, kIconsFragmentShader) {
+    roundedViewProjectionLocation_ = rounded_.Uniform("viewProjection");
+    iconsViewProjectionLocation_ = icons_.Uniform("viewProjection");
     viewProjectionLocation_ = program_.Uniform("viewProjection");
     plainViewProjectionLocation_ = plain_.Uniform("viewProjection");
     glGenVertexArrays(1, &vertexArray_);
@@ -216,7 +227,7 @@ void SpriteBatch::Triangle(const std::array<Vec3, 3>& corners, const ColorRGBA& 
 }
 
 void SpriteBatch::Shape(Vec2 lo, Vec2 hi, float radius, Icon icon, const ColorRGBA& color) {
-    UseTexture(kShapes);
+    UseTexture(icon == Icon::None ? kRounded : kIcons);
     const Vec2 half = (hi - lo) * 0.5f;
     const Vec4 shape(half, std::clamp(radius, 0.0f, std::min(half.x, half.y)), static_cast<float>(icon));
     const Vec3 corners[4] = {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}};
@@ -229,9 +240,12 @@ void SpriteBatch::Shape(Vec2 lo, Vec2 hi, float radius, Icon icon, const ColorRG
 void SpriteBatch::Flush() {
     if (vertices_.empty()) return;
     glDisable(GL_CULL_FACE);  // flat things are seen from either side
-    if (texture_ == kShapes) {
-        shapes_.Use();
-        glUniformMatrix4fv(shapesViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    if (texture_ == kRounded) {
+        rounded_.Use();
+        glUniformMatrix4fv(roundedViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    } else if (texture_ == kIcons) {
+        icons_.Use();
+        glUniformMatrix4fv(iconsViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     } else if (texture_ == white_) {
         plain_.Use();
         glUniformMatrix4fv(plainViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
@@ -240,7 +254,7 @@ void SpriteBatch::Flush() {
         glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_ == kShapes ? white_ : texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_ == kRounded || texture_ == kIcons ? white_ : texture_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),

@@ -54,10 +54,12 @@ private:
 
     GlProgram program_;
     GlProgram plain_;
-    GlProgram shapes_;
+    GlProgram rounded_;
+    GlProgram icons_;
     int viewProjectionLocation_ = -1;
     int plainViewProjectionLocation_ = -1;
-    int shapesViewProjectionLocation_ = -1;
+    int roundedViewProjectionLocation_ = -1;
+    int iconsViewProjectionLocation_ = -1;
     unsigned vertexArray_ = 0;
     unsigned buffer_ = 0;
     unsigned white_ = 0;

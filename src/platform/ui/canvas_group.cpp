@@ -8,12 +8,13 @@ namespace engine {
 
 void CanvasGroup::Describe(Fields& f) {
     f("alpha", alpha)("interactable", interactable)("blocksRaycasts", blocksRaycasts);
-    f("ignoreParentGroups", ignoreParentGroups);
+    f("ignoreParentGroups", ignoreParentGroups)("ignoreParentAlpha", ignoreParentAlpha);
 }
 
 GroupState GroupState::Under(const CanvasGroup& group) const {
     const GroupState outer = group.ignoreParentGroups ? GroupState{} : *this;
-    return {outer.alpha * Clamp01(group.alpha), outer.interactable && group.interactable,
+    const float above = group.ignoreParentAlpha ? 1.0f : outer.alpha;
+    return {above * Clamp01(group.alpha), outer.interactable && group.interactable,
             outer.blocksRaycasts && group.blocksRaycasts};
 }
 

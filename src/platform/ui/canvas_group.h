@@ -3,7 +3,9 @@
 //
 // Groups nest: an element's alpha is the product of the alphas of every enabled group on it and
 // above it, and it is interactable (or takes pointer hits) only when every one of them says so.
-// A group with `ignoreParentGroups` starts the product afresh from itself.
+// A group with `ignoreParentGroups` starts the product afresh from itself. One with
+// `ignoreParentAlpha` keeps only its own opacity but still takes hits only where the groups above
+// let it: a dialog that stays solid while the dimmed screen around it fades.
 #include "platform/component.h"
 
 namespace engine {
@@ -28,6 +30,7 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;  // false: pointer hits pass through the whole subtree
     bool ignoreParentGroups = false;
+    bool ignoreParentAlpha = false;
 
     void Describe(Fields& f) override;
 
