@@ -87,11 +87,13 @@ void Scene::RegisterTree(SceneObject& subtree) {
 void Scene::Register(Component& c) {
     c.sceneIndex_ = components_.size();
     components_.push_back(&c);
+    skips_.push_back(0);
 }
 
 void Scene::Unregister(Component& c) {
     if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
         components_[c.sceneIndex_] = nullptr;
+        skips_[c.sceneIndex_] = kSkipUpdate | kSkipLateUpdate;
         needsCompaction_ = true;
     }
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
@@ -104,11 +106,13 @@ void Scene::Activate(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         pendingStart_.push_back(&c);
+        startsDue_ = true;
         c.OnCreate();
         if (!alive || !c.owner_->activeInHierarchy_) return;  // the hook destroyed or deactivated it
     }
     if (c.enabled_ && !c.enableNotified_) {
         c.enableNotified_ = true;
+        startsDue_ = true;  // it may be one that waits for its Start
         c.OnEnable();
     }
 }
@@ -158,10 +162,17 @@ void Scene::Step(float seconds) {
     RunStarts();
 
     // 3. updates; components added during the pass wait for their Start next frame
+    // Components without per-frame work are marked in a dense array once seen, so that a frame
+    // over a large board touches only those that have some.
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (skips_[i] & kSkipUpdate) continue;
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
+        if (c->noUpdate_) {
+            skips_[i] |= kSkipUpdate;
+            continue;
+        }
+        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
     }
 
     // 4. routines
@@ -170,8 +181,13 @@ void Scene::Step(float seconds) {
     // 5. late updates
     const std::size_t lateCount = components_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
+        if (skips_[i] & kSkipLateUpdate) continue;
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
+        if (c->noLateUpdate_) {
+            skips_[i] |= kSkipLateUpdate;
+            continue;
+        }
+        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
     }
 
     // 6. physics, render, end-of-frame destruction
@@ -184,6 +200,9 @@ void Scene::Step(float seconds) {
 void Scene::RunStarts() {
     // A Start may create components; they start in this same pass, before their first Update.
     // Components that are not active-and-enabled stay pending until they are.
+    // Components wait here only while not active and enabled; until one becomes so, none is due.
+    if (!startsDue_) return;
+    startsDue_ = false;
     while (!pendingStart_.empty()) {
         std::swap(startScratch_, pendingStart_);
         bool startedAny = false;
@@ -224,12 +243,15 @@ void Scene::FlushDestroyed() {
 void Scene::Compact() {
     if (!needsCompaction_) return;
     std::size_t out = 0;
-    for (Component* c : components_) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
         if (!c) continue;
         c->sceneIndex_ = out;
+        skips_[out] = skips_[i];
         components_[out++] = c;
     }
     components_.resize(out);
+    skips_.resize(out);
     needsCompaction_ = false;
 }
 
