@@ -13,7 +13,15 @@ void Squash::Update() {
         shown_->scale == t.localScale() && shown_->curve == curve)
         return;
     SetInterpolator(interpolator, axis, offset, squash, 1);
-    shown_ = Shown{interpolator, offset, squash, axis, curve, t.localPosition(), t.localScale()};
+    // Field by field, so that the curve's copy reuses its storage: showing a pose never allocates.
+    if (!shown_) shown_.emplace();
+    shown_->interpolator = interpolator;
+    shown_->offset = offset;
+    shown_->squash = squash;
+    shown_->axis = axis;
+    shown_->curve = curve;
+    shown_->position = t.localPosition();
+    shown_->scale = t.localScale();
 }
 
 void Squash::SetInterpolator(float value, engine::Axis along, float offsetAmount, float squashAmount,

@@ -53,10 +53,10 @@ private:
     // The authored pose as last shown by Update, and the transform it left: while both hold,
     // showing it again would change nothing.
     struct Shown {
-        float interpolator, offset, squash;
-        engine::Axis axis;
+        float interpolator = 0, offset = 0, squash = 0;
+        engine::Axis axis = engine::Axis::X;
         engine::Curve curve;
-        engine::Vec3 position, scale;
+        engine::Vec3 position{0}, scale{1};
     };
     std::optional<Shown> shown_;
 };

@@ -69,8 +69,7 @@ SceneObject* Scene::FindObject(std::string_view name) const {
 }
 
 std::size_t Scene::ComponentCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(components_.begin(), components_.end(), [](Component* c) { return c != nullptr; }));
+    return liveComponents_;
 }
 
 void Scene::Adopt(SceneObject& subtree) {
@@ -88,12 +87,14 @@ void Scene::Register(Component& c) {
     c.sceneIndex_ = components_.size();
     components_.push_back(&c);
     skips_.push_back(0);
+    ++liveComponents_;
 }
 
 void Scene::Unregister(Component& c) {
     if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
         components_[c.sceneIndex_] = nullptr;
         skips_[c.sceneIndex_] = kSkipUpdate | kSkipLateUpdate;
+        --liveComponents_;
         needsCompaction_ = true;
     }
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));

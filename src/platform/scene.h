@@ -127,6 +127,7 @@ private:
     // Per entry of components_: the frame passes it has no part in (an empty slot has none).
     static constexpr std::uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2;
     std::vector<std::uint8_t> skips_;
+    std::size_t liveComponents_ = 0;  // the entries of components_ that are not empty
     std::vector<Component*> pendingStart_;
     bool startsDue_ = false;  // a component was created or enabled since the starts last ran
     std::vector<Component*> startScratch_;
