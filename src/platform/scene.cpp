@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "platform/input.h"
 #include "platform/time.h"
@@ -152,6 +153,25 @@ void Scene::NotifyDeactivated(SceneObject& object) {
     }
 }
 
+namespace {
+
+// The first index from `i` below `end` whose entry lacks `flag`, or `end`; eight entries at a time
+// where all of them carry it.
+std::size_t NextWithout(const std::vector<std::uint8_t>& flags, std::size_t i, std::size_t end,
+                        std::uint8_t flag) {
+    const std::uint64_t all = 0x0101010101010101ULL * flag;
+    while (i + 8 <= end) {
+        std::uint64_t eight;
+        std::memcpy(&eight, flags.data() + i, sizeof eight);
+        if ((eight & all) != all) break;
+        i += 8;
+    }
+    while (i < end && (flags[i] & flag)) ++i;
+    return i;
+}
+
+}  // namespace
+
 void Scene::Step(float seconds) {
     Time::BeginFrame(seconds);
 
@@ -167,7 +187,8 @@ void Scene::Step(float seconds) {
     // over a large board touches only those that have some.
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (skips_[i] & kSkipUpdate) continue;
+        i = NextWithout(skips_, i, count, kSkipUpdate);
+        if (i == count) break;
         Component* c = components_[i];
         if (c->noUpdate_) {
             skips_[i] |= kSkipUpdate;
@@ -182,7 +203,8 @@ void Scene::Step(float seconds) {
     // 5. late updates
     const std::size_t lateCount = components_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
-        if (skips_[i] & kSkipLateUpdate) continue;
+        i = NextWithout(skips_, i, lateCount, kSkipLateUpdate);
+        if (i == lateCount) break;
         Component* c = components_[i];
         if (c->noLateUpdate_) {
             skips_[i] |= kSkipLateUpdate;
