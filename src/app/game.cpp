@@ -86,7 +86,7 @@ Game::Game(const AppOptions& options) {
 
 Game::~Game() {
     engine::Input::SetSource(nullptr);
-    engine::Prefs::Save();
+    engine::Prefs::Flush();
 }
 
 nlohmann::ordered_json Game::State() const {

@@ -7,6 +7,7 @@
 // Every frame it shows its authored pose (`interpolator` along `axis`); a routine that drives it
 // writes after the per-frame updates, so the routine's pose is the one seen while it runs.
 #include <array>
+#include <optional>
 
 #include "platform/component.h"
 #include "platform/curve.h"
@@ -48,4 +49,14 @@ protected:
 
 private:
     void Apply(float value, int component, float signedOffset, float squashAmount, float strength);
+
+    // The authored pose as last shown by Update, and the transform it left: while both hold,
+    // showing it again would change nothing.
+    struct Shown {
+        float interpolator = 0, offset = 0, squash = 0;
+        engine::Axis axis = engine::Axis::X;
+        engine::Curve curve;
+        engine::Vec3 position{0}, scale{1};
+    };
+    std::optional<Shown> shown_;
 };

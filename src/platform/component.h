@@ -95,8 +95,10 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // These defaults mark the component as having nothing to do every frame, so that the frame
+    // loop passes it by from then on (most components of a board have no per-frame work).
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -112,6 +114,8 @@ private:
     bool started_ = false;         // Start has run
     bool enableNotified_ = false;  // OnEnable has run and OnDisable not since
     bool destroying_ = false;
+    bool noUpdate_ = false;       // its type does not override Update
+    bool noLateUpdate_ = false;   // nor LateUpdate
     std::size_t sceneIndex_ = 0;  // position in the scene's component list, while registered
 };
 

@@ -259,6 +259,11 @@ bool Prefs::Save() {
     return false;
 }
 
+bool Prefs::Flush() {
+    Store& store = Opened();
+    return !store.unsaved || Save();
+}
+
 const std::string& Prefs::FilePath() {
     return Opened().path;
 }

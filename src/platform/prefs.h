@@ -27,6 +27,10 @@ public:
     // Writes the store now. False (and one error line) when the file cannot be written; the values
     // in memory stay as they are, and the next change tries again.
     static bool Save();
+    // Writes the store only if the file lags behind memory (a write failed earlier); true when the
+    // file then holds every value. What the game calls at exit: a file that is up to date is not
+    // written (and synced) again.
+    static bool Flush();
 
     static const std::string& FilePath();
 };

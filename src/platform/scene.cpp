@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "platform/input.h"
 #include "platform/time.h"
@@ -86,8 +87,7 @@ SceneObject* Scene::FindObject(std::string_view name) const {
 }
 
 std::size_t Scene::ComponentCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(components_.begin(), components_.end(), [](Component* c) { return c != nullptr; }));
+    return liveComponents_;
 }
 
 void Scene::Adopt(SceneObject& subtree) {
@@ -104,11 +104,15 @@ void Scene::RegisterTree(SceneObject& subtree) {
 void Scene::Register(Component& c) {
     c.sceneIndex_ = components_.size();
     components_.push_back(&c);
+    skips_.push_back(0);
+    ++liveComponents_;
 }
 
 void Scene::Unregister(Component& c) {
     if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
         components_[c.sceneIndex_] = nullptr;
+        skips_[c.sceneIndex_] = kSkipUpdate | kSkipLateUpdate;
+        --liveComponents_;
         needsCompaction_ = true;
     }
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
@@ -121,11 +125,13 @@ void Scene::Activate(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         pendingStart_.push_back(&c);
+        startsDue_ = true;
         c.OnCreate();
         if (!alive || !c.owner_->activeInHierarchy_) return;  // the hook destroyed or deactivated it
     }
     if (c.enabled_ && !c.enableNotified_) {
         c.enableNotified_ = true;
+        startsDue_ = true;  // it may be one that waits for its Start
         c.OnEnable();
     }
 }
@@ -164,6 +170,25 @@ void Scene::NotifyDeactivated(SceneObject& object) {
     }
 }
 
+namespace {
+
+// The first index from `i` below `end` whose entry lacks `flag`, or `end`; eight entries at a time
+// where all of them carry it.
+std::size_t NextWithout(const std::vector<std::uint8_t>& flags, std::size_t i, std::size_t end,
+                        std::uint8_t flag) {
+    const std::uint64_t all = 0x0101010101010101ULL * flag;
+    while (i + 8 <= end) {
+        std::uint64_t eight;
+        std::memcpy(&eight, flags.data() + i, sizeof eight);
+        if ((eight & all) != all) break;
+        i += 8;
+    }
+    while (i < end && (flags[i] & flag)) ++i;
+    return i;
+}
+
+}  // namespace
+
 void Scene::Step(float seconds) {
     Time::BeginFrame(seconds);
 
@@ -175,10 +200,18 @@ void Scene::Step(float seconds) {
     RunStarts();
 
     // 3. updates; components added during the pass wait for their Start next frame
+    // Components without per-frame work are marked in a dense array once seen, so that a frame
+    // over a large board touches only those that have some.
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        i = NextWithout(skips_, i, count, kSkipUpdate);
+        if (i == count) break;
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
+        if (c->noUpdate_) {
+            skips_[i] |= kSkipUpdate;
+            continue;
+        }
+        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
     }
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnAnimationStage();
 
@@ -188,8 +221,14 @@ void Scene::Step(float seconds) {
     // 5. late updates
     const std::size_t lateCount = components_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
+        i = NextWithout(skips_, i, lateCount, kSkipLateUpdate);
+        if (i == lateCount) break;
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
+        if (c->noLateUpdate_) {
+            skips_[i] |= kSkipLateUpdate;
+            continue;
+        }
+        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
     }
 
     // 6. physics, render, end-of-frame destruction
@@ -202,6 +241,9 @@ void Scene::Step(float seconds) {
 void Scene::RunStarts() {
     // A Start may create components; they start in this same pass, before their first Update.
     // Components that are not active-and-enabled stay pending until they are.
+    // Components wait here only while not active and enabled; until one becomes so, none is due.
+    if (!startsDue_) return;
+    startsDue_ = false;
     while (!pendingStart_.empty()) {
         std::swap(startScratch_, pendingStart_);
         bool startedAny = false;
@@ -242,12 +284,15 @@ void Scene::FlushDestroyed() {
 void Scene::Compact() {
     if (!needsCompaction_) return;
     std::size_t out = 0;
-    for (Component* c : components_) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
         if (!c) continue;
         c->sceneIndex_ = out;
+        skips_[out] = skips_[i];
         components_[out++] = c;
     }
     components_.resize(out);
+    skips_.resize(out);
     needsCompaction_ = false;
 }
 

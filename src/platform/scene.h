@@ -10,6 +10,7 @@
 //   5. LateUpdate;
 //   6. services' physics stage, render stage; then destruction of what Destroy scheduled.
 // Components are updated in the order they joined the scene.
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -129,7 +130,12 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // registration order; nulls until the next compaction
+    // Per entry of components_: the frame passes it has no part in (an empty slot has none).
+    static constexpr std::uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2;
+    std::vector<std::uint8_t> skips_;
+    std::size_t liveComponents_ = 0;  // the entries of components_ that are not empty
     std::vector<Component*> pendingStart_;
+    bool startsDue_ = false;  // a component was created or enabled since the starts last ran
     std::vector<Component*> startScratch_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

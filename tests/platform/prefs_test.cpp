@@ -319,3 +319,29 @@ TEST_F(PrefsTest, FallsBackToHomeWhenXdgDataHomeIsRelative) {
 }
 
 }  // namespace
+
+namespace {
+
+// At exit the game flushes: a file that already holds every value is not written and synced
+// again, one that lags behind after a failed write is.
+TEST_F(PrefsTest, FlushWritesOnlyWhatTheFileLacks) {
+    Prefs::Open(dir.string());
+    Prefs::SetInt("LevelIndex", 5);
+    fs::remove(File());
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_FALSE(fs::exists(File())) << "nothing had changed since the last write";
+
+    fs::remove_all(root);
+    fs::create_directories(root);
+    WriteText(root / "blocker", "");
+    dir = root / "blocker" / "data";
+    engine::Log::Capture capture;
+    Prefs::Open(dir.string());
+    Prefs::SetInt("LevelIndex", 6);
+    EXPECT_FALSE(Prefs::Flush());
+    fs::remove(root / "blocker");
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 6}}));
+}
+
+}  // namespace

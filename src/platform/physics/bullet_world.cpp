@@ -76,6 +76,9 @@ btTransform ColliderPose(const Collider& collider) {
 
 PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0, -Physics::kStandardGravity, 0));
+    // Bullet would recompute the bounds of every object on every collision pass; the sync keeps
+    // those of the objects it moves up to date itself, and awake bodies are still done by Bullet.
+    world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -298,6 +301,10 @@ void PhysicsWorld::Impl::Place(ColliderEntry& e, BodyEntry* body, bool inCompoun
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
+    // A resting collider is left out of Bullet's bounds pass (the sync updates it when it moves).
+    // Triggers stay awake: a pair is only tested when one side is, and a trigger must notice a
+    // resting collider it passes through.
+    if (!e.trigger) object->setActivationState(ISLAND_SLEEPING);
     object->setWorldTransform(detail::ColliderPose(*e.collider));
     e.posedPose = 0;  // posed above, but the next sync looks again
     if (e.trigger)
