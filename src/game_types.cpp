@@ -1,6 +1,8 @@
 #include "game_types.h"
 
+#include "analytics/register_analytics_types.h"
 #include "board/register_board_types.h"
+#include "feedback/register_feedback_types.h"
 #include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
 #include "platform/type_registry.h"
@@ -14,4 +16,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterFlowTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterFeedbackTypes(registry);
+    RegisterAnalyticsTypes(registry);
 }

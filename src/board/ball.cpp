@@ -78,6 +78,7 @@ void Ball::OnCollision(bool merge) {
         if (declineParticles)
             engine::Instantiate(*declineParticles, transform().position(), engine::kIdentity);
         StartRoutine(Collision(kDeclineHitStrength, {}));
+        DeclinedEvent.Raise(this);
     }
 }
 

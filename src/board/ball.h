@@ -27,6 +27,8 @@ public:
     // Every live ball that has a collider, by that collider.
     static inline std::unordered_map<const engine::Collider*, Ball*> dictColliderToBall;
     std::array<engine::Ref<Ball>, 4> neighbours;
+    // Raised when the player's ball bounced off this one (unequal values), for sound and the like.
+    static inline engine::Event<Ball*> DeclinedEvent;
     // Raised when a hit raised this ball's value, once its squash has played.
     engine::Event<Ball*> PromotedEvent;
     std::shared_ptr<engine::Template> mergeParticles;

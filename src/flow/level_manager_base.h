@@ -12,13 +12,14 @@
 #include "flow/levels.h"
 #include "foundation/manager.h"
 #include "foundation/shared_variables.h"
+#include "foundation/string_consts.h"
 #include "platform/bound_event.h"
 #include "platform/event.h"
 
 class LevelManagerBase : public Pavoran::Manager::Manager<LevelManagerBase> {
 public:
     static constexpr const char* TypeName = "LevelManagerBase";
-    static constexpr const char* LevelIndexKey = "LevelIndex";
+    static constexpr const char* LevelIndexKey = StringConsts::LevelIndex;
 
     // Raised at the end of every completed load with the new level's root component. Listeners
     // run in subscription order: the board's must come before the re-initialisation registry's.

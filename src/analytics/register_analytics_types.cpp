@@ -1,0 +1,8 @@
+#include "analytics/register_analytics_types.h"
+
+#include "analytics/analytics_manager.h"
+#include "platform/type_registry.h"
+
+void RegisterAnalyticsTypes(engine::TypeRegistry& registry) {
+    registry.RegisterComponent<NotTarvick::AnalyticsManager>("AnalyticsManager");
+}

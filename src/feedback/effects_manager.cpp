@@ -1,0 +1,18 @@
+#include "feedback/effects_manager.h"
+
+#include "flow/game_state_manager_base.h"
+#include "platform/scene.h"
+
+void EffectsManager::OnCreate() {
+    Subscribe<&EffectsManager::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
+}
+
+void EffectsManager::OnGameStateChanged(GameStateChange change) {
+    if (change.to != GameState::MainMenu) return;
+    // Inactive children are kept: they are parked effects, not finished ones.
+    for (const auto& child : gameObject().children())
+        if (child->activeSelf()) engine::Destroy(child.get());
+    for (auto it = registered.rbegin(); it != registered.rend(); ++it)
+        if (*it) engine::Destroy(it->get());
+    registered.clear();
+}

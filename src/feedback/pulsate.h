@@ -1,0 +1,29 @@
+#pragma once
+// Pulsate: swells the object and lets it return, once per DoPulse, along a designer curve.
+// The resting scale is taken when the component is created, so a pulse asked for at any time
+// afterwards swells from, and returns to, the authored scale.
+#include "platform/component.h"
+#include "platform/curve.h"
+#include "platform/fields.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+
+class Pulsate : public engine::Component {
+public:
+    engine::Vec3 initialScale{1, 1, 1};
+    engine::Curve curve = engine::Curve::EaseInOut(0, 0, 1, 0);
+    float duration = 0.4f;  // seconds of game time
+
+    void Describe(engine::Fields& f) override;
+
+    // Starts a pulse when the object is active; a running pulse keeps going alongside.
+    void DoPulse();
+
+protected:
+    void OnCreate() override;
+
+private:
+    engine::Routine Pulse();
+
+    float amplitude = 0.2f;  // relative growth at full curve: 0.2 is 20 % larger
+};
