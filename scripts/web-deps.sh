@@ -16,7 +16,7 @@ mkdir -p "$deps/src" "$prefix/include"
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 # Header-only libraries: their folders (or files) only, never /usr/include itself.
-for header in glm nlohmann fmt stb; do
+for header in glm nlohmann fmt stb CLI; do
   ln -sfn "/usr/include/$header" "$prefix/include/$header"
 done
 

@@ -1,0 +1,27 @@
+# The web page's build, included by src/CMakeLists.txt under emscripten in place of the desktop
+# executable: the browser backends (storage, vibration) and the game as mergeshot.js + .wasm +
+# .data (the assets and the fonts, preloaded into the page's file system).
+file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_library(mergeshot_web STATIC ${WEB_BACKEND_SOURCES})
+target_link_libraries(mergeshot_web PUBLIC mergeshot_engine PRIVATE PkgConfig::STB)
+# Third-party code compiled here: its warnings are not ours to fix.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_implementations.cpp PROPERTIES COMPILE_OPTIONS "-w")
+
+add_executable(mergeshot app/web_main.cpp)
+target_link_libraries(mergeshot PRIVATE mergeshot_app mergeshot_web mergeshot_sdl PkgConfig::SDL2)
+set(fonts /usr/share/fonts/truetype/dejavu)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt "$autoResumeAudioContext\n$dynCall\n")
+target_link_options(mergeshot PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=['_main','_mergeshot_state']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
+  # what SDL2's browser audio calls into the runtime for, as emscripten's own SDL2 port asks
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js"
+  "SHELL:--preload-file ${MERGESHOT_ASSETS_DIR}@/assets"
+  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+set_property(TARGET mergeshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js)
