@@ -94,6 +94,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
     return text.c_str();
 }
 
+// One haptic pulse of `kind` (a HapticKind value) through the game's haptics service, for the
+// page's scripts: the browser test feels the page's vibration with it.
+extern "C" EMSCRIPTEN_KEEPALIVE void mergeshot_play_haptic(int kind) {
+    if (kind >= 0 && kind < engine::kHapticKindCount)
+        engine::Haptics::Play(static_cast<engine::HapticKind>(kind));
+}
+
 int main() {
     AppOptions options;
     options.assetsDir = "/assets";

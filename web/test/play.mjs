@@ -130,11 +130,18 @@ const browser = await chromium.launch({
   // WebGL 2 in software, and a browser that talks to nobody but the test's server.
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
          '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--autoplay-policy=no-user-gesture-required'],
+         // a phone's rule for sound: none before the player's first touch
+         '--autoplay-policy=user-gesture-required'],
+  ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
 });
 const measured = {};
 try {
   const context = await browser.newContext(PHONE);
+  // The phone's vibration motor, as the page asks for it.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
   const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
@@ -157,8 +164,26 @@ try {
     Object.assign(measured, await frameStats(page));
   });
 
-  await check('a tap starts the level, and only that: the tap does not also shoot', async () => {
+  await check('the canvas follows a rotation of the phone, in device pixels', async () => {
+    for (const [width, height] of [[844, 390], [390, 844]]) {
+      await page.setViewportSize({ width, height });
+      await until(page, ([w, h]) => {
+        const s = window.mergeshot.state().screen;
+        return s.width === w && s.height === h;
+      }, [width * 3, height * 3], 10_000).catch(async () => {
+        throw new Error(`at ${width}x${height} the game draws ${JSON.stringify((await state(page)).screen)}`);
+      });
+    }
+  });
+
+  await check('a tap starts the level and the sound, and only that: the tap does not also shoot', async () => {
+    // Phones' browsers hold a page's sound until the player touches it; the first tap lets it play.
+    // (Headless Chromium may let it play earlier, whatever the autoplay policy says.)
+    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    expect(audio === 'suspended' || audio === 'running', `no sound device in the page: ${audio}`);
+    measured.soundBeforeTap = audio;
     await tapCentre(page, 'touch');
+    await until(page, () => Module.SDL2.audioContext.state === 'running');
     await until(page, () => window.mergeshot.state().gameState === 'Gameplay');
     await page.waitForTimeout(500);
     const s = await state(page);
@@ -180,6 +205,16 @@ try {
       await page.waitForTimeout(137 * shot % 400);  // another moment of the hop
     }
     throw new Error(`not complete: ${JSON.stringify(await state(page))}`);
+  });
+
+  await check('a haptic pulse vibrates the phone for as long as its kind says', async () => {
+    const heavyImpact = 6, selection = 0;
+    await page.evaluate((kinds) => kinds.forEach((k) => Module._mergeshot_play_haptic(k)), [heavyImpact, selection]);
+    const felt = await page.evaluate(() => window.vibrations);
+    // A heavy impact is 0.08 s at 95 %; a selection tick is too short to feel and gets the shortest felt pulse.
+    expect(JSON.stringify(felt) === JSON.stringify([76, 10]), `vibrations ${JSON.stringify(felt)}`);
+    const counts = (await state(page)).haptics;
+    expect(counts[heavyImpact] >= 1 && counts[selection] >= 1, `haptics counted ${JSON.stringify(counts)}`);
   });
 
   await check('the next-level button saves the progress and a reload resumes it', async () => {
@@ -227,7 +262,7 @@ if (measured.firstFrameMs !== undefined) {
   console.log(`measured: first frame ${measured.firstFrameMs.toFixed(0)} ms after navigation; ` +
               `${measured.fps.toFixed(1)} frames/s, ${measured.medianMs.toFixed(1)} ms median ` +
               `(${measured.worstMs.toFixed(1)} ms worst) inside a frame at 1170x2532; ` +
-              `level 1 in ${measured.shots ?? '-'} shot(s)`);
+              `level 1 in ${measured.shots ?? '-'} shot(s); sound before the first tap: ${measured.soundBeforeTap}`);
 }
 const passed = results.filter((r) => r.ok).length;
 console.log(`${passed} passed, ${results.length - passed} failed`);
