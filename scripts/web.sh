@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for the browser (WebAssembly + WebGL 2) into build/web/: index.html, the
 # game's .js, .wasm and packed .data, the web app manifest, icons and the offline service worker.
-# With --serve it then serves build/web on http://localhost:8080 (PORT=... for another port).
+# With --serve it then serves build/web on http://localhost:8080 (PORT=... for another port;
+# HOST=0.0.0.0 lets a phone on the same network play it, though browsers keep offline play and
+# installing for pages served over HTTPS or from localhost).
 # Usage: scripts/web.sh [--serve]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -18,8 +20,9 @@ source scripts/web-env.sh
 scripts/web-deps.sh
 
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+# MERGESHOT_WERROR=ON (as the web test sets it) makes warnings errors; unset, the last choice holds.
 emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DMERGESHOT_WERROR="${MERGESHOT_WERROR:-OFF}" >/dev/null
+  ${MERGESHOT_WERROR:+-DMERGESHOT_WERROR="$MERGESHOT_WERROR"} >/dev/null
 cmake --build build/web-cmake --target mergeshot --parallel "$jobs"
 
 # The page around the game: its files, the icons, and a service worker that knows this build.
@@ -33,6 +36,7 @@ echo "web: built $out ($(du -sh "$out" | cut -f1))"
 
 if $serve; then
   port=${PORT:-8080}
-  echo "web: serving on http://localhost:$port/ (Ctrl-C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+  host=${HOST:-127.0.0.1}
+  echo "web: serving on http://$host:$port/ (Ctrl-C stops)"
+  exec python3 -m http.server "$port" --bind "$host" --directory "$out"
 fi

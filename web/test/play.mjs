@@ -235,9 +235,22 @@ try {
     expect(after.player.state === 'idleState', `a click also shot: player ${after.player.state}`);
   });
 
-  await check('without a connection a reload still plays (service worker)', async () => {
+  await check('the page can be installed on the home screen', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await until(page, () => navigator.serviceWorker.controller !== null);
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    expect(manifest.errors.length === 0, `manifest errors: ${JSON.stringify(manifest.errors)}`);
+    const parsed = JSON.parse(manifest.data);
+    expect(parsed.display === 'fullscreen' && parsed.orientation === 'portrait', `manifest ${manifest.data}`);
+    // The test's browser profile is an incognito one, which never installs anything: not the page's fault.
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const errors = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+    expect(errors.length === 0, `not installable: ${JSON.stringify(errors)}`);
+    await cdp.detach();
+  });
+
+  await check('without a connection a reload still plays (service worker)', async () => {
     server.kill();
     server = null;
     await context.setOffline(true);
