@@ -219,6 +219,7 @@ try {
 
   await check('the next-level button saves the progress and a reload resumes it', async () => {
     const button = await until(page, () => window.mergeshot.state().nextLevelButton);
+    await page.screenshot({ path: path.join(outDir, 'level-complete.png') });
     const syncs = await page.evaluate(() => window.mergeshot.storageSyncs);
     await tapAt(page, await button.jsonValue(), 'touch');
     await until(page, () => window.mergeshot.state().levelIndex === 1);
