@@ -10,6 +10,8 @@ packages=(
   emscripten dpkg-dev
   # the header-only libraries come from the desktop build's -dev packages' include dirs
   libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev fonts-dejavu-core
+  # the page's fonts, cut down to the characters it shows
+  fonttools
   # the browser test: headless Chromium driven from Node.js
   chromium
 )

@@ -10,6 +10,17 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_implementations.cpp PR
 add_executable(mergeshot app/web_main.cpp)
 target_link_libraries(mergeshot PRIVATE mergeshot_app mergeshot_web mergeshot_sdl PkgConfig::SDL2)
 set(fonts /usr/share/fonts/truetype/dejavu)
+# The fonts go into the page cut down to the characters it can show (web/subset_fonts.py), under
+# the folder the font loader looks in.
+set(page_fonts ${CMAKE_CURRENT_BINARY_DIR}/page-fonts)
+file(GLOB_RECURSE authored_texts CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/*.json)
+add_custom_command(
+  OUTPUT ${page_fonts}/DejaVuSans.ttf ${page_fonts}/DejaVuSans-Bold.ttf
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/subset_fonts.py ${MERGESHOT_ASSETS_DIR} ${page_fonts}
+          ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/subset_fonts.py ${authored_texts}
+  COMMENT "Cutting the page's fonts down to the characters it shows")
+add_custom_target(mergeshot_page_fonts DEPENDS ${page_fonts}/DejaVuSans.ttf ${page_fonts}/DejaVuSans-Bold.ttf)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt "$autoResumeAudioContext\n$dynCall\n")
 target_link_options(mergeshot PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -22,6 +33,10 @@ target_link_options(mergeshot PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js"
   "SHELL:--preload-file ${MERGESHOT_ASSETS_DIR}@/assets"
-  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
-set_property(TARGET mergeshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js)
+  "SHELL:--preload-file ${page_fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${page_fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+add_dependencies(mergeshot mergeshot_page_fonts)
+# The packed assets change with any file below them: relink then.
+file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/*)
+set_property(TARGET mergeshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js
+                                                          ${page_fonts}/DejaVuSans.ttf ${packed_assets})
