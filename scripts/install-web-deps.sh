@@ -9,7 +9,9 @@ set -euo pipefail
 packages=(
   emscripten dpkg-dev
   # the header-only libraries come from the desktop build's -dev packages' include dirs
-  libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev fonts-dejavu-core
+  libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev
+  # the game's fonts
+  fonts-quicksand fonts-comfortaa fonts-dejavu-core
   # the page's fonts, cut down to the characters it shows
   fonttools
   # the browser test: headless Chromium driven from Node.js

@@ -12,13 +12,10 @@
 #include "app/options.h"
 #include "app/state_dump.h"
 #include "app/windowed.h"
-#include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
-#include "platform/sdl/sdl_audio.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -54,15 +51,6 @@ void OneFrame() {
         return;
     }
     ReportFrame(++framesDrawn, emscripten_get_now() - start);
-}
-
-void OpenDevices() {
-    std::string whyNot;
-    if (std::unique_ptr<engine::AudioBackend> audio = engine::OpenSdlAudio(whyNot))
-        engine::Audio::SetBackend(std::move(audio));
-    else
-        engine::Log::Warning("No sound in this browser: " + whyNot);
-    engine::Haptics::SetBackend(engine::OpenWebHaptics());
 }
 
 // Where a tap reaches the level-complete screen's next-level button right now (drawable pixels,
@@ -110,8 +98,10 @@ int main() {
     options.windowHeight = 844;
     try {
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
-        OpenDevices();
+        // The window's run opens the sound (SDL's Web Audio, let out by the first tap) and a game
+        // controller's rumble; in a page the phone's own vibration takes the rumble's place.
         theRun = new WindowedRun(options);
+        engine::Haptics::SetBackend(engine::OpenWebHaptics());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeshot: %s\n", e.what());
         ReportFailure(e.what());

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include "app/game.h"
+#include "platform/audio/audio.h"
+#include "platform/haptics/haptics.h"
 #include "platform/log.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_pointer.h"
 #include "platform/time.h"
@@ -41,6 +46,25 @@ private:
     Clock::time_point next_ = Clock::now();
 };
 
+// The window's sound and rumble devices, closed again before the window shuts SDL down.
+class Devices {
+public:
+    Devices() {
+        std::string whyNot;
+        if (std::unique_ptr<engine::AudioBackend> audio = engine::OpenSdlAudio(whyNot))
+            engine::Audio::SetBackend(std::move(audio));
+        else
+            std::fprintf(stderr, "mergeshot: no sound device (%s); playing silently\n", whyNot.c_str());
+        engine::Haptics::SetBackend(engine::OpenSdlHaptics());
+    }
+    ~Devices() {
+        engine::Audio::SetBackend(nullptr);
+        engine::Haptics::SetBackend(nullptr);
+    }
+    Devices(const Devices&) = delete;
+    Devices& operator=(const Devices&) = delete;
+};
+
 // The game lays itself out for the window's drawable pixels.
 AppOptions SizedFor(const AppOptions& options, const engine::Window& window) {
     AppOptions sized = options;
@@ -57,6 +81,7 @@ struct WindowedRun::Parts {
 
     AppOptions options;
     engine::Window window;
+    Devices devices;
     engine::WindowPointer pointer;  // outlives the game, which lets go of the input source when it ends
     Game game;
     Clock::time_point last = Clock::now();

@@ -9,18 +9,37 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_implementations.cpp PR
 
 add_executable(mergeshot app/web_main.cpp)
 target_link_libraries(mergeshot PRIVATE mergeshot_app mergeshot_web mergeshot_sdl PkgConfig::SDL2)
-set(fonts /usr/share/fonts/truetype/dejavu)
-# The fonts go into the page cut down to the characters it can show (web/subset_fonts.py), under
-# the folder the font loader looks in.
+# The fonts the renderer looks for, where Debian installs them; those on this machine go into the
+# page, cut down to the characters it can show (web/subset_fonts.py), under the paths the font
+# loader searches.
+set(candidate_fonts
+  /usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf
+  /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
+  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(page_fonts ${CMAKE_CURRENT_BINARY_DIR}/page-fonts)
+set(fonts_in "")
+set(fonts_out "")
+set(font_preloads "")
+foreach(font ${candidate_fonts})
+  if(EXISTS ${font})
+    get_filename_component(name ${font} NAME)
+    list(APPEND fonts_in ${font})
+    list(APPEND fonts_out ${page_fonts}/${name})
+    list(APPEND font_preloads "SHELL:--preload-file ${page_fonts}/${name}@${font}")
+  endif()
+endforeach()
+if(NOT fonts_in)
+  message(FATAL_ERROR "None of the game's fonts is installed: run scripts/install-web-deps.sh")
+endif()
 file(GLOB_RECURSE authored_texts CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/*.json)
 add_custom_command(
-  OUTPUT ${page_fonts}/DejaVuSans.ttf ${page_fonts}/DejaVuSans-Bold.ttf
-  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/subset_fonts.py ${MERGESHOT_ASSETS_DIR} ${page_fonts}
-          ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/subset_fonts.py ${authored_texts}
+  OUTPUT ${fonts_out}
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/subset_fonts.py ${MERGESHOT_ASSETS_DIR} ${page_fonts} ${fonts_in}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/subset_fonts.py ${authored_texts} ${fonts_in}
   COMMENT "Cutting the page's fonts down to the characters it shows")
-add_custom_target(mergeshot_page_fonts DEPENDS ${page_fonts}/DejaVuSans.ttf ${page_fonts}/DejaVuSans-Bold.ttf)
+add_custom_target(mergeshot_page_fonts DEPENDS ${fonts_out})
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt "$autoResumeAudioContext\n$dynCall\n")
 target_link_options(mergeshot PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -33,10 +52,9 @@ target_link_options(mergeshot PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js"
   "SHELL:--preload-file ${MERGESHOT_ASSETS_DIR}@/assets"
-  "SHELL:--preload-file ${page_fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${page_fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+  ${font_preloads})
 add_dependencies(mergeshot mergeshot_page_fonts)
 # The packed assets change with any file below them: relink then.
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/*)
 set_property(TARGET mergeshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js
-                                                          ${page_fonts}/DejaVuSans.ttf ${packed_assets})
+                                                          ${fonts_out} ${packed_assets})
