@@ -13,7 +13,8 @@
 #   app
 #
 # rig stands beside the game: it needs only foundation (and the engine). Files directly in src/
-# gather every folder's types and count as app. Only platform/sdl includes SDL or GL headers.
+# gather every folder's types and count as app. Only the window backends, platform/sdl and
+# platform/web, include SDL or GL headers.
 #
 # Usage: scripts/check-layers.sh [SRC_DIR]   (default: the tree's own src/)
 #        scripts/check-layers.sh --self-test (runs the check on small trees built to pass and fail)
@@ -59,8 +60,8 @@ check_tree() {
           failures=$((failures + 1))
         fi
       fi
-      if [[ $target =~ ^[\<\"](SDL|GL/|GLES|glad|KHR/) && $rel != platform/sdl/* ]]; then
-        echo "$rel:$line: only platform/sdl includes SDL or GL headers (${target})"
+      if [[ $target =~ ^[\<\"](SDL|GL/|GLES|glad|KHR/) && $rel != platform/sdl/* && $rel != platform/web/* ]]; then
+        echo "$rel:$line: only platform/sdl and platform/web include SDL or GL headers (${target})"
         failures=$((failures + 1))
       fi
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" |
@@ -94,6 +95,7 @@ self_test() {
   put good app/main.cpp '#include "autoplay/autoplay.h"'
   put good rig/ik.cpp '#include "foundation/manager.h"'
   put good platform/sdl/window.cpp '#include <SDL2/SDL.h>'
+  put good platform/web/gl.h '#include <GLES3/gl3.h>'
   put good game_types.cpp '#include "screens/register_screen_types.h"
 #include "rig/register_rig_types.h"'
   expect good 0

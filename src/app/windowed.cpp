@@ -65,53 +65,87 @@ public:
     Devices& operator=(const Devices&) = delete;
 };
 
-}  // namespace
-
-int RunWindowed(const AppOptions& options) {
-    engine::Window window({options.windowWidth, options.windowHeight}, "mergeshot");
-    Devices devices;
-    engine::WindowPointer pointer;  // outlives the game, which lets go of the input source when it ends
-
-    // The game lays itself out for the window's drawable pixels.
+// The game lays itself out for the window's drawable pixels.
+AppOptions SizedFor(const AppOptions& options, const engine::Window& window) {
     AppOptions sized = options;
     sized.screenWidth = window.drawableSize().x;
     sized.screenHeight = window.drawableSize().y;
-    Game game(sized);
-    if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
-    game.scene().Service<engine::Renderer>();
+    return sized;
+}
 
-    const bool replay = !options.inputFile.empty();
-    FramePacer pacer;
+}  // namespace
+
+struct WindowedRun::Parts {
+    explicit Parts(const AppOptions& o)
+        : options(o), window({o.windowWidth, o.windowHeight}, "mergeshot"), game(SizedFor(o, window)) {}
+
+    AppOptions options;
+    engine::Window window;
+    Devices devices;
+    engine::WindowPointer pointer;  // outlives the game, which lets go of the input source when it ends
+    Game game;
     Clock::time_point last = Clock::now();
     int frame = 0;
-    while (!(options.framesGiven && frame >= options.frames) && window.ProcessEvents(pointer)) {
-        const engine::Vec2i size = window.drawableSize();
-        engine::Input::SetScreenSize(engine::Vec2(size));
-        const Clock::time_point now = Clock::now();
-        // A script says on which frame each tap comes, so it replays the same game only when every
-        // frame is as long as in the headless run, however fast this machine draws.
-        const float seconds =
-            replay ? Game::kFrameSeconds
-                   : std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameSeconds);
-        last = now;
+};
 
-        game.scene().Step(seconds);
-        ++frame;
-        for (const AppOptions::Screenshot& shot : options.screenshots)
-            if (shot.frame == frame) engine::WriteScreenshot(shot.path, size);
-        window.Present();
-        if (!window.vsync()) pacer.Wait(engine::Time::targetFrameRate());
-    }
+WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Parts>(options)) {
+    if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&parts_->pointer);
+    parts_->game.scene().Service<engine::Renderer>();
+}
 
+WindowedRun::~WindowedRun() = default;
+
+Game& WindowedRun::game() {
+    return parts_->game;
+}
+
+bool WindowedRun::NeedsPacing() const {
+    return !parts_->window.vsync();
+}
+
+bool WindowedRun::Frame() {
+    Parts& p = *parts_;
+    const AppOptions& options = p.options;
+    if (options.framesGiven && p.frame >= options.frames) return false;
+    if (!p.window.ProcessEvents(p.pointer)) return false;
+    const engine::Vec2i size = p.window.drawableSize();
+    engine::Input::SetScreenSize(engine::Vec2(size));
+    const Clock::time_point now = Clock::now();
+    // A script says on which frame each tap comes, so it replays the same game only when every
+    // frame is as long as in the headless run, however fast this machine draws.
+    const float seconds =
+        !options.inputFile.empty()
+            ? Game::kFrameSeconds
+            : std::min(std::chrono::duration<float>(now - p.last).count(), kMaxFrameSeconds);
+    p.last = now;
+
+    p.game.scene().Step(seconds);
+    ++p.frame;
+    for (const AppOptions::Screenshot& shot : options.screenshots)
+        if (shot.frame == p.frame) engine::WriteScreenshot(shot.path, size);
+    p.window.Present();
+    return true;
+}
+
+int WindowedRun::Finish() {
+    const Parts& p = *parts_;
     // A screenshot that never came is a failed run, not a quiet one.
     int exitCode = 0;
-    for (const AppOptions::Screenshot& shot : options.screenshots)
-        if (shot.frame > frame) {
-            engine::Log::Error("The window closed at frame " + std::to_string(frame) +
+    for (const AppOptions::Screenshot& shot : p.options.screenshots)
+        if (shot.frame > p.frame) {
+            engine::Log::Error("The window closed at frame " + std::to_string(p.frame) +
                                ", before the screenshot " + shot.path + " of frame " +
                                std::to_string(shot.frame));
             exitCode = 1;
         }
-    if (!options.stateOutFile.empty()) game.WriteState(options.stateOutFile);
+    if (!p.options.stateOutFile.empty()) p.game.WriteState(p.options.stateOutFile);
     return exitCode;
+}
+
+int RunWindowed(const AppOptions& options) {
+    WindowedRun run(options);
+    FramePacer pacer;
+    while (run.Frame())
+        if (run.NeedsPacing()) pacer.Wait(engine::Time::targetFrameRate());
+    return run.Finish();
 }

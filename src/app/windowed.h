@@ -1,7 +1,39 @@
 #pragma once
 // The game in a window: real time, the player's pointer (unless the bot or a script drives it),
 // drawn every frame.
+#include <memory>
+
 #include "app/options.h"
+
+class Game;
+
+// One windowed run that its host drives a frame at a time: a loop on the desktop, the browser's
+// animation frames in a web page.
+class WindowedRun {
+public:
+    // Opens the window and loads the game; throws std::exception when the window, the renderer or
+    // the game cannot start.
+    explicit WindowedRun(const AppOptions& options);
+    ~WindowedRun();
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+
+    // Handles the window's events, steps the game by the time since the last frame, saves the
+    // screenshots due and shows the frame. False once the run is over: the window was closed or
+    // the frames asked for have run (the frame is not drawn then). Throws when a screenshot cannot
+    // be written.
+    bool Frame();
+    // True when presenting does not wait for the display, so the host must pace the frames.
+    bool NeedsPacing() const;
+    // Reports screenshots that never came and writes the state file; returns the exit code.
+    int Finish();
+
+    Game& game();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 // Runs until the window is closed (or for --frames frames), saving the screenshots asked for.
 // Returns the exit code; throws std::exception when the window, the renderer or the game cannot

@@ -38,6 +38,7 @@ struct Store {
     Values values;
     // Set while the file lags behind memory because a write failed; the next change retries.
     bool unsaved = false;
+    void (*afterWrite)() = nullptr;
 };
 
 Store& TheStore() {
@@ -252,6 +253,7 @@ bool Prefs::Save() {
         error = fmt::format("cannot create directory {}: {}", store.directory, ec.message());
     } else if (WriteFileAtomically(store.path, Serialise(store.values), &error)) {
         store.unsaved = false;
+        if (store.afterWrite) store.afterWrite();
         return true;
     }
     store.unsaved = true;
@@ -266,6 +268,10 @@ bool Prefs::Flush() {
 
 const std::string& Prefs::FilePath() {
     return Opened().path;
+}
+
+void Prefs::SetAfterWrite(void (*hook)()) {
+    TheStore().afterWrite = hook;
 }
 
 }  // namespace engine

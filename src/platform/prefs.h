@@ -33,6 +33,10 @@ public:
     static bool Flush();
 
     static const std::string& FilePath();
+
+    // Called after every successful write. A host whose files live in memory until it copies them
+    // somewhere lasting (a web page's storage) copies them from here.
+    static void SetAfterWrite(void (*hook)());
 };
 
 }  // namespace engine

@@ -15,8 +15,9 @@ struct RoutineRecord {
     enum class Wait { Frame, Seconds };
 
     Component* owner = nullptr;
-    Routine::Handle top{};      // the started routine's frame; owns every nested frame
-    Routine::Handle current{};  // the innermost frame, the one to resume
+    Routine::Handle top{};       // the started routine's frame; owns every nested frame
+    Routine::Handle current{};   // the innermost frame, the one to resume
+    bool resumeCurrent = false;  // a frame just entered or left a nested routine: go on with current
     Wait wait = Wait::Frame;
     double wakeTime = 0;
     std::uint64_t startFrame = 0;
@@ -85,14 +86,15 @@ void Routine::promise_type::operator delete(void* block, std::size_t size) {
     Frames().Release(block, size);
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     promise_type& p = finished.promise();
     if (p.continuation) {
-        if (p.record) p.record->current = Handle::from_address(p.continuation.address());
-        return p.continuation;
+        // The awaiting routine goes on within the same step.
+        p.record->current = Handle::from_address(p.continuation.address());
+        p.record->resumeCurrent = true;
+        return;
     }
-    if (p.record) p.record->finished = true;
-    return std::noop_coroutine();
+    p.record->finished = true;
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -107,12 +109,13 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
+void Routine::await_suspend(Handle caller) noexcept {
     promise_type& child = handle_.promise();
     child.continuation = caller;
     child.record = caller.promise().record;
-    if (child.record) child.record->current = handle_;
-    return handle_;
+    // The nested routine takes its first step within the caller's step.
+    child.record->current = handle_;
+    child.record->resumeCurrent = true;
 }
 
 void Routine::await_resume() {
@@ -174,7 +177,10 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Step(RoutineRecord* r) {
     r->executing = true;
-    r->current.resume();
+    do {
+        r->resumeCurrent = false;
+        r->current.resume();
+    } while (r->resumeCurrent);
     r->executing = false;
     if (r->finished || r->top.done()) {
         if (std::exception_ptr error = r->top.promise().error) {

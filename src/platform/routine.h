@@ -17,6 +17,11 @@
 //
 // Routine frames come from a small pool of recycled blocks, so starting one does not reach the
 // global allocator once the pool has warmed up.
+//
+// Entering and leaving a nested routine goes through the scheduler rather than straight from one
+// frame to the other: the awaiting frame names the next one to resume and returns, and the
+// scheduler's step resumes it. Straight transfer needs tail calls, which WebAssembly engines
+// (and the browser build's compiler) do not all have.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -37,7 +42,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_suspend(Handle finished) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -63,7 +68,7 @@ public:
 
     // co_await of a routine inside a routine: run it to its end as part of the caller.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle caller) noexcept;
+    void await_suspend(Handle caller) noexcept;
     void await_resume();
 
     Handle Release() { return std::exchange(handle_, {}); }

@@ -300,6 +300,40 @@ TEST_F(PrefsTest, FailedWriteKeepsValuesInMemoryAndRetriesOnTheNextChange) {
     EXPECT_TRUE(Prefs::Save());
 }
 
+// A host that copies the file somewhere lasting (the browser's storage) hears of every write
+// that reached the file, and only of those, with the new contents already in place.
+std::string* writtenContents = nullptr;
+int writes = 0;
+void CopyWritten() {
+    ++writes;
+    if (writtenContents) *writtenContents = ReadText(Prefs::FilePath());
+}
+
+TEST_F(PrefsTest, TheHostHearsOfEveryWriteThatReachedTheFile) {
+    fs::create_directories(root);
+    WriteText(root / "blocker", "");
+    std::string copied;
+    writtenContents = &copied;
+    Prefs::SetAfterWrite(&CopyWritten);
+
+    Prefs::Open((root / "blocker" / "data").string());
+    engine::Log::Capture quiet;
+    Prefs::SetInt("LevelIndex", 1);  // the directory cannot be made: nothing written
+    EXPECT_EQ(writes, 0);
+
+    Prefs::Open(dir.string());
+    Prefs::SetInt("LevelIndex", 2);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(nlohmann::json::parse(copied), nlohmann::json({{"LevelIndex", 2}}));
+    Prefs::SetInt("LevelIndex", 2);  // no change, no write
+    Prefs::DeleteKey("LevelIndex");
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(nlohmann::json::parse(copied), nlohmann::json::object());
+
+    Prefs::SetAfterWrite(nullptr);
+    writtenContents = nullptr;
+}
+
 // Each of these runs in a fresh process (CTest), where the store has not been opened yet.
 TEST_F(PrefsTest, DefaultsToXdgDataHome) {
     ::setenv("XDG_DATA_HOME", root.c_str(), 1);

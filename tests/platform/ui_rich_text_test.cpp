@@ -52,6 +52,10 @@ TEST(RichText, ParsesTagsIntoStyledRunsAndKeepsEverythingElseAsWritten) {
         {"<sprite=1> <color=nope>x</color> </b> <size=-2>y <b=1> <> a<b",
          {Styled("<sprite=1> <color=nope>x</color> </b> <size=-2>y <b=1> <> a<b")}},
         {"1 < 2 <b>and</b> 3 > 2", {Styled("1 < 2 "), Styled("and", kBase, 50, true), Styled(" 3 > 2")}},
+        // Sizes are plain decimals: no sign, spaces, hex or infinities.
+        {"<size=2.5e1>a</size><size=.5>b</size>", {Styled("a", kBase, 25), Styled("b", kBase, 0.5f)}},
+        {"<size=+5>a<size= 5>b<size=0x10>c<size=inf>d<size=nan>e",
+         {Styled("<size=+5>a<size= 5>b<size=0x10>c<size=inf>d<size=nan>e")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -17,14 +18,38 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log.c_str();
 }
 
-// Every shader is written in the common part of GLSL 3.30 core and GLSL ES 3.00; this one line
-// says which of the two the driver gets.
+// One shader source serves both backends: each puts its own version line and precisions first.
+// GLSL ES wants a default precision for floats in fragment shaders; high precision everywhere
+// keeps the browser's results the desktop's.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPreamble =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n";
+#else
 constexpr const char* kPreamble = "#version 330 core\n";
+#endif
+
+// The source with the backend's preamble in place of a version line it may open with.
+std::string WithPreamble(std::string_view source) {
+    const bool versioned = source.starts_with("#version");
+    if (versioned) {
+        const std::size_t end = source.find('\n');
+        source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
+    }
+    std::string text = kPreamble;
+    // The source's lines keep their numbers in the driver's messages.
+    text += versioned ? "#line 2\n" : "#line 1\n";
+    text += source;
+    return text;
+}
 
 GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
-    const char* sources[] = {kPreamble, source};
-    glShaderSource(shader, 2, sources, nullptr);
+    const std::string text = WithPreamble(source);
+    const char* sources[] = {text.c_str()};
+    glShaderSource(shader, 1, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

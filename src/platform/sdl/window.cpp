@@ -12,10 +12,17 @@ WindowError SdlError(const std::string& what) {
 }
 
 void RequestCoreContext() {
+#ifdef __EMSCRIPTEN__
+    // In a browser: WebGL 2, which SDL asks for as OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
@@ -39,7 +46,12 @@ Window::Window(Vec2i size, const std::string& title) {
         SDL_Quit();
         throw error;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser shows a frame after every animation-frame callback, at the display's rate.
+    vsync_ = true;
+#else
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+#endif
 }
 
 Window::~Window() {

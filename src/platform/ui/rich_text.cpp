@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -78,10 +81,20 @@ std::optional<ColorRGBA> ParseColor(std::string_view value) {
 std::optional<float> ParseSize(std::string_view value, float current) {
     const bool percent = value.ends_with('%');
     if (percent) value.remove_suffix(1);
-    float number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size() || value.empty() || number < 0)
+    // A plain decimal number: digits, a point, an exponent. (Parsed with strtof, as the browser
+    // build's library has no from_chars for floats; the character check keeps out what strtof
+    // would take beyond that: spaces, hex, "inf" and "nan".)
+    if (value.empty() || value.size() > 32 ||
+        !(std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '.'))
         return std::nullopt;
+    for (char c : value)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '-' &&
+            c != '+')
+            return std::nullopt;
+    const std::string text(value);
+    char* end = nullptr;
+    const float number = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(number)) return std::nullopt;
     return percent ? current * number / 100.0f : number;
 }
 

@@ -1,0 +1,113 @@
+// mergeshot in a web page: the windowed game on the page's canvas, driven one frame per animation
+// frame of the browser. The page (web/index.html) sizes the canvas; the game's files come packed
+// with the page, the player's progress lives in the browser's storage.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/state_dump.h"
+#include "app/windowed.h"
+#include "platform/haptics/haptics.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/web/persistent_storage.h"
+#include "platform/web/web_haptics.h"
+#include "screens/level_complete_ui.h"
+
+namespace {
+
+// The run lives as long as the page: the browser calls back into it every frame after main returns.
+WindowedRun* theRun = nullptr;
+int framesDrawn = 0;
+
+// clang-format off
+EM_JS(void, ReportFrame, (int frame, double milliseconds), {
+    if (Module.onGameFrame) Module.onGameFrame(frame, milliseconds);
+});
+EM_JS(void, ReportFailure, (const char* message), {
+    if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
+});
+// clang-format on
+
+void OneFrame() {
+    const double start = emscripten_get_now();
+    try {
+        // The run never ends by itself in a page: a quit request (leaving the page) just stops
+        // drawing with the page.
+        theRun->Frame();
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        std::fprintf(stderr, "mergeshot: %s\n", e.what());
+        ReportFailure(e.what());
+        return;
+    }
+    ReportFrame(++framesDrawn, emscripten_get_now() - start);
+}
+
+// Where a tap reaches the level-complete screen's next-level button right now (drawable pixels,
+// origin bottom-left), or null while it is hidden, fading in or covered.
+nlohmann::ordered_json NextLevelButtonTarget() {
+    engine::Scene* scene = engine::Scene::Current();
+    LevelCompleteUI* screen = scene ? scene->FindFirst<LevelCompleteUI>() : nullptr;
+    if (!screen || !screen->nextLevelButton || !screen->nextLevelButton->isActiveAndEnabled()) return nullptr;
+    auto* rect = screen->nextLevelButton->GetComponent<engine::RectTransform>();
+    if (!rect) return nullptr;
+    const engine::Vec2 at = rect->screenRect().center();
+    engine::SceneObject* hit = engine::EventSystem::Of(*scene).Raycast(at);
+    if (!hit || !hit->transform().IsChildOf(screen->nextLevelButton->transform())) return nullptr;
+    return {{"x", at.x}, {"y", at.y}};
+}
+
+}  // namespace
+
+// The game's state as the state dump writes it, with the screen size and where to tap for the
+// next level, for the page's scripts and the browser test.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
+    static std::string text;
+    nlohmann::ordered_json state = DumpState();
+    const engine::Vec2 screen = engine::Input::screenSize();
+    state["screen"] = {{"width", screen.x}, {"height", screen.y}};
+    state["nextLevelButton"] = NextLevelButtonTarget();
+    state["haptics"] = engine::Haptics::RequestCounts();
+    text = state.dump();
+    return text.c_str();
+}
+
+// One haptic pulse of `kind` (a HapticKind value) through the game's haptics service, for the
+// page's scripts: the browser test feels the page's vibration with it.
+extern "C" EMSCRIPTEN_KEEPALIVE void mergeshot_play_haptic(int kind) {
+    if (kind >= 0 && kind < engine::kHapticKindCount)
+        engine::Haptics::Play(static_cast<engine::HapticKind>(kind));
+}
+
+int main() {
+    AppOptions options;
+    options.assetsDir = "/assets";
+    options.dataDir = engine::kPersistentFolder;
+    // The window takes the size the page gives the canvas; these count only until it has one.
+    options.windowWidth = 390;
+    options.windowHeight = 844;
+    try {
+        engine::Prefs::SetAfterWrite(&engine::PersistStorage);
+        // The window's run opens the sound (SDL's Web Audio, let out by the first tap) and a game
+        // controller's rumble; in a page the phone's own vibration takes the rumble's place.
+        theRun = new WindowedRun(options);
+        engine::Haptics::SetBackend(engine::OpenWebHaptics());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mergeshot: %s\n", e.what());
+        ReportFailure(e.what());
+        return 1;
+    }
+    // Every animation frame of the browser, at the display's rate; main returns, the page lives on.
+    emscripten_set_main_loop(OneFrame, 0, false);
+    return 0;
+}

@@ -1,0 +1,60 @@
+# The web page's build, included by src/CMakeLists.txt under emscripten in place of the desktop
+# executable: the browser backends (storage, vibration) and the game as mergeshot.js + .wasm +
+# .data (the assets and the fonts, preloaded into the page's file system).
+file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_library(mergeshot_web STATIC ${WEB_BACKEND_SOURCES})
+target_link_libraries(mergeshot_web PUBLIC mergeshot_engine PRIVATE PkgConfig::STB)
+# Third-party code compiled here: its warnings are not ours to fix.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_implementations.cpp PROPERTIES COMPILE_OPTIONS "-w")
+
+add_executable(mergeshot app/web_main.cpp)
+target_link_libraries(mergeshot PRIVATE mergeshot_app mergeshot_web mergeshot_sdl PkgConfig::SDL2)
+# The fonts the renderer looks for, where Debian installs them; those on this machine go into the
+# page, cut down to the characters it can show (web/subset_fonts.py), under the paths the font
+# loader searches.
+set(candidate_fonts
+  /usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf
+  /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
+  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(page_fonts ${CMAKE_CURRENT_BINARY_DIR}/page-fonts)
+set(fonts_in "")
+set(fonts_out "")
+set(font_preloads "")
+foreach(font ${candidate_fonts})
+  if(EXISTS ${font})
+    get_filename_component(name ${font} NAME)
+    list(APPEND fonts_in ${font})
+    list(APPEND fonts_out ${page_fonts}/${name})
+    list(APPEND font_preloads "SHELL:--preload-file ${page_fonts}/${name}@${font}")
+  endif()
+endforeach()
+if(NOT fonts_in)
+  message(FATAL_ERROR "None of the game's fonts is installed: run scripts/install-web-deps.sh")
+endif()
+file(GLOB_RECURSE authored_texts CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/*.json)
+add_custom_command(
+  OUTPUT ${fonts_out}
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/subset_fonts.py ${MERGESHOT_ASSETS_DIR} ${page_fonts} ${fonts_in}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/subset_fonts.py ${authored_texts} ${fonts_in}
+  COMMENT "Cutting the page's fonts down to the characters it shows")
+add_custom_target(mergeshot_page_fonts DEPENDS ${fonts_out})
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt "$autoResumeAudioContext\n$dynCall\n")
+target_link_options(mergeshot PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=['_main','_mergeshot_state','_mergeshot_play_haptic']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
+  # what SDL2's browser audio calls into the runtime for, as emscripten's own SDL2 port asks
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js"
+  "SHELL:--preload-file ${MERGESHOT_ASSETS_DIR}@/assets"
+  ${font_preloads})
+add_dependencies(mergeshot mergeshot_page_fonts)
+# The packed assets change with any file below them: relink then.
+file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/*)
+set_property(TARGET mergeshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js
+                                                          ${fonts_out} ${packed_assets})

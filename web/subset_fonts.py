@@ -1,0 +1,54 @@
+#!/usr/bin/python3
+"""Cuts the game's fonts down to the characters a page can show, so that a phone downloads tens of
+kilobytes of font instead of a megabyte and a half: Latin (with the accented letters of Western
+and Central European languages), punctuation, currency, arrows, common symbols, and every
+character written anywhere in the game's assets. Kerning stays; hinting goes (the game's
+rasteriser does not use it).
+
+Usage: subset_fonts.py ASSETS_DIR OUT_DIR FONT.ttf...   (Debian's fonttools)"""
+import os
+import sys
+
+from fontTools import subset
+
+RANGES = [
+    (0x0020, 0x007E),  # Basic Latin
+    (0x00A0, 0x017F),  # Latin-1 Supplement, Latin Extended-A
+    (0x2000, 0x206F),  # General Punctuation
+    (0x20A0, 0x20CF),  # Currency Symbols
+    (0x2190, 0x21FF),  # Arrows
+    (0x2200, 0x22FF),  # Mathematical Operators (the minus, the times sign)
+    (0x25A0, 0x25FF),  # Geometric Shapes
+    (0x2600, 0x27BF),  # Miscellaneous Symbols, Dingbats (stars, hearts, check marks)
+]
+
+
+def authored_characters(assets):
+    found = set()
+    for root, _, names in os.walk(assets):
+        for name in names:
+            if name.endswith(".json"):
+                with open(os.path.join(root, name), encoding="utf-8") as f:
+                    found.update(ord(c) for c in f.read())
+    return found
+
+
+def main():
+    assets, out, fonts = sys.argv[1], sys.argv[2], sys.argv[3:]
+    os.makedirs(out, exist_ok=True)
+    unicodes = {u for first, last in RANGES for u in range(first, last + 1)} | authored_characters(assets)
+    unicodes = {u for u in unicodes if u >= 0x20}
+    options = subset.Options()
+    options.hinting = False
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    for font_path in fonts:
+        font = subset.load_font(font_path, options)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(unicodes=unicodes)
+        subsetter.subset(font)
+        subset.save_font(font, os.path.join(out, os.path.basename(font_path)), options)
+
+
+if __name__ == "__main__":
+    main()

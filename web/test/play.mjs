@@ -1,0 +1,283 @@
+// Plays the web build in headless Chromium as a player on a phone would: the page loads and the
+// main menu draws, a tap starts the level, taps complete level 1, the next-level button saves the
+// progress, a reload resumes it, and with the server gone a reload still plays (service worker).
+// Prints what it measured and "N passed, N failed".
+//
+// Usage: node play.mjs BUILD_DIR [OUT_DIR]   (Debian's /usr/bin/chromium, or CHROMIUM=...)
+import { spawn } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { createServer } from 'node:net';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const buildDir = path.resolve(process.argv[2] || 'build/web');
+const outDir = path.resolve(process.argv[3] || 'build/web-test');
+mkdirSync(outDir, { recursive: true });
+
+// A phone: 390 x 844 CSS pixels at 3 device pixels each, touch first.
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const STEP_TIMEOUT = 60_000;
+
+const results = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${error.message}`);
+    throw error;  // each step needs the one before
+  }
+}
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+async function startServer(port) {
+  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', buildDir],
+                       { stdio: 'ignore' });
+  for (let i = 0; i < 100; i++) {
+    try {
+      if ((await fetch(`http://127.0.0.1:${port}/index.html`)).ok) return server;
+    } catch {}
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  server.kill();
+  throw new Error('the web server did not start');
+}
+
+const state = (page) => page.evaluate(() => window.mergeshot.state());
+const until = (page, fn, arg, timeout = STEP_TIMEOUT) =>
+  page.waitForFunction(fn, arg, { timeout, polling: 50 });
+
+// Waits until the game has drawn `count` frames of this page load.
+async function framesDrawn(page, count) {
+  await until(page, (n) => window.mergeshot && (window.mergeshot.failed || window.mergeshot.frames >= n), count);
+  const failed = await page.evaluate(() => window.mergeshot.failed);
+  expect(!failed, `the game failed to start: ${failed}`);
+}
+
+// Pixel statistics of what the page shows, decoded in the page itself from a screenshot.
+async function pixelsOf(page, file) {
+  const png = await page.screenshot({ path: path.join(outDir, file) });
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const g = canvas.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const data = g.getImageData(0, 0, image.width, image.height).data;
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4) {
+      const key = (data[i] >> 3) << 10 | (data[i + 1] >> 3) << 5 | data[i + 2] >> 3;
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const total = data.length / 4;
+    const dominant = Math.max(...counts.values());
+    return { width: image.width, height: image.height, colours: counts.size, notBackground: 1 - dominant / total };
+  }, png.toString('base64'));
+}
+
+// A tap at a point of the game's drawable pixels (origin bottom-left), as a finger or the mouse.
+async function tapAt(page, point, how = 'touch') {
+  const at = await page.evaluate(({ x, y }) => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { x: box.left + x * box.width / canvas.width, y: box.top + (canvas.height - y) * box.height / canvas.height };
+  }, point);
+  if (how === 'touch') await page.touchscreen.tap(at.x, at.y);
+  else await page.mouse.click(at.x, at.y);
+}
+async function tapCentre(page, how) {
+  const s = await state(page);
+  await tapAt(page, { x: s.screen.width / 2, y: s.screen.height / 2 }, how);
+}
+
+// Frame statistics over about two seconds of the running game.
+async function frameStats(page) {
+  return page.evaluate(async () => {
+    const start = { frames: window.mergeshot.frames, time: performance.now() };
+    await new Promise((r) => setTimeout(r, 2000));
+    const inside = window.mergeshot.frameMs.slice(-60).sort((a, b) => a - b);
+    return {
+      fps: (window.mergeshot.frames - start.frames) / ((performance.now() - start.time) / 1000),
+      medianMs: inside[Math.floor(inside.length / 2)],
+      worstMs: inside[inside.length - 1],
+    };
+  });
+}
+
+const port = await freePort();
+const url = `http://127.0.0.1:${port}/`;
+let server = await startServer(port);
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  // WebGL 2 in software, and a browser that talks to nobody but the test's server.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+         // a phone's rule for sound: none before the player's first touch
+         '--autoplay-policy=user-gesture-required'],
+  ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+});
+const measured = {};
+try {
+  const context = await browser.newContext(PHONE);
+  // The phone's vibration motor, as the page asks for it.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+
+  await check('the page loads and the main menu draws', async () => {
+    await page.goto(url);
+    await framesDrawn(page, 30);
+    measured.firstFrameMs = await page.evaluate(() => window.mergeshot.firstFrameMs);
+    const s = await state(page);
+    expect(s.gameState === 'MainMenu', `state ${s.gameState}, not MainMenu`);
+    expect(s.level && s.level.name === 'Level 1', `level ${JSON.stringify(s.level)}`);
+    // The canvas fills the screen in device pixels.
+    expect(s.screen.width === 390 * 3 && s.screen.height === 844 * 3, `drawable ${JSON.stringify(s.screen)}`);
+    const pixels = await pixelsOf(page, 'main-menu.png');
+    measured.menuPixels = pixels;
+    expect(pixels.width === 1170 && pixels.height === 2532, `screenshot ${pixels.width}x${pixels.height}`);
+    expect(pixels.colours >= 16 && pixels.notBackground >= 0.01,
+           `the menu looks empty: ${JSON.stringify(pixels)}`);
+    Object.assign(measured, await frameStats(page));
+  });
+
+  await check('the canvas follows a rotation of the phone, in device pixels', async () => {
+    for (const [width, height] of [[844, 390], [390, 844]]) {
+      await page.setViewportSize({ width, height });
+      await until(page, ([w, h]) => {
+        const s = window.mergeshot.state().screen;
+        return s.width === w && s.height === h;
+      }, [width * 3, height * 3], 10_000).catch(async () => {
+        throw new Error(`at ${width}x${height} the game draws ${JSON.stringify((await state(page)).screen)}`);
+      });
+    }
+  });
+
+  await check('a tap starts the level and the sound, and only that: the tap does not also shoot', async () => {
+    // Phones' browsers hold a page's sound until the player touches it; the first tap lets it play.
+    // (Headless Chromium may let it play earlier, whatever the autoplay policy says.)
+    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    expect(audio === 'suspended' || audio === 'running', `no sound device in the page: ${audio}`);
+    measured.soundBeforeTap = audio;
+    await tapCentre(page, 'touch');
+    await until(page, () => Module.SDL2.audioContext.state === 'running');
+    await until(page, () => window.mergeshot.state().gameState === 'Gameplay');
+    await page.waitForTimeout(500);
+    const s = await state(page);
+    expect(s.gameState === 'Gameplay' && s.player.state === 'idleState',
+           `after one tap: ${s.gameState}, player ${s.player.state}`);
+  });
+
+  await check('taps complete level 1', async () => {
+    // A shot that flies over the ball comes back; the hop decides, so a few tries may be needed.
+    for (let shot = 1; shot <= 12; shot++) {
+      await tapCentre(page, 'touch');
+      const outcome = await until(page, () => {
+        const s = window.mergeshot.state();
+        if (s.gameState === 'LevelComplete') return 'won';
+        return s.player.state === 'idleState' && s.player.active ? 'again' : null;
+      }, null, 10_000).catch(() => null);
+      const result = outcome && await outcome.jsonValue();
+      if (result === 'won') { measured.shots = shot; return; }
+      await page.waitForTimeout(137 * shot % 400);  // another moment of the hop
+    }
+    throw new Error(`not complete: ${JSON.stringify(await state(page))}`);
+  });
+
+  await check('a haptic pulse vibrates the phone for as long as its kind says', async () => {
+    const heavyImpact = 6, selection = 0;
+    await page.evaluate((kinds) => kinds.forEach((k) => Module._mergeshot_play_haptic(k)), [heavyImpact, selection]);
+    const felt = await page.evaluate(() => window.vibrations);
+    // A heavy impact is 0.08 s at 95 %; a selection tick is too short to feel and gets the shortest felt pulse.
+    expect(JSON.stringify(felt) === JSON.stringify([76, 10]), `vibrations ${JSON.stringify(felt)}`);
+    const counts = (await state(page)).haptics;
+    expect(counts[heavyImpact] >= 1 && counts[selection] >= 1, `haptics counted ${JSON.stringify(counts)}`);
+  });
+
+  await check('the next-level button saves the progress and a reload resumes it', async () => {
+    const button = await until(page, () => window.mergeshot.state().nextLevelButton);
+    await page.screenshot({ path: path.join(outDir, 'level-complete.png') });
+    const syncs = await page.evaluate(() => window.mergeshot.storageSyncs);
+    await tapAt(page, await button.jsonValue(), 'touch');
+    await until(page, () => window.mergeshot.state().levelIndex === 1);
+    await until(page, (n) => window.mergeshot.storageSyncs > n, syncs);
+    await page.reload();
+    await framesDrawn(page, 10);
+    const s = await state(page);
+    expect(s.levelIndex === 1 && s.level.name === 'Level 2', `after the reload: ${JSON.stringify(s.level)}`);
+    // The mouse taps once per click too.
+    await tapCentre(page, 'mouse');
+    await until(page, () => window.mergeshot.state().gameState === 'Gameplay');
+    await page.waitForTimeout(500);
+    const after = await state(page);
+    expect(after.player.state === 'idleState', `a click also shot: player ${after.player.state}`);
+  });
+
+  await check('the page can be installed on the home screen', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until(page, () => navigator.serviceWorker.controller !== null);
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    expect(manifest.errors.length === 0, `manifest errors: ${JSON.stringify(manifest.errors)}`);
+    const parsed = JSON.parse(manifest.data);
+    expect(parsed.display === 'fullscreen' && parsed.orientation === 'portrait', `manifest ${manifest.data}`);
+    // The test's browser profile is an incognito one, which never installs anything: not the page's fault.
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const errors = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+    expect(errors.length === 0, `not installable: ${JSON.stringify(errors)}`);
+    await cdp.detach();
+  });
+
+  await check('without a connection a reload still plays (service worker)', async () => {
+    server.kill();
+    server = null;
+    await context.setOffline(true);
+    await page.reload();
+    await framesDrawn(page, 10);
+    const s = await state(page);
+    expect(s.gameState === 'MainMenu' && s.levelIndex === 1, `offline: ${s.gameState}, level index ${s.levelIndex}`);
+    await tapCentre(page, 'touch');
+    await until(page, () => window.mergeshot.state().gameState === 'Gameplay');
+    await page.screenshot({ path: path.join(outDir, 'offline-level-2.png') });
+  });
+
+  if (results.some((r) => !r.ok)) console.log(log.slice(-40).join('\n'));
+} catch (error) {
+  if (!results.some((r) => !r.ok)) results.push({ name: 'setup', ok: false }), console.log(`FAIL: ${error.stack}`);
+} finally {
+  await browser.close();
+  if (server) server.kill();
+}
+
+if (measured.firstFrameMs !== undefined) {
+  console.log(`measured: first frame ${measured.firstFrameMs.toFixed(0)} ms after navigation; ` +
+              `${measured.fps.toFixed(1)} frames/s, ${measured.medianMs.toFixed(1)} ms median ` +
+              `(${measured.worstMs.toFixed(1)} ms worst) inside a frame at 1170x2532; ` +
+              `level 1 in ${measured.shots ?? '-'} shot(s); sound before the first tap: ${measured.soundBeforeTap}`);
+}
+const passed = results.filter((r) => r.ok).length;
+console.log(`${passed} passed, ${results.length - passed} failed`);
+process.exit(passed === results.length && results.length > 0 ? 0 : 1);
