@@ -2,9 +2,7 @@
 
 #include "analytics/register_analytics_types.h"
 #include "board/register_board_types.h"
-#include "feedback/register_animation_feedback_types.h"
 #include "feedback/register_feedback_types.h"
-#include "feedback/register_reward_types.h"
 #include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
 #include "platform/type_registry.h"
@@ -21,7 +19,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterScreenTypes(registry);
     RegisterFeedbackTypes(registry);
     RegisterAnalyticsTypes(registry);
-    RegisterAnimationFeedbackTypes(registry);
-    RegisterRewardTypes(registry);
     RegisterRigTypes(registry);
 }

@@ -1,12 +1,26 @@
 #include "feedback/register_feedback_types.h"
 
+#include "feedback/brenk_hand.h"
+#include "feedback/brenk_merge_camera.h"
+#include "feedback/camera_target.h"
+#include "feedback/collectables_manager.h"
+#include "feedback/collectables_screenspace_destination.h"
+#include "feedback/collectables_ui_effect.h"
 #include "feedback/combo_text.h"
 #include "feedback/effects_manager.h"
 #include "feedback/finish_particles_manager.h"
+#include "feedback/first_level_only.h"
 #include "feedback/game_sounds.h"
+#include "feedback/no_money_text_toggler.h"
 #include "feedback/pulsate.h"
 #include "feedback/pulsate_image_color.h"
+#include "feedback/rewards.h"
 #include "feedback/sounds_toggle.h"
+#include "feedback/target_progress.h"
+#include "feedback/text_bubble.h"
+#include "feedback/text_bubble_caller.h"
+#include "feedback/text_bubbles_manager.h"
+#include "feedback/text_bubbles_pool_manager.h"
 #include "feedback/vibration_toggle.h"
 #include "feedback/vibro_manager.h"
 #include "feedback/vibro_manager_helper.h"
@@ -26,10 +40,34 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<SoundsToggle>("SoundsToggle");
     registry.RegisterComponent<GameSounds>("GameSounds");
     registry.RegisterAsset<VibroSettings>("VibroSettings");
+    // the tutorial hand, the merge camera and the camera target
+    registry.RegisterComponent<BrenkHand>("BrenkHand");
+    registry.RegisterComponent<BrenkMergeCamera>("BrenkMergeCamera");
+    registry.RegisterComponent<CameraTarget>("CameraTarget");
+    registry.RegisterComponent<FirstLevelOnly>("FirstLevelOnly");
+    // score bubbles, coins and the rewards that drive them
+    registry.RegisterComponent<TextBubble>("TextBubble");
+    registry.RegisterComponent<TextBubbleCaller>("TextBubbleCaller");
+    registry.RegisterComponent<TextBubblesManager>("TextBubblesManager");
+    registry.RegisterComponent<TextBubblesPoolManager>("TextBubblesPoolManager");
+    registry.RegisterComponent<CollectablesManager>("CollectablesManager");
+    registry.RegisterComponent<CollectablesUIEffect>("CollectablesUIEffect");
+    registry.RegisterComponent<CollectablesScreenspaceDestination>("CollectablesScreenspaceDestination");
+    registry.RegisterComponent<NoMoneyTextToggler>("NoMoneyTextToggler");
+    registry.RegisterComponent<Rewards>("Rewards");
+    registry.RegisterComponent<TargetProgress>("TargetProgress");
 
     engine::BoundMethods::Register("Next", &ComboText::Next);
     engine::BoundMethods::Register("DoPulse", &Pulsate::DoPulse);
     engine::BoundMethods::Register("DoPulse", &PulsateImageColor::DoPulse);
     engine::BoundMethods::Register("OnVibrationFlagChanged", &VibroManager::OnVibrationFlagChanged);
     engine::BoundMethods::Register("AndroidRequirement", &VibroManager::AndroidRequirement);
+    engine::BoundMethods::Register<TextBubbleCaller>("RequestTextBubble",
+                                                     &TextBubbleCaller::RequestTextBubble);
+    engine::BoundMethods::Register<CollectablesManager>("AddCollectedOnLevelToTotal",
+                                                        &CollectablesManager::AddCollectedOnLevelToTotal);
+    engine::BoundMethods::Register<CollectablesManager>("SaveCurrentAmount",
+                                                        &CollectablesManager::SaveCurrentAmount);
+    engine::BoundMethods::Register<CollectablesUIEffect>(
+        "DoEffect", static_cast<void (CollectablesUIEffect::*)()>(&CollectablesUIEffect::DoEffect));
 }
