@@ -54,13 +54,15 @@ void BM_RenderFullBoardWindowed(benchmark::State& state) {
         auto game = std::make_unique<Game>(options);
         // The menu's tap, so that the frames measured are frames of play. The clock counts on
         // across the runs the library makes of this function, so the tap is set from now.
+        const bool play = state.range(0) == 1;
         engine::ScriptedInput tap;
-        tap.Tap(engine::Time::frameCount() + 30, engine::Input::screenSize() * 0.5f);
+        if (play) tap.Tap(engine::Time::frameCount() + 30, engine::Input::screenSize() * 0.5f);
         engine::Input::SetSource(&tap);
         // The game settles into play (the menu faded out, the player hopping) before the clock runs.
         for (int frame = 0; frame < 120; ++frame) game->Step();
-        if (GameStateManagerBase::Instance()->GameState() != GameState::Gameplay) {
-            state.SkipWithError("the menu's tap did not start play");
+        if (GameStateManagerBase::Instance()->GameState() !=
+            (play ? GameState::Gameplay : GameState::MainMenu)) {
+            state.SkipWithError("the game is not in the state to measure");
             return;
         }
         engine::Renderer& renderer = game->scene().Service<engine::Renderer>();
@@ -75,6 +77,12 @@ void BM_RenderFullBoardWindowed(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 // Process CPU time: the driver's worker threads count as much as the main thread.
-BENCHMARK(BM_RenderFullBoardWindowed)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Argument 0: the main menu over the board; 1: play.
+BENCHMARK(BM_RenderFullBoardWindowed)
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

@@ -38,28 +38,44 @@ void main() {
 
 // Glossy toy plastic: a soft toon ramp from the shade colour to the base colour under the key
 // light, the underside a little darker, a cool rim where the surface turns away, and a crisp
-// specular spot.
-constexpr const char* kLitShader = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vLocal;
-uniform vec4 baseColor;
-uniform vec4 shadeColor;
+// specular spot. Everything but the spot changes slowly over the surface and is worked out per
+// vertex; only the spot, which is small and sharp, needs every pixel.
+constexpr const char* kLitVertexShader = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 model;
+uniform mat4 viewProjection;
+uniform mat3 normalMatrix;
 uniform vec3 toLight;
 uniform vec3 cameraPosition;
+out vec3 vNormal;
+out vec3 vHalf;
+out vec3 vShading;  // the ramp from shade to base, the underside's darkening, the rim
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    vec3 n = normalize(normalMatrix * normal);
+    vec3 v = normalize(cameraPosition - world.xyz);
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    vShading = vec3(smoothstep(-0.45, 0.35, dot(n, toLight)), mix(0.8, 1.0, smoothstep(-0.9, 0.0, n.y)),
+                    edge * edge * edge * 0.6);
+    vNormal = n;
+    vHalf = toLight + v;
+    gl_Position = viewProjection * world;
+})";
+
+constexpr const char* kLitShader = R"(
+in vec3 vNormal;
+in vec3 vHalf;
+in vec3 vShading;
+uniform vec4 baseColor;
+uniform vec4 shadeColor;
 uniform vec3 rimColor;
 uniform float gloss;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(cameraPosition - vWorld);
-    vec3 color = mix(shadeColor.rgb, baseColor.rgb, smoothstep(-0.45, 0.35, dot(n, toLight)));
-    color *= mix(0.8, 1.0, smoothstep(-0.9, 0.0, n.y));
-    float edge = 1.0 - max(dot(n, v), 0.0);
-    color += rimColor * (edge * edge * edge * 0.6);
-    float spot = smoothstep(0.975, 0.995, dot(n, normalize(toLight + v)));
-    color = mix(color, vec3(1.0), spot * gloss);
-    fragColor = vec4(color, baseColor.a);
+    vec3 color = mix(shadeColor.rgb, baseColor.rgb, vShading.x) * vShading.y + rimColor * vShading.z;
+    float spot = smoothstep(0.975, 0.995, dot(normalize(vNormal), normalize(vHalf)));
+    fragColor = vec4(mix(color, vec3(1.0), spot * gloss), baseColor.a);
 })";
 
 // An unlit material is its base colour alone.
@@ -108,7 +124,7 @@ SceneRenderer::SceneRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& 
     : sprites_(sprites),
       text_(text),
       labelFont_(labelFont),
-      program_("mesh", kVertexShader, kLitShader),
+      program_("mesh", kLitVertexShader, kLitShader),
       unlitProgram_("unlit mesh", kVertexShader, kUnlitShader),
       backdrop_() {
     modelLocation_ = program_.Uniform("model");

@@ -175,10 +175,19 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
             const float high = baseline + static_cast<float>(m.ascent);
             const float low = high - static_cast<float>(m.height);
             const float slant = piece.run->italic ? kItalicSlant * static_cast<float>(m.height) : 0;
-            sprites_.Quad({At(left, low), At(left + static_cast<float>(m.width), low),
-                           At(left + static_cast<float>(m.width) + slant, high), At(left + slant, high)},
-                          {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)},
-                          Faded(piece.run->color, item.group.alpha), piece.texture->texture);
+            // Only the box that holds ink is drawn: a line's bitmap is mostly empty space above
+            // and below the letters, and every pixel of a quad costs as much as an inked one.
+            if (m.inkRight > m.inkLeft && m.inkBottom > m.inkTop) {
+                const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
+                const float x0 = static_cast<float>(m.inkLeft), x1 = static_cast<float>(m.inkRight);
+                const float y0 = h - static_cast<float>(m.inkBottom), y1 = h - static_cast<float>(m.inkTop);
+                const float lean0 = slant * y0 / h, lean1 = slant * y1 / h;
+                sprites_.Quad({At(left + x0 + lean0, low + y0), At(left + x1 + lean0, low + y0),
+                               At(left + x1 + lean1, low + y1), At(left + x0 + lean1, low + y1)},
+                              {Vec2(x0 / w, 1 - y0 / h), Vec2(x1 / w, 1 - y0 / h), Vec2(x1 / w, 1 - y1 / h),
+                               Vec2(x0 / w, 1 - y1 / h)},
+                              Faded(piece.run->color, item.group.alpha), piece.texture->texture);
+            }
             pen += static_cast<float>(m.advance);
         }
         top -= lineHeight;
