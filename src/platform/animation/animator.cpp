@@ -422,7 +422,10 @@ void Animator::BindBones() {
     bonesBound_ = true;
     bones_ = {};
     constexpr auto& names = EnumNames<HumanBodyBones>::names;
-    for (const auto& [name, object] : humanBones) {
+    for (const auto& bone : humanBones) {
+        // Named, not bound: the browser's compiler lets no lambda capture a structured binding.
+        const std::string& name = bone.first;
+        const auto& object = bone.second;
         auto it = std::find_if(names.begin(), names.end(), [&](const char* n) { return name == n; });
         if (it == names.end()) {
             Log::Error("Animator on " + gameObject().name() + ": humanBones names \"" + name +
