@@ -209,6 +209,8 @@ try {
 
   await check('a haptic pulse vibrates the phone for as long as its kind says', async () => {
     const heavyImpact = 6, selection = 0;
+    // What the game itself asked for so far (the win's pulse among them) is not this check's business.
+    await page.evaluate(() => { window.vibrations = []; });
     await page.evaluate((kinds) => kinds.forEach((k) => Module._mergeshot_play_haptic(k)), [heavyImpact, selection]);
     const felt = await page.evaluate(() => window.vibrations);
     // A heavy impact is 0.08 s at 95 %; a selection tick is too short to feel and gets the shortest felt pulse.
