@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game.h"
 #include "app/options.h"
 #include "app/state_dump.h"
