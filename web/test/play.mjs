@@ -189,6 +189,12 @@ try {
     const s = await state(page);
     expect(s.gameState === 'Gameplay' && s.player.state === 'idleState',
            `after one tap: ${s.gameState}, player ${s.player.state}`);
+    // The browser's own keys stay the browser's: the page does not swallow them.
+    const swallowed = await page.evaluate(() => {
+      const key = new KeyboardEvent('keydown', { key: 'F5', code: 'F5', bubbles: true, cancelable: true });
+      return !document.body.dispatchEvent(key);
+    });
+    expect(!swallowed, 'the page swallows the browser\'s keys');
   });
 
   await check('taps complete level 1', async () => {
