@@ -23,7 +23,11 @@ done
 # The unpacked source of Debian package $1, fetched once; prints its folder.
 source_of() {
   local package=$1 version
-  version=$(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | head -n1)
+  # the newest version the archive offers (an update suite may list one beside the release's)
+  version=""
+  for v in $(apt-cache showsrc --only-source "$package" | sed -n 's/^Version: //p'); do
+    if [[ -z $version ]] || dpkg --compare-versions "$v" gt "$version"; then version=$v; fi
+  done
   [[ -n $version ]] || { echo "web-deps: no source package $package (is the deb-src entry there?)" >&2; exit 1; }
   local stamp=$deps/src/$package-$version.unpacked
   if [[ ! -f $stamp ]]; then

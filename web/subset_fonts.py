@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Cuts the game's fonts down to the characters a page can show, so that a phone downloads tens of
 kilobytes of font instead of a megabyte and a half: Latin (with the accented letters of Western
-and Central European languages), punctuation, currency, arrows, common symbols, and every
-character written anywhere in the game's assets. Kerning stays; hinting goes (the game's
+and Central European languages), punctuation, a few common symbols, and every character written
+anywhere in the game's assets (a text the code builds from other characters needs them here). Kerning stays; hinting goes (the game's
 rasteriser does not use it).
 
 Usage: subset_fonts.py ASSETS_DIR OUT_DIR FONT.ttf...   (Debian's fonttools)"""
@@ -14,12 +14,13 @@ from fontTools import subset
 RANGES = [
     (0x0020, 0x007E),  # Basic Latin
     (0x00A0, 0x017F),  # Latin-1 Supplement, Latin Extended-A
-    (0x2000, 0x206F),  # General Punctuation
-    (0x20A0, 0x20CF),  # Currency Symbols
-    (0x2190, 0x21FF),  # Arrows
-    (0x2200, 0x22FF),  # Mathematical Operators (the minus, the times sign)
-    (0x25A0, 0x25FF),  # Geometric Shapes
-    (0x2600, 0x27BF),  # Miscellaneous Symbols, Dingbats (stars, hearts, check marks)
+    (0x2000, 0x206F),  # General Punctuation (the spaces some locales group digits with too)
+    (0x20AC, 0x20AC),  # the euro sign
+    (0x2190, 0x2193),  # the four arrows
+    (0x2212, 0x2212),  # the minus sign
+    (0x25A0, 0x25CF),  # squares and circles
+    (0x2605, 0x2606),  # stars
+    (0x2713, 0x2717),  # check marks and crosses
 ]
 
 

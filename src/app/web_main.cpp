@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -100,6 +101,9 @@ int main() {
     options.windowHeight = 844;
     try {
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
+        // The game takes no keys in a page: SDL listens for them only on the canvas, which never
+        // has the keyboard's focus, so the browser's own keys (reload, find, zoom) keep working.
+        ::setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);
         // The window's run opens the sound (SDL's Web Audio, let out by the first tap) and a game
         // controller's rumble; in a page the phone's own vibration takes the rumble's place.
         theRun = new WindowedRun(options);

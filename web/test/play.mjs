@@ -189,6 +189,12 @@ try {
     const s = await state(page);
     expect(s.gameState === 'Gameplay' && s.player.state === 'idleState',
            `after one tap: ${s.gameState}, player ${s.player.state}`);
+    // The browser's own keys stay the browser's: the page does not swallow them.
+    const swallowed = await page.evaluate(() => {
+      const key = new KeyboardEvent('keydown', { key: 'F5', code: 'F5', bubbles: true, cancelable: true });
+      return !document.body.dispatchEvent(key);
+    });
+    expect(!swallowed, 'the page swallows the browser\'s keys');
   });
 
   await check('taps complete level 1', async () => {
@@ -208,15 +214,19 @@ try {
   });
 
   await check('a haptic pulse vibrates the phone for as long as its kind says', async () => {
+    // Whatever the game asked for while it played reached the phone, one vibration each.
+    const none = 7;
+    const asked = (counts) => counts.reduce((sum, n, kind) => sum + (kind === none ? 0 : n), 0);
+    const before = await page.evaluate(() => window.vibrations.length);
+    expect(before === asked((await state(page)).haptics), `${before} vibrations for ${JSON.stringify((await state(page)).haptics)}`);
     const heavyImpact = 6, selection = 0;
     // What the game itself asked for so far (the win's pulse among them) is not this check's business.
     await page.evaluate(() => { window.vibrations = []; });
     await page.evaluate((kinds) => kinds.forEach((k) => Module._mergeshot_play_haptic(k)), [heavyImpact, selection]);
-    const felt = await page.evaluate(() => window.vibrations);
+    const felt = await page.evaluate((n) => window.vibrations.slice(n), before);
     // A heavy impact is 0.08 s at 95 %; a selection tick is too short to feel and gets the shortest felt pulse.
     expect(JSON.stringify(felt) === JSON.stringify([76, 10]), `vibrations ${JSON.stringify(felt)}`);
-    const counts = (await state(page)).haptics;
-    expect(counts[heavyImpact] >= 1 && counts[selection] >= 1, `haptics counted ${JSON.stringify(counts)}`);
+    expect(asked((await state(page)).haptics) === before + 2, 'the two pulses were not counted');
   });
 
   await check('the next-level button saves the progress and a reload resumes it', async () => {
