@@ -220,8 +220,6 @@ try {
     const before = await page.evaluate(() => window.vibrations.length);
     expect(before === asked((await state(page)).haptics), `${before} vibrations for ${JSON.stringify((await state(page)).haptics)}`);
     const heavyImpact = 6, selection = 0;
-    // What the game itself asked for so far (the win's pulse among them) is not this check's business.
-    await page.evaluate(() => { window.vibrations = []; });
     await page.evaluate((kinds) => kinds.forEach((k) => Module._mergeshot_play_haptic(k)), [heavyImpact, selection]);
     const felt = await page.evaluate((n) => window.vibrations.slice(n), before);
     // A heavy impact is 0.08 s at 95 %; a selection tick is too short to feel and gets the shortest felt pulse.
