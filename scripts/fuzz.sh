@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the "fuzz" preset: clang, libFuzzer, ASan, UBSan) and runs each loader
 # of outside data for a short fixed time, all at once, seeded with the shipped files. A crash
-# stops the step with the input that caused it (under build/fuzz/crashes/); make it a test in
-# tests/ before mending it.
+# stops the step with the input that caused it (under build/fuzz/crashes/); put that file in
+# tests/data/fuzz/<target>/ (tests/app/fuzz_regressions_test.cpp replays them, and they seed the
+# next run) before mending it.
 # Usage: scripts/fuzz.sh [seconds per target, default 25]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -17,11 +18,11 @@ bin="$out/fuzz"
 mkdir -p "$out/crashes"
 # name, then the folders of shipped files that seed it
 targets=(
-  "level assets/resources"
-  "asset assets/variables assets/player assets/board assets/board/materials assets/levels assets/ui"
-  "scene assets/scenes assets/templates"
-  "input_script fuzz/seeds/input"
-  "prefs fuzz/seeds/prefs"
+  "level assets/resources tests/data/fuzz/level"
+  "asset assets/variables assets/player assets/board assets/board/materials assets/levels assets/ui tests/data/fuzz/asset"
+  "scene assets/scenes assets/templates tests/data/fuzz/scene"
+  "input_script fuzz/seeds/input tests/data/fuzz/input_script"
+  "prefs fuzz/seeds/prefs tests/data/fuzz/prefs"
 )
 pids=()
 for entry in "${targets[@]}"; do

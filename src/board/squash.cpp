@@ -8,20 +8,20 @@ void Squash::Describe(engine::Fields& f) {
 
 void Squash::Update() {
     const engine::Transform& t = transform();
-    if (shown_ && shown_->interpolator == interpolator && shown_->offset == offset &&
-        shown_->squash == squash && shown_->axis == axis && shown_->position == t.localPosition() &&
-        shown_->scale == t.localScale() && shown_->curve == curve)
+    if (hasShown_ && shown_.interpolator == interpolator && shown_.offset == offset &&
+        shown_.squash == squash && shown_.axis == axis && shown_.position == t.localPosition() &&
+        shown_.scale == t.localScale() && shown_.curve == curve)
         return;
     SetInterpolator(interpolator, axis, offset, squash, 1);
     // Field by field, so that the curve's copy reuses its storage: showing a pose never allocates.
-    if (!shown_) shown_.emplace();
-    shown_->interpolator = interpolator;
-    shown_->offset = offset;
-    shown_->squash = squash;
-    shown_->axis = axis;
-    shown_->curve = curve;
-    shown_->position = t.localPosition();
-    shown_->scale = t.localScale();
+    hasShown_ = true;
+    shown_.interpolator = interpolator;
+    shown_.offset = offset;
+    shown_.squash = squash;
+    shown_.axis = axis;
+    shown_.curve = curve;
+    shown_.position = t.localPosition();
+    shown_.scale = t.localScale();
 }
 
 void Squash::SetInterpolator(float value, engine::Axis along, float offsetAmount, float squashAmount,

@@ -7,7 +7,6 @@
 // Every frame it shows its authored pose (`interpolator` along `axis`); a routine that drives it
 // writes after the per-frame updates, so the routine's pose is the one seen while it runs.
 #include <array>
-#include <optional>
 
 #include "platform/component.h"
 #include "platform/curve.h"
@@ -58,5 +57,6 @@ private:
         engine::Curve curve;
         engine::Vec3 position{0}, scale{1};
     };
-    std::optional<Shown> shown_;
+    Shown shown_;
+    bool hasShown_ = false;
 };

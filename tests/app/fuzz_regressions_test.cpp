@@ -1,0 +1,93 @@
+// Inputs that once crashed a fuzz target (tests/data/fuzz/<target>/, as scripts/fuzz.sh found
+// them), fed to the same loader again: each is bad data that must be refused with an error naming
+// the file, never end the process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_types.h"
+#include "platform/asset.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/template.h"
+#include "platform/type_registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> Inputs(const std::string& target) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(MERGESHOT_TEST_DATA_DIR) / "fuzz" / target))
+        files.push_back(entry.path());
+    EXPECT_FALSE(files.empty()) << target;
+    return files;
+}
+
+class FuzzRegressions : public ::testing::Test {
+protected:
+    FuzzRegressions() {
+        engine::Log::SetConsoleEnabled(false);
+        RegisterGameTypes(engine::TypeRegistry::Instance());
+        engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
+        scratch_ = fs::temp_directory_path() / ("mergeshot-fuzz-regressions-" + std::to_string(getpid()));
+        fs::create_directories(scratch_);
+    }
+    ~FuzzRegressions() override { fs::remove_all(scratch_); }
+
+    fs::path scratch_;
+};
+
+TEST_F(FuzzRegressions, LevelsDataAssetsAndScenes) {
+    engine::Resources::SetRoot(scratch_.string());
+    for (const fs::path& file : Inputs("level")) {
+        fs::copy_file(file, scratch_ / "level.json", fs::copy_options::overwrite_existing);
+        engine::Log::Capture log;
+        EXPECT_FALSE(engine::Resources::Load("level")) << file;
+        ASSERT_EQ(log.lines().size(), 1u) << file;
+        EXPECT_NE(log.lines()[0].text.find("level.json"), std::string::npos) << log.lines()[0].text;
+        engine::Resources::UnloadUnusedAssets();
+    }
+    for (const fs::path& file : Inputs("asset")) {
+        engine::Assets::ClearCache();
+        fs::copy_file(file, scratch_ / "asset.json", fs::copy_options::overwrite_existing);
+        engine::Assets::SetRoot(scratch_.string());
+        EXPECT_THROW(engine::Assets::Load("asset.json"), engine::AssetError) << file;
+    }
+    engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
+    for (const fs::path& file : Inputs("scene")) {
+        engine::Scene scene;
+        EXPECT_THROW(engine::LoadScene(scene, file.string()), engine::AssetError) << file;
+    }
+}
+
+TEST_F(FuzzRegressions, SavedProgress) {
+    for (const fs::path& file : Inputs("prefs")) {
+        fs::path data = scratch_ / file.filename();
+        fs::create_directories(data);
+        fs::copy_file(file, data / "prefs.json");
+        engine::Prefs::Open(data.string());
+        engine::Prefs::SetInt("LevelIndex", engine::Prefs::GetInt("LevelIndex") / 2);
+        EXPECT_TRUE(fs::exists(data / "prefs.json")) << file;
+    }
+}
+
+TEST_F(FuzzRegressions, InputScripts) {
+    for (const fs::path& file : Inputs("input_script")) {
+        std::string command = std::string(MERGESHOT_BINARY) + " --headless --frames 1 --data-dir " +
+                              (scratch_ / "data").string() + " --input '" + file.string() +
+                              "' >/dev/null 2>&1";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << file;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << file << ": refused with a message, not a crash";
+    }
+}
+
+}  // namespace
