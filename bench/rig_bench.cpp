@@ -54,8 +54,9 @@ void Report(benchmark::State& state, const test_support::AllocationWatch& alloca
                                                         static_cast<double>(state.iterations()));
 }
 
-// A standing dummy's frame: the pose cycler and pose manager move the limb goals, the animator
-// runs the IK pass and solves look-at and the four limbs.
+// A standing dummy's whole frame: the pose cycler and pose manager move the limb goals, the
+// animator runs the IK pass and solves look-at and the four limbs, and the bones' kinematic
+// bodies follow.
 void BM_RigIKFrame(benchmark::State& state) {
     DummyScene s;
     test_support::AllocationWatch allocations;
