@@ -95,6 +95,10 @@ public:
     // One resolution pass.
     void Refresh();
     bool TargetReachedCheck();
+    // Reaches the target at once, the board's highest ball standing in for the target ball: a
+    // developer's shortcut through a level. False when the target was reached already or the
+    // board is empty.
+    bool ReachTargetNow();
     bool VerticalMergeCheck();
     bool HorizontalMergeCheck();
     bool FloatingBallsCheck();
@@ -113,6 +117,9 @@ protected:
     void OnCreate() override;
 
 private:
+    // Everything that follows the target ball's arrival: the effect, the log line, the event.
+    void ReachTarget(Ball& ball);
+
     // The resolution's own record of what plays; only its passes write them.
     bool verticalRunning = false;
     bool horizontalRunning = false;

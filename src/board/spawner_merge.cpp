@@ -38,7 +38,21 @@ bool Spawner::TargetReachedCheck() {
         return ball->index == spawnInfo.target;
     });
     if (found == balls.end()) return false;
-    Ball& ball = **found;
+    ReachTarget(**found);
+    return true;
+}
+
+bool Spawner::ReachTargetNow() {
+    if (targetReached) return false;
+    auto highest = std::max_element(
+        balls.begin(), balls.end(),
+        [](const engine::Ref<Ball>& a, const engine::Ref<Ball>& b) { return a->index < b->index; });
+    if (highest == balls.end()) return false;
+    ReachTarget(**highest);
+    return true;
+}
+
+void Spawner::ReachTarget(Ball& ball) {
     targetReached = true;
     if (targetReachedParticles) {
         engine::SceneObject* effect =
@@ -50,7 +64,6 @@ bool Spawner::TargetReachedCheck() {
     }
     engine::Log::Info(fmt::format("Target reached {0}", ball.ToString()), &ball);
     TargetReachedEvent.Raise(&ball);
-    return true;
 }
 
 bool Spawner::VerticalMergeCheck() {

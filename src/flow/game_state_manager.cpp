@@ -35,6 +35,16 @@ void GameStateManager::OnTargetReached(Ball*) {
     SetGameState(GameState::LevelComplete);
 }
 
+void GameStateManager::CompleteLevel() {
+    const ::GameState state = GameState();
+    if (state != GameState::MainMenu && state != GameState::Settings && state != GameState::Gameplay) return;
+    engine::Log::Info("Level completed from the developer panel");
+    if (state != GameState::Gameplay) SetGameState(GameState::Gameplay);
+    // Without a board to take a ball from, the level is won all the same.
+    Spawner* spawner = Manager<Spawner>::Instance();
+    if (!spawner || !spawner->ReachTargetNow()) OnTargetReached(nullptr);
+}
+
 void GameStateManager::OnSettingsButtonClicked() {
     engine::Log::Info("Settings button clicked");
     if (GameState() == GameState::MainMenu) SetGameState(GameState::Settings);

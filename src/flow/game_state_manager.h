@@ -10,6 +10,11 @@ class Ball;
 class GameStateManager : public GameStateManagerBase {
 public:
     void Init() override;
+    // A developer's shortcut: wins the level being shown as though its target had just been
+    // reached. From the menus play starts first, so whatever follows a won level (coins, sounds,
+    // effects, analytics) sees the usual Gameplay to LevelComplete. Nothing happens once the level
+    // is over.
+    void CompleteLevel();
 
 private:
     void OnNextLevelButtonClicked();

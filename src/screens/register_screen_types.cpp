@@ -1,8 +1,10 @@
 #include "screens/register_screen_types.h"
 
+#include "platform/bound_event.h"
 #include "platform/type_registry.h"
 #include "screens/animator_widgets.h"
 #include "screens/button_clicked_event_raiser.h"
+#include "screens/developer_panel.h"
 #include "screens/generic_ui.h"
 #include "screens/image_widgets.h"
 #include "screens/in_game_ui.h"
@@ -46,5 +48,7 @@ void RegisterScreenTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<AnimatorTriggerFromNumericVariable>("AnimatorTriggerFromNumericVariable");
     registry.RegisterComponent<BoolFromIntVariableComparison>("BoolFromIntVariableComparison");
     registry.RegisterComponent<FloatVariableFromIntVariableRemapped>("FloatVariableFromIntVariableRemapped");
+    registry.RegisterComponent<DeveloperPanel>("DeveloperPanel");
     registry.RegisterAsset<UIScreensBlends>("UIScreensBlends");
+    engine::BoundMethods::Register("CompleteLevel", &DeveloperPanel::CompleteLevel);
 }

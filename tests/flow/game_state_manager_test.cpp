@@ -157,6 +157,30 @@ TEST_F(GameStateTransitions, WritingTheSameStateAgainIsAChangeToo) {
     EXPECT_EQ(states->LastGameState(), GameState::Gameplay);
 }
 
+// The developer's shortcut wins a level that is on; the board is not needed for it.
+TEST_F(GameStateTransitions, CompletingTheLevelWinsItFromTheMenusAndFromPlayOnly) {
+    struct Case {
+        GameState from;
+        std::vector<std::string> changes;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {GameState::MainMenu,      {"MainMenu -> Gameplay", "Gameplay -> LevelComplete"}},
+        {GameState::Settings,      {"Settings -> Gameplay", "Gameplay -> LevelComplete"}},
+        {GameState::Gameplay,      {"Gameplay -> LevelComplete"}},
+        {GameState::LevelComplete, {}},
+        {GameState::LevelFailed,   {}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.from));
+        states->SetGameState(c.from);
+        StateChanges changes;
+        states->CompleteLevel();
+        EXPECT_THAT(changes.seen, ElementsAreArray(c.changes));
+    }
+}
+
 TEST_F(FlowFixture, InputAndMovementMasksContainTheCurrentState) {
     GameStateManager& states = Add<GameStateManager>("GameStateManager", [](GameStateManager& m) {
         m.userInputAllowedStates = GameState::Gameplay;

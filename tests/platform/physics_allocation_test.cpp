@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene.h"
 
@@ -48,6 +51,40 @@ TEST(PhysicsAllocation, QueriesAllocateNothingOnceWarm) {
     for (int i = 0; i < 200; ++i) results += queries(static_cast<float>(i % 20) * 0.1f);
     EXPECT_EQ(watch.count(), 0u);
     EXPECT_GT(results, 200 * 2);  // the queries did find the board
+}
+
+// A ragdoll's limbs keep meeting and parting; each meeting makes Bullet set up the pair (and a
+// body's compound shape adds caches of its own). Once the same meetings have happened before,
+// they reuse what the earlier ones gave back.
+TEST(PhysicsAllocation, BodiesThatMeetAndPartAgainAllocateNothingOnceWarm) {
+    Scene scene;
+    SceneObject& floor = scene.CreateObject("floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().size = {10, 1, 10};
+    auto addBody = [&](const char* name) -> SceneObject& {
+        SceneObject& o = scene.CreateObject(name);
+        auto& capsule = o.AddComponent<CapsuleCollider>();
+        capsule.radius = 0.1f;
+        capsule.height = 0.5f;
+        capsule.center = {0, 0.2f, 0};  // off the object's origin, like a limb's
+        o.AddComponent<Rigidbody>();
+        return o;
+    };
+    SceneObject& lower = addBody("lower");
+    SceneObject& upper = addBody("upper");
+    // Both dropped, the upper one onto the lower one; a second later they start over.
+    auto drop = [&] {
+        lower.transform().SetPositionAndRotation({0, 0.6f, 0}, AngleAxis(90, Vec3(0, 0, 1)));
+        upper.transform().SetPositionAndRotation({0.05f, 1.4f, 0}, AngleAxis(80, Vec3(1, 0, 0)));
+        for (SceneObject* o : {&lower, &upper}) o->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+        for (int frame = 0; frame < 60; ++frame) scene.Step(1.0f / 60);
+    };
+    drop();
+    drop();
+    test_support::AllocationWatch watch;
+    for (int i = 0; i < 5; ++i) drop();
+    EXPECT_EQ(watch.count(), 0u);
+    EXPECT_LT(upper.transform().position().y, 0.5f) << "the upper body fell";
 }
 
 }  // namespace

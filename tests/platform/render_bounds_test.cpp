@@ -34,6 +34,11 @@ TEST(RenderBoundsTest, WorldBoxFollowsRotationAndScale) {
         {PrimitiveMesh::Quad, {0, 0, 45}, {1, 1, 1}, {r2, r2, 0}},
         {PrimitiveMesh::Cube, {0, 45, 0}, {1, 1, 1}, {r2, 1, r2}},
         {PrimitiveMesh::Cube, {90, 0, 0}, {1, 2, 3}, {1, 3, 2}},
+        {PrimitiveMesh::Capsule, {0, 0, 0}, {1, 1, 1}, {1, 2, 1}},
+        {PrimitiveMesh::Capsule, {0, 0, 0}, {0.2f, 0.5f, 0.2f}, {0.2f, 1, 0.2f}},
+        {PrimitiveMesh::Capsule, {0, 0, 90}, {1, 1, 1}, {2, 1, 1}},
+        // Tilted, its caps stay round: the box is the swept ball's, not the turned cylinder's.
+        {PrimitiveMesh::Capsule, {0, 0, 45}, {1, 1, 1}, {1 + r2 / 2, 1 + r2 / 2, 1}},
     };
     Scene scene;
     for (const BoundsCase& c : cases) {

@@ -55,6 +55,12 @@ bool Simulated(const ColliderEntry& e) {
 
 void PhysicsWorld::Impl::ScanContacts() {
     scanned.clear();
+    // The two lists trade places every frame. Both start with room for a busy scene (a ragdoll
+    // on the floor touches in some twenty places) and keep the room of the busiest frame so far,
+    // so that the one in turn never grows on a later frame as busy.
+    constexpr std::size_t kRoom = 64;
+    if (scanned.capacity() < std::max(kRoom, touching.capacity()))
+        scanned.reserve(std::max(kRoom, touching.capacity()));
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         if (manifold.getNumContacts() == 0) continue;

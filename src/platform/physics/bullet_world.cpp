@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/bullet_heap.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
@@ -26,23 +27,6 @@ constexpr int kMaxSteps = 8;
 // Bullet reads a mass of 0 as "static"; a body with no mass left is still a (very light) body.
 constexpr float kMinMass = 1e-7f;
 const btVector3 kUnitSphereInertia(0.1f, 0.1f, 0.1f);
-
-void* Allocate(std::size_t size) {
-    return ::operator new(size);
-}
-void Release(void* block) {
-    ::operator delete(block);
-}
-
-// Bullet's heap goes through the program's operator new, so that whatever watches the program's
-// allocations (the checks that queries allocate nothing among them) sees Bullet's as well.
-void RouteBulletAllocations() {
-    static const bool routed = [] {
-        btAlignedAllocSetCustom(Allocate, Release);
-        return true;
-    }();
-    (void)routed;
-}
 
 float MassOf(const Rigidbody& body) {
     return std::max(body.mass, kMinMass);
@@ -90,7 +74,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 PhysicsWorld::PhysicsWorld(Scene&) {
-    RouteBulletAllocations();
+    detail::RouteBulletAllocations();
     impl_ = std::make_unique<Impl>();
 }
 

@@ -45,6 +45,11 @@ Bounds MeshRenderer::bounds() const {
             case PrimitiveMesh::Cube:
                 half[i] = 0.5f * (std::fabs(row.x) + std::fabs(row.y) + std::fabs(row.z));
                 break;
+            case PrimitiveMesh::Capsule:
+                // A ball of diameter 1 swept along the axis from -0.5 to 0.5: the ellipsoid's
+                // extent plus the swept axis's.
+                half[i] = 0.5f * glm::length(row) + 0.5f * std::fabs(row.y);
+                break;
         }
     }
     return Bounds{center, half * 2.0f};

@@ -14,12 +14,13 @@
 namespace engine {
 
 // Unit meshes centred on the origin: a sphere of diameter 1, a 1x1 quad in the XY plane facing
-// -Z (towards a camera looking along +Z), a cube of side 1.
-enum class PrimitiveMesh { Sphere, Quad, Cube };
+// -Z (towards a camera looking along +Z), a cube of side 1, and a capsule of diameter 1 and
+// height 2 along Y (a limb of radius r and length h is scaled by 2r, h / 2, 2r).
+enum class PrimitiveMesh { Sphere, Quad, Cube, Capsule };
 
 template <>
 struct EnumNames<PrimitiveMesh> {
-    static constexpr std::array names{"Sphere", "Quad", "Cube"};
+    static constexpr std::array names{"Sphere", "Quad", "Cube", "Capsule"};
 };
 
 class MeshRenderer : public Component {

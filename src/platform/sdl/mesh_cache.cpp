@@ -56,6 +56,36 @@ MeshData Sphere(int kRings) {
     return mesh;
 }
 
+// A sphere cut at its equator and pulled apart along Y, the cut closed by a tube: diameter 1,
+// height 2. The rings of each cap are the sphere's, so the outline stays as round.
+MeshData Capsule(int kRings) {
+    const int kSegments = 2 * kRings;
+    const int kCapRings = kRings / 2;
+    constexpr float kPi = 3.14159265f;
+    MeshData mesh;
+    // Rows from the top pole to the bottom one; the equator twice, once for each cap.
+    const int rows = kRings + 2;
+    for (int row = 0; row < rows; ++row) {
+        const bool top = row <= kCapRings;
+        const int ring = top ? row : row - 1;
+        const float theta = kPi * static_cast<float>(ring) / kRings;
+        const Vec3 offset(0, top ? 0.5f : -0.5f, 0);
+        for (int segment = 0; segment <= kSegments; ++segment) {
+            const float phi = 2 * kPi * static_cast<float>(segment) / kSegments;
+            const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            mesh.vertices.push_back({n * 0.5f + offset, n});
+        }
+    }
+    const auto last = static_cast<unsigned>(rows - 1), segments = static_cast<unsigned>(kSegments);
+    for (unsigned row = 0; row < last; ++row)
+        for (unsigned segment = 0; segment < segments; ++segment) {
+            const unsigned a = row * (segments + 1) + segment, b = a + segments + 1;
+            if (row > 0) mesh.Triangle(a, b, a + 1);
+            if (row + 1 < last) mesh.Triangle(a + 1, b, b + 1);
+        }
+    return mesh;
+}
+
 MeshData Quad() {
     MeshData mesh;
     mesh.Face({0, 0, -1}, {{{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}}});
@@ -80,8 +110,9 @@ MeshData Cube() {
 
 MeshCache::MeshCache() {
     // In PrimitiveMesh order, then the finer spheres.
-    const MeshData data[] = {Sphere(kSphereRings[0]), Quad(), Cube(), Sphere(kSphereRings[1]),
-                             Sphere(kSphereRings[2])};
+    const MeshData data[] = {
+        Sphere(kSphereRings[0]), Quad(), Cube(), Capsule(kSphereRings[1]), Sphere(kSphereRings[1]),
+        Sphere(kSphereRings[2])};
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         GpuMesh& mesh = meshes_[i];
         glGenVertexArrays(1, &mesh.vertexArray);
@@ -115,7 +146,7 @@ MeshCache::~MeshCache() {
 void MeshCache::Draw(PrimitiveMesh mesh, float screenRadius) const {
     std::size_t index = static_cast<std::size_t>(mesh);
     if (mesh == PrimitiveMesh::Sphere && screenRadius > kFineSphereRadius[0])
-        index = screenRadius > kFineSphereRadius[1] ? 4 : 3;
+        index = screenRadius > kFineSphereRadius[1] ? 5 : 4;
     const GpuMesh& gpu = meshes_[index];
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);

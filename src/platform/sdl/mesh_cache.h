@@ -1,5 +1,5 @@
 #pragma once
-// The built-in meshes on the GPU: the unit sphere, quad and cube MeshRenderer draws.
+// The built-in meshes on the GPU: the unit sphere, quad, cube and capsule MeshRenderer draws.
 #include <array>
 
 #include "platform/render/mesh_renderer.h"
@@ -30,7 +30,7 @@ private:
         unsigned buffers[2] = {0, 0};  // vertices, indices
         int indexCount = 0;
     };
-    std::array<GpuMesh, 5> meshes_{};
+    std::array<GpuMesh, 6> meshes_{};
 };
 
 }  // namespace engine

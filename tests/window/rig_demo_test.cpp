@@ -1,0 +1,206 @@
+// The rig demo in a real window: a tap on the dummy knocks it over, and it comes to rest lying on
+// the floor, as the screenshots show and as the engine, stepped alongside, says.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/asset.h"
+#include "platform/input.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/scene.h"
+#include "platform/sdl/window.h"
+#include "rig/ragdoll_manager.h"
+
+namespace {
+
+using engine::ColorRGBA;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kTapFrame = 60;
+constexpr int kBeforeFrame = 55;
+constexpr int kAfterFrame = 480;  // seven seconds after the tap: the arms have stopped swinging
+constexpr float kFloorTop = 0;    // the floor box stands 1 deep with its top at 0
+constexpr float kHipsRadius = 0.11f;
+
+int Channel(float c) {
+    return static_cast<int>(c * 255.0f + 0.5f);
+}
+
+// The pixels the dummy's body material paints, from its shade to its lit colour: where on the
+// screen the dummy is.
+struct Silhouette {
+    int count = 0;
+    Vec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    Vec2 sum{0, 0};
+    Vec2 centre() const { return count ? sum / static_cast<float>(count) : Vec2(0); }
+    Vec2 size() const { return max - min; }
+};
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    static Screenshot Load(const std::string& path) {
+        Screenshot shot;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
+        if (data) shot.rgb.assign(data, data + static_cast<std::ptrdiff_t>(shot.width) * shot.height * 3);
+        stbi_image_free(data);
+        return shot;
+    }
+    // Bottom-left origin, like the engine's screen.
+    const unsigned char* At(int x, int y) const {
+        return &rgb[static_cast<std::size_t>(((height - 1 - y) * width + x) * 3)];
+    }
+    bool Between(int x, int y, const ColorRGBA& a, const ColorRGBA& b, int tolerance = 4) const {
+        const unsigned char* p = At(x, y);
+        const float from[3] = {a.r, a.g, a.b}, to[3] = {b.r, b.g, b.b};
+        for (int i = 0; i < 3; ++i)
+            if (p[i] < std::min(Channel(from[i]), Channel(to[i])) - tolerance ||
+                p[i] > std::max(Channel(from[i]), Channel(to[i])) + tolerance)
+                return false;
+        return true;
+    }
+    Silhouette Find(const ColorRGBA& shade, const ColorRGBA& lit) const {
+        Silhouette s;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (Between(x, y, shade, lit)) {
+                    const Vec2 p(static_cast<float>(x), static_cast<float>(y));
+                    ++s.count;
+                    s.sum += p;
+                    s.min = glm::min(s.min, p);
+                    s.max = glm::max(s.max, p);
+                }
+        return s;
+    }
+    // Whether the body's colour is anywhere within `radius` pixels of the point.
+    bool NearBody(Vec2 at, int radius, const ColorRGBA& shade, const ColorRGBA& lit) const {
+        for (int y = static_cast<int>(at.y) - radius; y <= static_cast<int>(at.y) + radius; ++y)
+            for (int x = static_cast<int>(at.x) - radius; x <= static_cast<int>(at.x) + radius; ++x)
+                if (x >= 0 && y >= 0 && x < width && y < height && Between(x, y, shade, lit)) return true;
+        return false;
+    }
+};
+
+class RigDemoWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
+        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-rig-window-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Runs the demo in a 540x960 window; the exit code, with the output after it on failure.
+    int Play(const std::string& arguments, std::string& output) {
+        const std::string command = std::string(MERGESHOT_BINARY) +
+                                    " --scene scenes/rig.json --window 540x960" + " --data-dir " +
+                                    Path("data") + " " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(RigDemoWindow, ATapOnTheDummyLaysItOnTheFloorWhereTheScreenShowsIt) {
+    // The same demo, stepped here at 1/60 s like the scripted window, to aim the tap and to ask
+    // where the bodies end up.
+    AppOptions options;
+    options.headless = true;
+    options.scenePath = "scenes/rig.json";
+    options.dataDir = Path("probe");
+    options.screenWidth = 540;
+    options.screenHeight = 960;
+    Game game(options);
+    engine::ScriptedInput script;
+    engine::Input::SetSource(&script);
+    int frame = 0;
+    auto runTo = [&](int last) {
+        for (; frame < last; ++frame) game.Step();
+    };
+    runTo(kTapFrame - 1);
+    engine::SceneObject* dummy = game.scene().FindObject("Dummy");
+    ASSERT_NE(dummy, nullptr);
+    engine::Transform* hips = dummy->transform().Find("Hips");
+    engine::Transform* chest = dummy->transform().Find("Hips/Spine/Chest");
+    ASSERT_TRUE(hips && chest);
+    const engine::Camera& camera = *engine::Camera::main();
+    const Vec3 aim = camera.WorldToScreenPoint(chest->position() + Vec3(0, 0.1f, 0));
+    const Vec2 tap(std::round(aim.x), std::round(aim.y));
+    script.Tap(kTapFrame, tap);
+
+    const std::string input = Path("tap.json");
+    std::ofstream(input) << "[{\"frame\": " << kTapFrame << ", \"type\": \"down\", \"x\": " << tap.x
+                         << ", \"y\": " << tap.y << "}, {\"frame\": " << kTapFrame + 1
+                         << ", \"type\": \"up\"}]";
+    std::string output;
+    ASSERT_EQ(Play("--frames " + std::to_string(kAfterFrame + 5) + " --input " + input + " --screenshot " +
+                       std::to_string(kBeforeFrame) + ":" + Path("before.png") + " --screenshot " +
+                       std::to_string(kAfterFrame) + ":" + Path("after.png"),
+                   output),
+              0)
+        << output;
+
+    runTo(kAfterFrame - 30);
+    auto* ragdoll = dummy->GetComponent<RagdollManager>();
+    ASSERT_TRUE(ragdoll->ragdollEnabled()) << "the tap at " << tap.x << ", " << tap.y << " missed the dummy";
+    std::vector<Vec3> earlier;
+    for (const auto& body : ragdoll->ragdollRigidbodies) earlier.push_back(body->transform().position());
+    runTo(kAfterFrame);
+
+    // At rest, lying: the hips a limb's thickness above the floor, no body below its top.
+    EXPECT_NEAR(hips->position().y, kFloorTop + kHipsRadius, 0.03f);
+    for (std::size_t i = 0; i < ragdoll->ragdollRigidbodies.size(); ++i) {
+        const engine::Transform& bone = ragdoll->ragdollRigidbodies[i]->transform();
+        EXPECT_GT(bone.position().y, kFloorTop + 0.03f) << bone.gameObject().name() << " sank into the floor";
+        EXPECT_LT(glm::distance(bone.position(), earlier[i]), 0.005f)
+            << bone.gameObject().name() << " still moves half a second later";
+    }
+
+    const auto body = engine::Assets::Load<engine::Material>("rig/dummy_body.json");
+    const ColorRGBA shade = body->GetColor("_SColor"), lit = body->GetColor("_BaseColor");
+    const Screenshot before = Screenshot::Load(Path("before.png"));
+    const Screenshot after = Screenshot::Load(Path("after.png"));
+    ASSERT_EQ(before.width, 540);
+    ASSERT_EQ(after.width, 540);
+    const Silhouette standing = before.Find(shade, lit);
+    const Silhouette lying = after.Find(shade, lit);
+    ASSERT_GT(standing.count, 500) << "the standing dummy is on the screen";
+    EXPECT_GT(standing.size().y, standing.size().x) << "standing: taller than wide";
+    EXPECT_TRUE(standing.min.x <= tap.x && tap.x <= standing.max.x && standing.min.y <= tap.y &&
+                tap.y <= standing.max.y)
+        << "the tap lands on the dummy as drawn";
+    // Still all there (not sunk through the floor), lower down the screen and lying across it.
+    EXPECT_GT(lying.count, standing.count / 5);  // seen end-on, a lying body shows less
+    EXPECT_LT(lying.centre().y, standing.centre().y - 40);
+    EXPECT_GT(lying.size().x, lying.size().y * 0.8f);
+    EXPECT_LT(lying.max.y, standing.max.y - 100) << "the head came down";
+    // The picture agrees with the engine: the body's colour is drawn where the hips are now.
+    const Vec3 hipsOnScreen = camera.WorldToScreenPoint(hips->position());
+    EXPECT_TRUE(after.NearBody({hipsOnScreen.x, hipsOnScreen.y}, 6, shade, lit))
+        << "no dummy at the hips' place " << hipsOnScreen.x << ", " << hipsOnScreen.y;
+    engine::Input::SetSource(nullptr);
+}
+
+}  // namespace
