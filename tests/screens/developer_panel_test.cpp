@@ -115,7 +115,7 @@ TEST_F(DeveloperPanelTest, TheHiddenTapsOpenThePanelAndItsButtonWinsTheLevel) {
     EXPECT_EQ(State(), GameState::LevelComplete);
     EXPECT_TRUE(Logged("Target reached ")) << "the board's own target path ran";
     EXPECT_FALSE(WindowOpen());
-    scene.Run(30, kFrame);
+    scene.Run(100, kFrame);  // past the beat on the winning board and the screen's fade
     EXPECT_TRUE(Find("LevelComplete/Contents").activeSelf());
     EXPECT_FALSE(Find("Settings/Contents").activeSelf());
 
