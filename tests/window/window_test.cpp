@@ -187,6 +187,13 @@ public:
             if (Alpha(item) > 0.01f && item.screenRect.Contains(point)) return true;
         return false;
     }
+    // Whether a player sees the screen point: on the screen and under no UI. After a won level
+    // the camera eases back from the winning ball, and for a moment the next level's player is
+    // beside the screen, where no UI covers it either.
+    bool InView(Vec2 point) {
+        const Vec2 size = engine::Input::screenSize();
+        return point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y && !UiCovers(point);
+    }
     // The colour the UI's plain images make at the point over `below`; nothing when a text or a
     // filled image is there, whose pixels this test does not work out.
     std::optional<ColorRGBA> UiOver(Vec2 point, ColorRGBA below) {
@@ -457,13 +464,14 @@ TEST_F(WindowTest, TheFirstBallOfTheNextLevelShowsItsOwnValue) {
         changed = before > 0 && loads > before && probe.PlayerBall()->index != lastValue;
     }
     ASSERT_TRUE(changed) << "the bot never reached a level whose first ball differs from the last";
-    // Once the screens of the level change have faded off it, before the ball is shot.
+    // Once the camera has it in view and the screens of the level change have faded off it, before
+    // the ball is shot.
     int shots = 0;
     engine::Connection shot = FSM::PlayerController::PlayerShotEvent.Connect([&] { ++shots; });
     const Ball& ball = *probe.PlayerBall();
     const int firstValue = ball.index;
     auto ballAt = [&] { return probe.Project(ball.transform().position() + probe.cameraUp() * 0.3f); };
-    for (int wait = 0; wait < 120 && probe.UiCovers(ballAt()); ++wait) probe.RunTo(probe.frames() + 1);
+    for (int wait = 0; wait < 120 && !probe.InView(ballAt()); ++wait) probe.RunTo(probe.frames() + 1);
     ASSERT_EQ(shots, 0) << "the ball was shot before the screens cleared it";
     ASSERT_EQ(ball.index, firstValue);
     const int frame = probe.frames();
@@ -477,7 +485,7 @@ TEST_F(WindowTest, TheFirstBallOfTheNextLevelShowsItsOwnValue) {
     const std::shared_ptr<engine::Material>& body =
         Spawner::Instance()->parameters->ballMaterials.at(static_cast<std::size_t>(ball.index));
     const Vec2 at = ballAt();
-    ASSERT_FALSE(probe.UiCovers(at)) << "the player's ball is under the UI at frame " << frame;
+    ASSERT_TRUE(probe.InView(at)) << "the player's ball is under the UI or off the screen at frame " << frame;
     // The lit ball's highlight may lift the body a little above its base colour.
     EXPECT_TRUE(Between(next.At(at), body->GetColor("_SColor"), body->GetColor("_BaseColor"), 16))
         << "the player's ball of index " << ball.index << " shows " << next.At(at) << " at frame " << frame;
