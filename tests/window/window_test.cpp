@@ -172,6 +172,37 @@ public:
         return engine::Backdrop::ColorAt(camera(), glm::inverse(viewProjection), ground, pixel / size);
     }
 
+    // Whether the pixel may lie on a ball's contact shadow: inside the screen box of the square
+    // the renderer shades on the ground under each ball (its fade with height left out, so a
+    // faint shadow counts too). The probe's backdrop leaves these shadows out.
+    bool MayBeShaded(Vec2 pixel) {
+        std::vector<engine::MeshRenderer*> renderers;
+        for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
+        std::optional<float> ground;
+        for (const engine::MeshRenderer* renderer : renderers)
+            if (renderer->renderedMaterial() && renderer->renderedMaterial()->shader == "Floor")
+                ground = renderer->transform().localToWorldMatrix()[3].y;
+        if (!ground) return false;
+        // The renderer's own rule: every lit sphere stands on the ground.
+        for (const engine::MeshRenderer* renderer : renderers) {
+            if (renderer->mesh != engine::PrimitiveMesh::Sphere || !renderer->renderedMaterial() ||
+                renderer->renderedMaterial()->shader == "Unlit")
+                continue;
+            const engine::Mat4 model = renderer->transform().localToWorldMatrix();
+            const Vec3 centre(model[3]);
+            const float radius = 0.5f * glm::length(Vec3(model[0]));
+            const float size = radius * (1.1f + 0.3f * std::max(centre.y - radius - *ground, 0.0f));
+            Vec2 lo(1e9f), hi(-1e9f);
+            for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+                const Vec2 at = Project({centre.x + corner.x * size, *ground, centre.z + corner.y * size});
+                lo = glm::min(lo, at);
+                hi = glm::max(hi, at);
+            }
+            if (pixel.x >= lo.x && pixel.x <= hi.x && pixel.y >= lo.y && pixel.y <= hi.y) return true;
+        }
+        return false;
+    }
+
     // Whether the point is inside the image's rounded rectangle, not in a cut-off corner.
     static bool InsideRoundedCorners(const engine::Image& image, const engine::Rect& rect, Vec2 point) {
         const float scale = engine::RectTransform::PlacementOf(image.gameObject()).scale.y;
@@ -185,6 +216,14 @@ public:
     bool UiCovers(Vec2 point) {
         for (const engine::DrawItem& item : DrawList())
             if (Alpha(item) > 0.01f && item.screenRect.Contains(point)) return true;
+        return false;
+    }
+    // Whether a visible UI element outside `screen` covers the screen point.
+    bool OtherUiCovers(Vec2 point, const engine::Transform& screen) {
+        for (const engine::DrawItem& item : DrawList())
+            if (Alpha(item) > 0.01f && item.screenRect.Contains(point) &&
+                !item.graphic->transform().IsChildOf(screen))
+                return true;
         return false;
     }
     // Whether a player sees the screen point: on the screen and under no UI. After a won level
@@ -327,8 +366,9 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     probe.RunTo(20);
 
     // The menu's panels, each seen at a spot where no text lies: there before the tap, and after
-    // it whatever the UI has left at that spot. (A spot where the game's own UI then shows text,
-    // such as the level pill the menu shares with the game, cannot be worked out and is skipped.)
+    // it whatever the UI has left at that spot. (A spot where the game's own UI then shows the
+    // same, such as the level pill and the coin counter the menu shares with the game, cannot
+    // tell whether the menu went and is skipped.)
     const MainMenuUI* mainMenu = probe.Find<MainMenuUI>();
     ASSERT_NE(mainMenu, nullptr);
     struct Spot {
@@ -366,6 +406,7 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     probe.RunTo(55);
     int checked = 0;
     for (const Spot& spot : spots) {
+        if (probe.OtherUiCovers(spot.at, mainMenu->transform()) || probe.MayBeShaded(spot.at)) continue;
         const std::optional<ColorRGBA> gone = probe.UiOver(spot.at, spot.background);
         if (!gone) continue;
         ++checked;

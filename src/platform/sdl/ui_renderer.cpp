@@ -164,25 +164,42 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
 
     const int alignment = static_cast<int>(text.alignment);
     const int column = alignment % 3, row = alignment / 3;  // left/centre/right, upper/middle/lower
-    float top = rect.min.y + rect.size.y - (rect.size.y - block.y) * 0.5f * static_cast<float>(row);
-    for (const Line& line : lines_) {
-        const float lineHeight = line.height > 0 ? line.height : text.fontSize * pixelsPerUnit;
-        const float baseline = std::round(top - line.ascent);
-        float pen = rect.min.x + (rect.size.x - line.width) * 0.5f * static_cast<float>(column);
-        for (const Piece& piece : line.pieces) {
-            const TextBitmap& m = piece.texture->metrics;
-            const float left = std::round(pen) - static_cast<float>(m.originX);
-            const float high = baseline + static_cast<float>(m.ascent);
-            const float low = high - static_cast<float>(m.height);
-            const float slant = piece.run->italic ? kItalicSlant * static_cast<float>(m.height) : 0;
-            sprites_.Quad({At(left, low), At(left + static_cast<float>(m.width), low),
-                           At(left + static_cast<float>(m.width) + slant, high), At(left + slant, high)},
-                          {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)},
-                          Faded(piece.run->color, item.group.alpha), piece.texture->texture);
-            pen += static_cast<float>(m.advance);
+    // One pass of every glyph, moved by `offset` pixels, in the run's colour or in `over`.
+    auto drawPass = [&](Vec2 offset, const ColorRGBA* over) {
+        float top = rect.min.y + rect.size.y - (rect.size.y - block.y) * 0.5f * static_cast<float>(row);
+        for (const Line& line : lines_) {
+            const float lineHeight = line.height > 0 ? line.height : text.fontSize * pixelsPerUnit;
+            const float baseline = std::round(top - line.ascent) + offset.y;
+            float pen =
+                rect.min.x + (rect.size.x - line.width) * 0.5f * static_cast<float>(column) + offset.x;
+            for (const Piece& piece : line.pieces) {
+                const TextBitmap& m = piece.texture->metrics;
+                const float left = std::round(pen) - static_cast<float>(m.originX);
+                const float high = baseline + static_cast<float>(m.ascent);
+                const float low = high - static_cast<float>(m.height);
+                const float slant = piece.run->italic ? kItalicSlant * static_cast<float>(m.height) : 0;
+                ColorRGBA color = piece.run->color;
+                // An outline fades with its text's own colour, so a fading word leaves no rim.
+                if (over) color = {over->r, over->g, over->b, over->a * piece.run->color.a};
+                sprites_.Quad({At(left, low), At(left + static_cast<float>(m.width), low),
+                               At(left + static_cast<float>(m.width) + slant, high), At(left + slant, high)},
+                              {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)},
+                              Faded(color, item.group.alpha), piece.texture->texture);
+                pen += static_cast<float>(m.advance);
+            }
+            top -= lineHeight;
         }
-        top -= lineHeight;
+    };
+    // The outline: the glyphs in its colour, moved around a circle of its width, under the text.
+    const float outline = text.outlineWidth * pixelsPerUnit;
+    if (outline >= 0.5f && text.outlineColor.a > 0) {
+        constexpr int kSteps = 12;
+        for (int i = 0; i < kSteps; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kSteps;
+            drawPass(Vec2(std::cos(angle), std::sin(angle)) * outline, &text.outlineColor);
+        }
     }
+    drawPass(Vec2(0, 0), nullptr);
 }
 
 }  // namespace engine
