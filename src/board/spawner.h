@@ -68,6 +68,9 @@ public:
     engine::Ref<Level> level;
     bool targetReached = false;
     std::shared_ptr<engine::Template> targetReachedParticles;
+    // The burst of `targetReachedParticles` made for the last target reached, while it lives: it
+    // belongs to the celebration, whose owner clears it with the level-complete screen.
+    engine::Ref<engine::SceneObject> targetReachedEffect;
 
     void Describe(engine::Fields& f) override;
 

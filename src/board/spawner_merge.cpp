@@ -57,6 +57,7 @@ void Spawner::ReachTarget(Ball& ball) {
     if (targetReachedParticles) {
         engine::SceneObject* effect =
             engine::Instantiate(*targetReachedParticles, ball.transform().position(), engine::kIdentity);
+        targetReachedEffect = effect;
         if (engine::Camera* camera = engine::Camera::main(); effect && camera) {
             const engine::Transform& view = camera->transform();
             effect->transform().SetRotation(engine::LookRotation(-view.forward(), view.up()));

@@ -1,10 +1,16 @@
 #include "feedback/effects_manager.h"
 
+#include "board/spawner.h"
 #include "flow/game_state_manager_base.h"
 #include "platform/scene.h"
 
 void EffectsManager::OnCreate() {
     Subscribe<&EffectsManager::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
+    // The winning burst is part of the celebration: it goes with the level-complete screen.
+    Subscribe(Spawner::TargetReachedEvent, [this](Ball*) {
+        if (Spawner* spawner = Spawner::Instance(); spawner && spawner->targetReachedEffect)
+            Register(spawner->targetReachedEffect.get());
+    });
 }
 
 void EffectsManager::OnGameStateChanged(GameStateChange change) {

@@ -1,6 +1,7 @@
 #pragma once
 // EffectsManager: owns short-lived effect objects, as its children or registered by whoever made
-// them, and destroys them whenever the game goes back to the main menu.
+// them (the board's winning burst among them), and destroys them whenever the game goes back to
+// the main menu.
 #include <vector>
 
 #include "flow/game_state.h"

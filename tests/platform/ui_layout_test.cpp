@@ -185,6 +185,27 @@ TEST_F(UiLayout, CanvasScaleFactorBlendsWidthAndHeightLogarithmically) {
     ExpectRect(canvas.rect(), {{0, 0}, {1080, 1920}});
 }
 
+// Expanding, the canvas holds the whole reference on any screen: the smaller ratio wins.
+TEST_F(UiLayout, AnExpandingCanvasIsNeverSmallerThanItsReference) {
+    canvas.screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    struct Case {
+        Vec2 screen;
+        Vec2 expectedCanvas;
+    };
+    // clang-format off
+    for (const Case& c : std::vector<Case>{{{1080, 1920}, {1080, 1920}},
+                                           {{1080, 2400}, {1080, 2400}},
+                                           {{720, 1600}, {1080, 2400}},
+                                           {{1080, 1080}, {1920, 1920}},
+                                           {{1920, 1080}, {3413.333f, 1920}}}) {
+        // clang-format on
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        Input::SetScreenSize(c.screen);
+        EXPECT_NEAR(canvas.rect().size.x, c.expectedCanvas.x, 0.01f);
+        EXPECT_NEAR(canvas.rect().size.y, c.expectedCanvas.y, 0.01f);
+    }
+}
+
 TEST_F(UiLayout, NestedElementsLayOutInsideTheirParent) {
     Input::SetScreenSize({540, 960});
     RectTransform& panel = Element(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80});

@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/time.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/draw_list.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"  // state names in failure messages
 
@@ -192,6 +194,42 @@ TEST_F(ShippedMainScene, TheWinningBoardIsShownForABeatBeforeTheLevelCompleteScr
     EXPECT_EQ(ScreensShowing(), std::vector<std::string>{"LevelComplete"});
 }
 
+// The celebration belongs to the level-complete screen: it is on while the screen shows and gone,
+// every particle with it, once the next level's menu is up.
+TEST_F(ShippedMainScene, TheCelebrationEndsWithItsScreen) {
+    auto particlesInFlight = [this] {
+        std::size_t count = 0;
+        for (const auto& root : scene.roots()) {
+            std::vector<engine::ParticleSystem*> systems;
+            root->GetComponentsInChildren(systems);
+            for (const engine::ParticleSystem* system : systems)
+                if (system->gameObject().activeInHierarchy()) count += system->particleCount();
+        }
+        return count;
+    };
+    Tap("MainMenu/Contents/MainMenuTap");
+    Settle();
+    // The board reaches its target as in play: the winning burst flies from the ball.
+    Spawner& board = *Spawner::Instance();
+    ASSERT_FALSE(board.balls.empty());
+    board.spawnInfo.target = board.balls.front()->index;
+    ASSERT_TRUE(board.TargetReachedCheck());
+    ASSERT_EQ(State(), GameState::LevelComplete);
+    // A quick player taps "Next level" as soon as it shows, with the burst still in the air.
+    auto takesTaps = [this] {
+        const auto group = engine::CanvasGroup::EffectiveOf(Find("LevelComplete/Contents/NextLevelButton"));
+        return group.interactable && group.blocksRaycasts && group.alpha > 0;
+    };
+    for (int frame = 0; frame < 120 && !takesTaps(); ++frame) scene.Step(kFrame);
+    EXPECT_GT(particlesInFlight(), 0u) << "no celebration to look at";
+    Tap("LevelComplete/Contents/NextLevelButton");
+    ASSERT_EQ(State(), GameState::MainMenu);
+    EXPECT_EQ(particlesInFlight(), 0u) << "the celebration outlives its screen";
+    Settle();
+    ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
+    EXPECT_EQ(particlesInFlight(), 0u) << "confetti falls over the next level's menu";
+}
+
 // On every shipped board and both phone shapes, the buttons of the end screens leave the board
 // in sight: a player reaches for them without covering the balls.
 TEST_F(ShippedMainScene, TheEndScreensButtonsStayClearOfEveryShippedBoard) {
@@ -312,7 +350,7 @@ TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndALeavingScreenKeepsItsWords) 
     Tap("MainMenu/Contents/MainMenuTap");
     ExpectNoTextsOverlap(scene, 30, "menu to play");
     Spawner::TargetReachedEvent.Raise(nullptr);
-    ExpectNoTextsOverlap(scene, 40, "play to level complete");
+    ExpectNoTextsOverlap(scene, 100, "play to level complete");  // the win's beat, then the fade
 
     ASSERT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 1");
     Tap("LevelComplete/Contents/NextLevelButton");
@@ -330,6 +368,102 @@ TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndALeavingScreenKeepsItsWords) 
     Spawner::TargetReachedEvent.Raise(nullptr);
     Settle();
     EXPECT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 2");
+}
+
+// Every screen at rest, on phones, a square and a landscape window: no two texts or buttons on
+// show overlap (a label inside its own button aside, and a text two screens show at one place),
+// and each lies on the screen whole.
+const engine::Vec2 kLayoutScreens[] = {{1080, 1920}, {1080, 2400}, {720, 1600}, {1080, 1080}, {1920, 1080}};
+
+void ExpectScreenLaidOut(engine::Scene& scene, const std::string& screenName) {
+    for (const engine::Vec2 size : kLayoutScreens) {
+        engine::Input::SetScreenSize(size);
+        scene.Step(kFrame);
+        const std::string where = screenName + " on " + std::to_string(static_cast<int>(size.x)) + "x" +
+                                  std::to_string(static_cast<int>(size.y));
+        std::vector<engine::Canvas*> canvases;
+        std::vector<engine::DrawItem> items;
+        scene.FindService<engine::EventSystem>()->CanvasesInDrawOrder(canvases);
+        for (engine::Canvas* canvas : canvases) engine::BuildDrawList(*canvas, items);
+        struct Element {
+            const engine::SceneObject* object;
+            std::string text;  // empty for a button
+            engine::Rect rect;
+        };
+        std::vector<Element> elements;
+        for (const engine::DrawItem& item : items) {
+            if (item.graphic->color.a * item.group.alpha <= 0.02f) continue;
+            const engine::SceneObject& object = item.graphic->gameObject();
+            if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
+                if (!text->text.empty()) elements.push_back({&object, text->text, item.screenRect});
+            } else if (object.GetComponent<engine::Selectable>()) {
+                elements.push_back({&object, "", item.screenRect});
+            }
+        }
+        ASSERT_GE(elements.size(), 3u) << where << ": nothing on show";
+        const engine::Rect screen({0, 0}, size);
+        for (const Element& e : elements) {
+            EXPECT_TRUE(screen.Contains(e.rect.min) && screen.Contains(e.rect.min + e.rect.size))
+                << where << ": " << e.object->Path() << " leaves the screen";
+        }
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            for (std::size_t j = i + 1; j < elements.size(); ++j) {
+                const Element &a = elements[i], &b = elements[j];
+                if (a.object->transform().IsChildOf(b.object->transform()) ||
+                    b.object->transform().IsChildOf(a.object->transform()))
+                    continue;
+                const bool overlap = a.rect.min.x < b.rect.min.x + b.rect.size.x &&
+                                     b.rect.min.x < a.rect.min.x + a.rect.size.x &&
+                                     a.rect.min.y < b.rect.min.y + b.rect.size.y &&
+                                     b.rect.min.y < a.rect.min.y + a.rect.size.y;
+                const bool oneText = !a.text.empty() && a.text == b.text &&
+                                     glm::length(a.rect.center() - b.rect.center()) < kSamePlace;
+                EXPECT_FALSE(overlap && !oneText)
+                    << where << ": " << a.object->Path() << " (\"" << a.text << "\") over "
+                    << b.object->Path() << " (\"" << b.text << "\")";
+            }
+    }
+    engine::Input::SetScreenSize({1080, 1920});
+    scene.Step(kFrame);
+}
+
+TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
+    // A level with a limit, so that the in-game bar counts shots.
+    LevelManagerBase& levels = *LevelManagerBase::Instance();
+    levels.SetLevelIndex(3);
+    levels.LoadLevel();
+    Settle();
+    ASSERT_FALSE(engine::Assets::Load<IntVariable>("variables/ShotsLeft.json")->Value() == 0)
+        << "level 4 has no shot limit to show";
+    ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
+    ExpectScreenLaidOut(scene, "the main menu");
+
+    Tap("MainMenu/Contents/SettingsButton");
+    Settle();
+    ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"Settings"});
+    ExpectScreenLaidOut(scene, "the settings");
+    Tap("Settings/Contents/Panel/CloseButton");
+    Settle();
+
+    Tap("MainMenu/Contents/MainMenuTap");
+    Settle();
+    ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"InGame"});
+    ASSERT_NE(TextOf("InGame/Contents/TopBar/ShotsText"), "");
+    ExpectScreenLaidOut(scene, "play");
+
+    Spawner::TargetReachedEvent.Raise(nullptr);
+    Settle();
+    ASSERT_TRUE(Showing("LevelComplete"));
+    ExpectScreenLaidOut(scene, "the level complete screen");
+    Tap("LevelComplete/Contents/NextLevelButton");
+    Settle();
+
+    Tap("MainMenu/Contents/MainMenuTap");
+    Settle();
+    GameStateManagerBase::Instance()->SetGameState(GameState::LevelFailed);
+    Settle();
+    ASSERT_TRUE(Showing("LevelFailed"));
+    ExpectScreenLaidOut(scene, "the level failed screen");
 }
 
 }  // namespace

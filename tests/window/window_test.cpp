@@ -172,6 +172,37 @@ public:
         return engine::Backdrop::ColorAt(camera(), glm::inverse(viewProjection), ground, pixel / size);
     }
 
+    // Whether the pixel may lie on a ball's contact shadow: inside the screen box of the square
+    // the renderer shades on the ground under each ball (its fade with height left out, so a
+    // faint shadow counts too). The probe's backdrop leaves these shadows out.
+    bool MayBeShaded(Vec2 pixel) {
+        std::vector<engine::MeshRenderer*> renderers;
+        for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
+        std::optional<float> ground;
+        for (const engine::MeshRenderer* renderer : renderers)
+            if (renderer->renderedMaterial() && renderer->renderedMaterial()->shader == "Floor")
+                ground = renderer->transform().localToWorldMatrix()[3].y;
+        if (!ground) return false;
+        // The renderer's own rule: every lit sphere stands on the ground.
+        for (const engine::MeshRenderer* renderer : renderers) {
+            if (renderer->mesh != engine::PrimitiveMesh::Sphere || !renderer->renderedMaterial() ||
+                renderer->renderedMaterial()->shader == "Unlit")
+                continue;
+            const engine::Mat4 model = renderer->transform().localToWorldMatrix();
+            const Vec3 centre(model[3]);
+            const float radius = 0.5f * glm::length(Vec3(model[0]));
+            const float size = radius * (1.1f + 0.3f * std::max(centre.y - radius - *ground, 0.0f));
+            Vec2 lo(1e9f), hi(-1e9f);
+            for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+                const Vec2 at = Project({centre.x + corner.x * size, *ground, centre.z + corner.y * size});
+                lo = glm::min(lo, at);
+                hi = glm::max(hi, at);
+            }
+            if (pixel.x >= lo.x && pixel.x <= hi.x && pixel.y >= lo.y && pixel.y <= hi.y) return true;
+        }
+        return false;
+    }
+
     // Whether the point is inside the image's rounded rectangle, not in a cut-off corner.
     static bool InsideRoundedCorners(const engine::Image& image, const engine::Rect& rect, Vec2 point) {
         const float scale = engine::RectTransform::PlacementOf(image.gameObject()).scale.y;
@@ -186,6 +217,21 @@ public:
         for (const engine::DrawItem& item : DrawList())
             if (Alpha(item) > 0.01f && item.screenRect.Contains(point)) return true;
         return false;
+    }
+    // Whether a visible UI element outside `screen` covers the screen point.
+    bool OtherUiCovers(Vec2 point, const engine::Transform& screen) {
+        for (const engine::DrawItem& item : DrawList())
+            if (Alpha(item) > 0.01f && item.screenRect.Contains(point) &&
+                !item.graphic->transform().IsChildOf(screen))
+                return true;
+        return false;
+    }
+    // Whether a player sees the screen point: on the screen and under no UI. After a won level
+    // the camera eases back from the winning ball, and for a moment the next level's player is
+    // beside the screen, where no UI covers it either.
+    bool InView(Vec2 point) {
+        const Vec2 size = engine::Input::screenSize();
+        return point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y && !UiCovers(point);
     }
     // The colour the UI's plain images make at the point over `below`; nothing when a text or a
     // filled image is there, whose pixels this test does not work out.
@@ -320,8 +366,9 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     probe.RunTo(20);
 
     // The menu's panels, each seen at a spot where no text lies: there before the tap, and after
-    // it whatever the UI has left at that spot. (A spot where the game's own UI then shows text,
-    // such as the level pill the menu shares with the game, cannot be worked out and is skipped.)
+    // it whatever the UI has left at that spot. (A spot where the game's own UI then shows the
+    // same, such as the level pill and the coin counter the menu shares with the game, cannot
+    // tell whether the menu went and is skipped.)
     const MainMenuUI* mainMenu = probe.Find<MainMenuUI>();
     ASSERT_NE(mainMenu, nullptr);
     struct Spot {
@@ -359,6 +406,7 @@ TEST_F(WindowTest, ATapTakesTheMenuAwayAndTheShotMergesIntoTheBoardOnScreen) {
     probe.RunTo(55);
     int checked = 0;
     for (const Spot& spot : spots) {
+        if (probe.OtherUiCovers(spot.at, mainMenu->transform()) || probe.MayBeShaded(spot.at)) continue;
         const std::optional<ColorRGBA> gone = probe.UiOver(spot.at, spot.background);
         if (!gone) continue;
         ++checked;
@@ -457,13 +505,14 @@ TEST_F(WindowTest, TheFirstBallOfTheNextLevelShowsItsOwnValue) {
         changed = before > 0 && loads > before && probe.PlayerBall()->index != lastValue;
     }
     ASSERT_TRUE(changed) << "the bot never reached a level whose first ball differs from the last";
-    // Once the screens of the level change have faded off it, before the ball is shot.
+    // Once the camera has it in view and the screens of the level change have faded off it, before
+    // the ball is shot.
     int shots = 0;
     engine::Connection shot = FSM::PlayerController::PlayerShotEvent.Connect([&] { ++shots; });
     const Ball& ball = *probe.PlayerBall();
     const int firstValue = ball.index;
     auto ballAt = [&] { return probe.Project(ball.transform().position() + probe.cameraUp() * 0.3f); };
-    for (int wait = 0; wait < 120 && probe.UiCovers(ballAt()); ++wait) probe.RunTo(probe.frames() + 1);
+    for (int wait = 0; wait < 120 && !probe.InView(ballAt()); ++wait) probe.RunTo(probe.frames() + 1);
     ASSERT_EQ(shots, 0) << "the ball was shot before the screens cleared it";
     ASSERT_EQ(ball.index, firstValue);
     const int frame = probe.frames();
@@ -477,7 +526,7 @@ TEST_F(WindowTest, TheFirstBallOfTheNextLevelShowsItsOwnValue) {
     const std::shared_ptr<engine::Material>& body =
         Spawner::Instance()->parameters->ballMaterials.at(static_cast<std::size_t>(ball.index));
     const Vec2 at = ballAt();
-    ASSERT_FALSE(probe.UiCovers(at)) << "the player's ball is under the UI at frame " << frame;
+    ASSERT_TRUE(probe.InView(at)) << "the player's ball is under the UI or off the screen at frame " << frame;
     // The lit ball's highlight may lift the body a little above its base colour.
     EXPECT_TRUE(Between(next.At(at), body->GetColor("_SColor"), body->GetColor("_BaseColor"), 16))
         << "the player's ball of index " << ball.index << " shows " << next.At(at) << " at frame " << frame;

@@ -164,34 +164,52 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
 
     const int alignment = static_cast<int>(text.alignment);
     const int column = alignment % 3, row = alignment / 3;  // left/centre/right, upper/middle/lower
-    float top = rect.min.y + rect.size.y - (rect.size.y - block.y) * 0.5f * static_cast<float>(row);
-    for (const Line& line : lines_) {
-        const float lineHeight = line.height > 0 ? line.height : text.fontSize * pixelsPerUnit;
-        const float baseline = std::round(top - line.ascent);
-        float pen = rect.min.x + (rect.size.x - line.width) * 0.5f * static_cast<float>(column);
-        for (const Piece& piece : line.pieces) {
-            const TextBitmap& m = piece.texture->metrics;
-            const float left = std::round(pen) - static_cast<float>(m.originX);
-            const float high = baseline + static_cast<float>(m.ascent);
-            const float low = high - static_cast<float>(m.height);
-            const float slant = piece.run->italic ? kItalicSlant * static_cast<float>(m.height) : 0;
-            // Only the box that holds ink is drawn: a line's bitmap is mostly empty space above
-            // and below the letters, and every pixel of a quad costs as much as an inked one.
-            if (m.inkRight > m.inkLeft && m.inkBottom > m.inkTop) {
-                const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
-                const float x0 = static_cast<float>(m.inkLeft), x1 = static_cast<float>(m.inkRight);
-                const float y0 = h - static_cast<float>(m.inkBottom), y1 = h - static_cast<float>(m.inkTop);
-                const float lean0 = slant * y0 / h, lean1 = slant * y1 / h;
-                sprites_.Quad({At(left + x0 + lean0, low + y0), At(left + x1 + lean0, low + y0),
-                               At(left + x1 + lean1, low + y1), At(left + x0 + lean1, low + y1)},
-                              {Vec2(x0 / w, 1 - y0 / h), Vec2(x1 / w, 1 - y0 / h), Vec2(x1 / w, 1 - y1 / h),
-                               Vec2(x0 / w, 1 - y1 / h)},
-                              Faded(piece.run->color, item.group.alpha), piece.texture->texture);
+    // One pass of every glyph, moved by `offset` pixels, in the run's colour or in `over`.
+    auto drawPass = [&](Vec2 offset, const ColorRGBA* over) {
+        float top = rect.min.y + rect.size.y - (rect.size.y - block.y) * 0.5f * static_cast<float>(row);
+        for (const Line& line : lines_) {
+            const float lineHeight = line.height > 0 ? line.height : text.fontSize * pixelsPerUnit;
+            const float baseline = std::round(top - line.ascent) + offset.y;
+            float pen =
+                rect.min.x + (rect.size.x - line.width) * 0.5f * static_cast<float>(column) + offset.x;
+            for (const Piece& piece : line.pieces) {
+                const TextBitmap& m = piece.texture->metrics;
+                const float left = std::round(pen) - static_cast<float>(m.originX);
+                const float high = baseline + static_cast<float>(m.ascent);
+                const float low = high - static_cast<float>(m.height);
+                const float slant = piece.run->italic ? kItalicSlant * static_cast<float>(m.height) : 0;
+                ColorRGBA color = piece.run->color;
+                // An outline fades with its text's own colour, so a fading word leaves no rim.
+                if (over) color = {over->r, over->g, over->b, over->a * piece.run->color.a};
+                // Only the box that holds ink is drawn: a line's bitmap is mostly empty space above
+                // and below the letters, and every pixel of a quad costs as much as an inked one.
+                if (m.inkRight > m.inkLeft && m.inkBottom > m.inkTop) {
+                    const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
+                    const float x0 = static_cast<float>(m.inkLeft), x1 = static_cast<float>(m.inkRight);
+                    const float y0 = h - static_cast<float>(m.inkBottom),
+                                y1 = h - static_cast<float>(m.inkTop);
+                    const float lean0 = slant * y0 / h, lean1 = slant * y1 / h;
+                    sprites_.Quad({At(left + x0 + lean0, low + y0), At(left + x1 + lean0, low + y0),
+                                   At(left + x1 + lean1, low + y1), At(left + x0 + lean1, low + y1)},
+                                  {Vec2(x0 / w, 1 - y0 / h), Vec2(x1 / w, 1 - y0 / h),
+                                   Vec2(x1 / w, 1 - y1 / h), Vec2(x0 / w, 1 - y1 / h)},
+                                  Faded(color, item.group.alpha), piece.texture->texture);
+                }
+                pen += static_cast<float>(m.advance);
             }
-            pen += static_cast<float>(m.advance);
+            top -= lineHeight;
         }
-        top -= lineHeight;
+    };
+    // The outline: the glyphs in its colour, moved around a circle of its width, under the text.
+    const float outline = text.outlineWidth * pixelsPerUnit;
+    if (outline >= 0.5f && text.outlineColor.a > 0) {
+        constexpr int kSteps = 12;
+        for (int i = 0; i < kSteps; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kSteps;
+            drawPass(Vec2(std::cos(angle), std::sin(angle)) * outline, &text.outlineColor);
+        }
     }
+    drawPass(Vec2(0, 0), nullptr);
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 namespace engine {
 
 void Canvas::Describe(Fields& f) {
-    f("referenceResolution", referenceResolution)("matchWidthOrHeight", matchWidthOrHeight);
+    f("referenceResolution", referenceResolution)("screenMatchMode", screenMatchMode);
+    f("matchWidthOrHeight", matchWidthOrHeight);
     f("sortingOrder", sortingOrder);
 }
 
@@ -19,6 +20,8 @@ float Canvas::scaleFactor() const {
     const Vec2 screen = Input::screenSize();
     // A minimised window (or an unset reference) has no proportions to keep.
     if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     // Blending the logarithms keeps the scale symmetric: a screen twice as wide and half as tall
     // as the reference gets exactly 1 at a match of 0.5.
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

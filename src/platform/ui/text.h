@@ -34,6 +34,10 @@ public:
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool bestFit = false;  // shrink below fontSize when the text would overflow its rectangle
     bool bold = false;     // the whole text in the bold face, as if inside <b>
+    // A rim of this colour and width (canvas units) around every glyph, for words drawn over a
+    // busy or bright picture; none at width 0.
+    ColorRGBA outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
 
     void Describe(Fields& f) override;
 };
