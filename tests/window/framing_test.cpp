@@ -12,11 +12,16 @@
 
 #include "app/game.h"
 #include "board/ball.h"
+#include "board/spawner.h"
+#include "flow/game_state_manager_base.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/time.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 #include "player/camera_framing.h"
 
 namespace {
@@ -179,6 +184,65 @@ TEST_F(FramingTest, ANewScreenSizeIsFramedAgain) {
     const Vec3 seen = camera->WorldToScreenPoint(farthest);
     EXPECT_GT(seen.x, 0.0f);
     EXPECT_LT(seen.x, 1920.0f);
+}
+
+// The menu of the next level, as soon as it is fully in: the camera is back from the winning
+// ball, and the player's ball, waiting where the last level's hop left it, is whole on the screen
+// whatever that level's board and wherever in its hop the win came.
+TEST_F(FramingTest, AfterAWinTheNextLevelsMenuShowsThePlayersWholeBall) {
+    for (const Vec2 size : {Vec2{1080, 2400}, Vec2{1080, 1920}, Vec2{720, 1600}}) {
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = (dir_ / ("data" + std::to_string(runs_++))).string();
+        options.screenWidth = static_cast<int>(size.x);
+        options.screenHeight = static_cast<int>(size.y);
+        options.seed = 1;
+        Game game(options);
+        engine::ScriptedInput taps;
+        engine::Input::SetSource(&taps);
+        auto tapAt = [&](Vec2 at) {
+            taps.Tap(engine::Time::frameCount() + 1, at);
+            for (int frame = 0; frame < 3; ++frame) game.Step();
+        };
+        engine::Transform& ui = game.scene().FindObject("UI")->transform();
+        auto centreOf = [&](const char* path) {
+            return ui.Find(path)->gameObject().GetComponent<engine::RectTransform>()->screenRect().center();
+        };
+        const engine::Camera& camera = *engine::Camera::main();
+        for (int level = 1; level <= 19; ++level) {
+            SCOPED_TRACE("the menu of level " + std::to_string(level + 1) + " at " +
+                         std::to_string(static_cast<int>(size.x)) + "x" +
+                         std::to_string(static_cast<int>(size.y)));
+            game.Step();
+            tapAt(centreOf("MainMenu/Contents/MainMenuTap"));
+            ASSERT_EQ(GameStateManagerBase::Instance()->GameState(), GameState::Gameplay);
+            // The win comes at another moment of the hop on every level.
+            for (int frame = 0; frame < 7 * level % 50; ++frame) game.Step();
+            // The board's last ball reaches the target, as in play: the camera turns to it.
+            Spawner& board = *Spawner::Instance();
+            ASSERT_FALSE(board.balls.empty());
+            board.spawnInfo.target = board.balls.back()->index;
+            ASSERT_TRUE(board.TargetReachedCheck());
+            for (int frame = 0; frame < 100; ++frame) game.Step();
+            tapAt(centreOf("LevelComplete/Contents/NextLevelButton"));
+            ASSERT_EQ(GameStateManagerBase::Instance()->GameState(), GameState::MainMenu);
+            ASSERT_EQ(engine::Prefs::GetInt("LevelIndex"), level);
+            // Once the menu is fully in: the camera's ease back from the winning ball is over by then.
+            const auto* menu = ui.Find("MainMenu")->gameObject().GetComponent<engine::CanvasGroup>();
+            for (int frame = 0; frame < 120 && menu->alpha < 1; ++frame) game.Step();
+            ASSERT_EQ(menu->alpha, 1.0f);
+            const Ball* player = game.scene().FindObject("Player")->GetComponentInChildren<Ball>();
+            ASSERT_NE(player, nullptr);
+            Coverage coverage;
+            std::vector<Vec2> points;
+            AddBody(*player, camera, coverage, points);
+            EXPECT_GE(coverage.lo.x, 0.0f) << "cut off on the left";
+            EXPECT_GE(coverage.lo.y, 0.0f) << "cut off at the bottom";
+            EXPECT_LE(coverage.hi.x, size.x) << "cut off on the right";
+            EXPECT_LE(coverage.hi.y, size.y) << "cut off at the top";
+        }
+        engine::Input::SetSource(nullptr);
+    }
 }
 
 }  // namespace

@@ -621,4 +621,43 @@ TEST_F(WindowTest, TransparencyFillsGroupsAndRichTextLandWhereTheLayoutSays) {
     EXPECT_EQ(shot.Count({270, 700}, {100, 60}, yellow), 0) << "text outside its rectangle";
 }
 
+// An outlined text: a rim of the outline's colour around the glyphs, and under a half-faded group
+// a rim no stronger than the group lets through (its passes add up to the text's alpha).
+TEST_F(WindowTest, AnOutlinedTextHasARimThatFadesWithIt) {
+    const std::filesystem::path assets = dir_ / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    std::filesystem::create_directories(assets / "resources");
+    auto label = [](const std::string& name, float x, const std::string& group) {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "anchorMin": [)" +
+               std::to_string(x) + R"(, 0.5], "anchorMax": [)" + std::to_string(x) +
+               R"(, 0.5], "sizeDelta": [440, 300]}, )" + group +
+               R"({"type": "Text", "text": "88", "fontSize": 200, "color": "#ffff00",
+                   "outlineColor": "#0000ff", "outlineWidth": 14}]})";
+    };
+    std::ofstream(assets / "scenes" / "main.json")
+        << R"({"objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "isMain": true, "backgroundColor": "#102030"}]},
+        {"name": "UI", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}], "children": [)" +
+               label("Solid", 0.25f, "") + "," +
+               label("Faded", 0.75f, R"({"type": "CanvasGroup", "alpha": 0.5}, )") + "]}]}";
+    RunResult run = Play("--frames 3 --assets " + assets.string() + " --screenshot 2:" + Path("outline.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Screenshot shot = Screenshot::Load(Path("outline.png"));
+    ASSERT_EQ(shot.width, 540);
+    // The strongest blue in each label's box (the background is 0x30 blue, the glyphs none).
+    auto bluest = [&](float centreX) {
+        int most = 0;
+        for (float y = 480 - 75; y <= 480 + 75; ++y)
+            for (float x = centreX - 110; x <= centreX + 110; ++x) most = std::max(most, shot.At({x, y}).b);
+        return most;
+    };
+    const ColorRGBA yellow{1, 1, 0, 1};
+    EXPECT_GT(shot.Count({135, 480}, {110, 75}, yellow), 500) << "no yellow strokes";
+    EXPECT_GE(bluest(135), 235) << "no rim around the solid text";
+    // Half of the way from the background's blue to full blue, and a little for rounding.
+    const int half = (0x30 + 255) / 2;
+    EXPECT_GT(bluest(405), 0x30 + 30) << "no rim around the faded text";
+    EXPECT_LE(bluest(405), half + 6) << "the faded text's rim is stronger than the text";
+}
+
 }  // namespace

@@ -125,6 +125,9 @@ void UiRenderer::Measure(float pixelsPerUnit) {
     }
 }
 
+// An outline is the text drawn this many times around a circle, under the text itself.
+constexpr int kOutlinePasses = 12;
+
 void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
     if (text.text.empty() || item.group.alpha <= 0) return;
     // Sizes are in canvas units; the element's placement says how many pixels one is.
@@ -178,9 +181,13 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
                 const float high = baseline + static_cast<float>(m.ascent);
                 const float low = high - static_cast<float>(m.height);
                 const float slant = piece.run->italic ? kItalicSlant * static_cast<float>(m.height) : 0;
-                ColorRGBA color = piece.run->color;
-                // An outline fades with its text's own colour, so a fading word leaves no rim.
-                if (over) color = {over->r, over->g, over->b, over->a * piece.run->color.a};
+                ColorRGBA color = Faded(piece.run->color, item.group.alpha);
+                if (over) {
+                    // The outline fades with its text: where all its passes overlap they add up
+                    // to the text's own alpha, so a fading word leaves no dark rim behind.
+                    const float alpha = over->a * color.a;
+                    color = {over->r, over->g, over->b, 1 - std::pow(1 - alpha, 1.0f / kOutlinePasses)};
+                }
                 // Only the box that holds ink is drawn: a line's bitmap is mostly empty space above
                 // and below the letters, and every pixel of a quad costs as much as an inked one.
                 if (m.inkRight > m.inkLeft && m.inkBottom > m.inkTop) {
@@ -193,7 +200,7 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
                                    At(left + x1 + lean1, low + y1), At(left + x0 + lean1, low + y1)},
                                   {Vec2(x0 / w, 1 - y0 / h), Vec2(x1 / w, 1 - y0 / h),
                                    Vec2(x1 / w, 1 - y1 / h), Vec2(x0 / w, 1 - y1 / h)},
-                                  Faded(color, item.group.alpha), piece.texture->texture);
+                                  color, piece.texture->texture);
                 }
                 pen += static_cast<float>(m.advance);
             }
@@ -203,9 +210,8 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
     // The outline: the glyphs in its colour, moved around a circle of its width, under the text.
     const float outline = text.outlineWidth * pixelsPerUnit;
     if (outline >= 0.5f && text.outlineColor.a > 0) {
-        constexpr int kSteps = 12;
-        for (int i = 0; i < kSteps; ++i) {
-            const float angle = 6.2831853f * static_cast<float>(i) / kSteps;
+        for (int i = 0; i < kOutlinePasses; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kOutlinePasses;
             drawPass(Vec2(std::cos(angle), std::sin(angle)) * outline, &text.outlineColor);
         }
     }
