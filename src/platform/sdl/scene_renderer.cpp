@@ -105,6 +105,9 @@ constexpr int kLabelEmPixels = 128;
 // no wider than this: short numbers take the full height, "1024" and "2048" the full width.
 constexpr float kLabelInkHeight = 0.68f;
 constexpr float kLabelMaxWidth = 1.22f;
+// How far in front of its ball's body a label stands, in ball diameters: clear of the depth
+// buffer's rounding, too little to see.
+constexpr float kLabelLift = 0.01f;
 
 Vec4 ToVec4(const ColorRGBA& c) {
     return {c.r, c.g, c.b, c.a};
@@ -153,6 +156,7 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     const Quat cameraRotation = camera->transform().rotation();
     cameraRight_ = cameraRotation * Vec3(1, 0, 0);
     cameraUp_ = cameraRotation * Vec3(0, 1, 0);
+    cameraForward_ = cameraRotation * Vec3(0, 0, 1);
     cameraPosition_ = camera->transform().position();
 
     opaque_.clear();
@@ -297,12 +301,23 @@ void SceneRenderer::AddLabel(const Item& item) {
     // says how big the ball is, through its volume.
     const Transform& transform = item.renderer->transform();
     const Transform* parent = transform.parent();
-    const Vec3 ballCentre = parent ? parent->position() : transform.position();
-    const Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1);
-    const float diameter = std::cbrt(std::fabs(parentScale.x * parentScale.y * parentScale.z));
+    const Mat4 visual = parent ? parent->localToWorldMatrix() : Mat4(1.0f);
+    const Vec3 ballCentre = parent ? Vec3(visual[3]) : transform.position();
+    const float diameter = std::cbrt(std::fabs(glm::determinant(glm::mat3(visual))));
+    // The label stands on the ray from the camera through the ball's centre, so it shows where the
+    // ball does, and is upright on the screen, so every point of it is as far along the camera's
+    // forward. It goes just in front of the nearest point of the ball's body along that forward,
+    // however the body is squashed or stretched: flattened by a landing, the body reaches far
+    // wider than a round ball and would hide the top and bottom of a number painted on the
+    // round ball's face. Other balls still hide it where they come between. The body is a
+    // sphere of unit diameter in the visual's space; its reach towards the camera is half the
+    // length of the forward taken back into that space.
+    const float reach = 0.5f * glm::length(glm::transpose(glm::mat3(visual)) * cameraForward_);
     const Vec3 toCamera = glm::normalize(cameraPosition_ - ballCentre);
-    const Vec3 centre =
-        ballCentre + toCamera * (0.5f * diameter * glm::length(transform.localPosition()) * 2.0f);
+    const float towardsCamera = std::max(glm::dot(toCamera, -cameraForward_), 0.1f);
+    // The authored offset says how far out: half a unit is the body's surface.
+    const float out = glm::length(transform.localPosition()) * 2.0f * reach + kLabelLift * diameter;
+    const Vec3 centre = ballCentre + toCamera * (out / towardsCamera);
     const float box = diameter * transform.localScale().x;
 
     // The ink, centred in the box.
