@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <vector>
 
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_joint.h"
@@ -162,6 +163,42 @@ TEST(PhysicsBodies, SleepingBodyWaitsUntilWoken) {
     scene.Run(30, kFrame);
     EXPECT_FALSE(ball.IsSleeping());
     EXPECT_LT(Height(ball), 2.5f);
+}
+
+// What comes down on a resting floor settles and falls asleep: the sync must neither wake the
+// bodies it writes back nor pose them again as if code had moved them, and a floor left out of
+// Bullet's bounds pass still holds them.
+TEST(PhysicsBodies, BodiesDroppedOnTheFloorFallAsleepAndStayPut) {
+    Scene scene;
+    Floor(scene);
+    Rigidbody& ball = Ball(scene, {-2, 1, 0});
+    // Two limbs end to end, joined at their meeting point, dropped lying down.
+    auto limb = [&](const char* name, float x) -> Rigidbody& {
+        SceneObject& o = scene.CreateObject(name);
+        o.transform().SetPosition({x, 0.6f, 0});
+        o.AddComponent<BoxCollider>().size = {0.6f, 0.2f, 0.2f};
+        return o.AddComponent<Rigidbody>();
+    };
+    Rigidbody& upper = limb("upper", 1);
+    Rigidbody& lower = limb("lower", 1.6f);
+    auto& joint = lower.gameObject().AddComponent<CharacterJoint>();
+    joint.connectedBody = &upper;
+    joint.anchor = {-0.3f, 0, 0};
+    scene.Run(300, kFrame);  // five seconds: a landing, then two seconds at rest
+
+    std::vector<Vec3> settled;
+    for (Rigidbody* body : {&ball, &upper, &lower}) {
+        EXPECT_TRUE(body->IsSleeping()) << body->gameObject().name() << " still awake, at "
+                                        << glm::length(body->velocity()) << " per second";
+        settled.push_back(body->transform().position());
+    }
+    EXPECT_NEAR(Height(ball), 0.5f, 0.03f);
+    EXPECT_NEAR(Height(upper), 0.1f, 0.03f);
+    EXPECT_NEAR(Height(lower), 0.1f, 0.03f);
+    scene.Run(30, kFrame);
+    int i = 0;
+    for (Rigidbody* body : {&ball, &upper, &lower})
+        EXPECT_EQ(body->transform().position(), settled[i++]) << body->gameObject().name() << " crept";
 }
 
 // A body hanging by a joint from a kinematic one above it, pushed sideways.
