@@ -7,6 +7,7 @@
 #include "platform/asset.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"
 #include "platform/template.h"
@@ -14,6 +15,7 @@
 #include "platform/type_registry.h"
 #include "rig/ik_pose_manager.h"
 #include "rig/ragdoll_manager.h"
+#include "rig/tap_to_ragdoll.h"
 
 using namespace engine;
 
@@ -89,6 +91,32 @@ TEST_F(RigDemo, ATapOnTheDummyKnocksItOverAndAnotherStandsItUp) {
     scene.Run(2, kFrame);
     EXPECT_FALSE(ragdoll->ragdollEnabled());
     EXPECT_NEAR(hips.position().y, 1, 1e-4f);
+}
+
+// However hard the hit, the heap on the floor comes to rest: the limbs' damping and sleep speeds
+// take the energy the joint chain keeps pumping into the arms.
+TEST_F(RigDemo, AKnockedOverDummyComesToRestWhateverTheHit) {
+    for (const float force : {400.0f, 490.0f, 510.0f, 550.0f, 600.0f, 900.0f}) {
+        SCOPED_TRACE("force " + std::to_string(force));
+        Scene fresh;
+        LoadScene(fresh, MERGESHOT_ASSETS_DIR "/scenes/rig.json");
+        fresh.FindFirst<TapToRagdoll>()->force = force;
+        fresh.Run(30, kFrame);
+        SceneObject* dummy = fresh.FindObject("Dummy");
+        const Vec3 chest = dummy->transform().Find("Hips/Spine/Chest")->position() + Vec3(0, 0.1f, 0);
+        const Vec3 screen = Camera::main()->WorldToScreenPoint(chest);
+        input.Tap(Time::frameCount() + 1, {screen.x, screen.y});
+        fresh.Run(450, kFrame);  // seven and a half seconds on the floor
+        std::vector<Rigidbody*> bodies;
+        dummy->GetComponentsInChildren(bodies);
+        ASSERT_GE(bodies.size(), 11u);
+        std::vector<Vec3> earlier;
+        for (Rigidbody* body : bodies) earlier.push_back(body->transform().position());
+        fresh.Run(30, kFrame);
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            EXPECT_LT(glm::distance(bodies[i]->transform().position(), earlier[i]), 0.005f)
+                << bodies[i]->gameObject().name() << " still moves";
+    }
 }
 
 }  // namespace

@@ -412,6 +412,8 @@ void PhysicsWorld::Impl::Configure(BodyEntry& b) {
         body.setMassProps(b.mass, b.unitInertia * b.mass);
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0);
+        body.setDamping(std::clamp(rb.linearDamping, 0.0f, 1.0f), std::clamp(rb.angularDamping, 0.0f, 1.0f));
+        body.setSleepingThresholds(std::max(rb.sleepVelocity, 0.0f), std::max(rb.sleepAngularVelocity, 0.0f));
     }
     body.setFlags(b.gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                             : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);

@@ -10,6 +10,10 @@ void Rigidbody::Describe(Fields& f) {
     f("mass", mass);
     f("isKinematic", isKinematic);
     f("useGravity", useGravity);
+    f("linearDamping", linearDamping);
+    f("angularDamping", angularDamping);
+    f("sleepVelocity", sleepVelocity);
+    f("sleepAngularVelocity", sleepAngularVelocity);
 }
 
 void Rigidbody::OnEnable() {

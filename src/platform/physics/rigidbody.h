@@ -20,6 +20,13 @@ public:
     float mass = 1.0f;
     bool isKinematic = false;
     bool useGravity = true;
+    // Share of the velocity (and of the spin) lost per second, as air and joint friction would take
+    // it: 0 keeps a body going; a ragdoll's limbs want some so a heap on the floor stops rocking.
+    float linearDamping = 0.0f;
+    float angularDamping = 0.0f;
+    // Below these speeds (units per second, radians per second) for a moment, a body falls asleep.
+    float sleepVelocity = 0.8f;
+    float sleepAngularVelocity = 1.0f;
 
     void Describe(Fields& f) override;
 
