@@ -91,7 +91,9 @@ TEST_F(Bounce, TheShippedBounceThrowsTheBallBackAndUpAndIsOverInASecond) {
         Frames(1);
         ++frames;
         if (State() == Recoil()) highest = std::max(highest, Position().y);
-        if (frames == 20) EXPECT_LT(Position().z, impact - 1.5f) << "well back from the board";
+        if (frames == 20) {
+            EXPECT_LT(Position().z, impact - 1.5f) << "well back from the board";
+        }
     }
     EXPECT_GT(highest, 1.5f) << "it jumps up off the ball";
     EXPECT_GE(frames, 40);

@@ -218,7 +218,9 @@ TEST_F(ShippedMainScene, AfterASettingsReloadTheTapFadesLikeAnyOther) {
         for (int frame = 0; frame < 20; ++frame) {
             scene.Step(kFrame);
             alphas.push_back(alphaOf("InGame"));
-            if (frame == 3) EXPECT_GT(alphaOf("MainMenu"), 0) << "the menu fades out";
+            if (frame == 3) {
+                EXPECT_GT(alphaOf("MainMenu"), 0) << "the menu fades out";
+            }
         }
         return alphas;
     };
