@@ -1,20 +1,64 @@
 #include "player/attack_state.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "board/ball.h"
+#include "board/spawner.h"
 #include "platform/fields.h"
+#include "platform/input.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/time.h"
 #include "player/player_controller.h"
 
 namespace FSM {
 
+namespace {
+
+constexpr float kBallRadius = 0.5f;
+// The flying ball's radius, stretched along its flight.
+constexpr float kFlyingRadius = 0.65f;
+
+// Whether a ball flying along +z at `position` has left the main camera's picture on the side it
+// is flying to, so it cannot come back into view.
+bool GoneFromView(const engine::Vec3& position) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const engine::Vec3 at = camera->WorldToScreenPoint(position);
+    if (at.z <= 0) return false;
+    const engine::Vec2 centre(at);
+    const engine::Vec2 travel =
+        engine::Vec2(camera->WorldToScreenPoint(position + engine::Vec3(0, 0, 1))) - centre;
+    const float radius = glm::length(
+        engine::Vec2(camera->WorldToScreenPoint(position + camera->transform().up() * kFlyingRadius)) -
+        centre);
+    const engine::Vec2 size = engine::Input::screenSize();
+    if (std::fabs(travel.x) >= std::fabs(travel.y))
+        return travel.x > 0 ? centre.x - radius > size.x : centre.x + radius < 0;
+    return travel.y > 0 ? centre.y - radius > size.y : centre.y + radius < 0;
+}
+
+}  // namespace
+
 void AttackState::Describe(engine::Fields& f) {
     f("forwardSpeed", forwardSpeed)("stretchSpeed", stretchSpeed)("outOfBoundsZ", outOfBoundsZ);
     f("stretch", stretch)("radius", radius)("radius2", radius2)("layermask", layermask);
+    f("missSpeed", missSpeed);
 }
 
+// The board stands still while the ball flies: it settled before the tap.
 void AttackState::Enter() {
     lastPosition = transform().position();
+    pastBoardZ_ = std::numeric_limits<float>::infinity();
+    if (const Spawner* board = Spawner::Instance()) {
+        float farthest = -std::numeric_limits<float>::infinity();
+        for (const engine::Ref<Ball>& ball : board->balls)
+            if (ball && ball->gameObject().activeInHierarchy())
+                farthest = std::max(farthest, ball->transform().position().z);
+        if (farthest > -std::numeric_limits<float>::infinity()) pastBoardZ_ = farthest + kBallRadius + radius;
+    }
 }
 
 void AttackState::Update() {
@@ -23,13 +67,16 @@ void AttackState::Update() {
     engine::Transform& ball = playerController->ball()->transform();
 
     engine::Vec3 position = controller.position();
-    position.z += forwardSpeed * dt;
+    const bool clear = missSpeed > forwardSpeed && position.z > pastBoardZ_;
+    position.z += (clear ? missSpeed : forwardSpeed) * dt;
     controller.SetPosition(position);
     const engine::Vec3 flightScale{1 - stretch, 1 - stretch, 1 + stretch};
     controller.SetLocalScale(engine::MoveTowards(controller.localScale(), flightScale, stretchSpeed * dt));
     ball.SetLocalPosition(engine::MoveTowards(ball.localPosition(), {0, 0, 0}, stretchSpeed * dt));
 
-    if (position.z > outOfBoundsZ) {
+    // A shot that struck nothing is over once it is out of the picture (or past outOfBoundsZ):
+    // the next ball comes without waiting for this one to fly on unseen.
+    if (position.z > outOfBoundsZ || GoneFromView(ball.position())) {
         playerController->ChangeState(playerController->idleState);
         return;
     }

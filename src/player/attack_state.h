@@ -3,7 +3,7 @@
 // sweeps a sphere over each frame's path for the board ball it strikes. An equal value (on the
 // struck ball or on a ball close to the impact) merges and hides the player until the board
 // settles; anything else bounces the ball off. A shot that meets nothing is called back once it
-// has flown past `outOfBoundsZ`.
+// has flown out of the main camera's picture, or past `outOfBoundsZ` at the latest.
 #include <array>
 #include <cstdint>
 
@@ -26,6 +26,9 @@ public:
     float radius = 0;             // of the swept sphere
     float radius2 = 0;            // of the search for an equal ball around the impact
     std::uint32_t layermask = 0;  // the board balls' colliders, and nothing else
+    // Once past every ball of the board a shot can strike nothing more, and it flies off at this
+    // speed when it is higher than forwardSpeed, so a miss is over quickly.
+    float missSpeed = 0;
 
     void Describe(engine::Fields& f) override;
 
@@ -41,6 +44,7 @@ private:
     void MergeWith(Ball& ball);
 
     engine::Vec3 lastPosition{0, 0, 0};
+    float pastBoardZ_ = 0;  // beyond this z the shot is clear of the board
     // Reused by every frame of every flight: the hit test never allocates.
     std::array<engine::RaycastHit, kMaxHits> raycastResults{};
     std::array<engine::Collider*, kMaxHits> colliderResults{};

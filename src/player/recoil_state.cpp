@@ -14,8 +14,6 @@ namespace FSM {
 
 namespace {
 
-// Sideways, up and back towards the player.
-constexpr engine::Vec3 kBounceVelocity{2, 1, -2};
 constexpr float kGravity = -9.81f;
 constexpr float kTumbleDegreesPerSecond = 360;
 // Below this height the ball is out of sight and the next one comes.
@@ -34,7 +32,7 @@ engine::Vec3 RandomAxis() {
 }  // namespace
 
 void RecoilState::Enter() {
-    velocity = kBounceVelocity;
+    velocity = bounceVelocity;
     axis = RandomAxis();
 }
 

@@ -9,8 +9,11 @@ namespace FSM {
 class RecoilState : public BaseState {
 public:
     float fallSpeed = 1;  // multiplier on gravity
+    // The throw off the struck ball, world units per second: towards the camera (+x), up, and
+    // back towards the player (-z).
+    engine::Vec3 bounceVelocity{2, 1, -2};
 
-    void Describe(engine::Fields& f) override { f("fallSpeed", fallSpeed); }
+    void Describe(engine::Fields& f) override { f("fallSpeed", fallSpeed)("bounceVelocity", bounceVelocity); }
 
     void Enter() override;
     void Update() override;

@@ -94,23 +94,23 @@ TEST_F(HeadlessPlayTest, RunningOutOfShotsFailsTheLevelAndRetryStartsItAgain) {
     const std::string input = Write("misses.json", R"([
         {"frame": 30, "type": "down"}, {"frame": 31, "type": "up"},
         {"frame": 34, "type": "down"}, {"frame": 35, "type": "up"},
-        {"frame": 80, "type": "down"}, {"frame": 81, "type": "up"},
-        {"frame": 126, "type": "down"}, {"frame": 127, "type": "up"},
-        {"frame": 172, "type": "down"}, {"frame": 173, "type": "up"},
-        {"frame": 330, "type": "down", "x": 540, "y": 326}, {"frame": 331, "type": "up"}])");
+        {"frame": 64, "type": "down"}, {"frame": 65, "type": "up"},
+        {"frame": 94, "type": "down"}, {"frame": 95, "type": "up"},
+        {"frame": 124, "type": "down"}, {"frame": 125, "type": "up"},
+        {"frame": 250, "type": "down", "x": 540, "y": 326}, {"frame": 251, "type": "up"}])");
     const std::string fourthLevel = R"({"LevelIndex": 3})";
-    PlayResult lastShot = Play("--seed 1 --frames 200 --input " + input, fourthLevel);
+    PlayResult lastShot = Play("--seed 1 --frames 140 --input " + input, fourthLevel);
     ASSERT_EQ(lastShot.exitCode, 0) << lastShot.output;
     ASSERT_EQ(lastShot.state["level"]["name"], "Level 4");
     EXPECT_EQ(lastShot.state["level"]["shotLimit"], 4);
     EXPECT_EQ(lastShot.state["level"]["shotsLeft"], 0);
     EXPECT_EQ(lastShot.state["gameState"], "Gameplay") << "the last shot is still in the air";
 
-    PlayResult failed = Play("--seed 1 --frames 300 --input " + input, fourthLevel);
+    PlayResult failed = Play("--seed 1 --frames 200 --input " + input, fourthLevel);
     EXPECT_EQ(failed.state["gameState"], "LevelFailed");
     EXPECT_EQ(failed.state["player"]["active"], false);
 
-    PlayResult retried = Play("--seed 1 --frames 340 --input " + input, fourthLevel);
+    PlayResult retried = Play("--seed 1 --frames 260 --input " + input, fourthLevel);
     EXPECT_EQ(retried.state["gameState"], "MainMenu");
     EXPECT_EQ(retried.state["level"]["name"], "Level 4");
     EXPECT_EQ(retried.state["level"]["shotsLeft"], 4);

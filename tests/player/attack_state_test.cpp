@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/camera.h"
 #include "player_fixture.h"
 
 namespace {
@@ -13,6 +14,7 @@ using player_test::Table;
 using Cell = std::pair<int, int>;  // column, row
 
 TEST_F(PlayerTest, AShotOverTheBoardComesBackPastTheEdge) {
+    player->attackState->missSpeed = 0;  // at flight speed all the way
     LoadLevel({{0}}, {0, 3});
     ShootFrom(2);
     // 15 units a second, a quarter of a unit a frame: z = 10 after 40 frames, past 10 on the 41st.
@@ -25,6 +27,33 @@ TEST_F(PlayerTest, AShotOverTheBoardComesBackPastTheEdge) {
     EXPECT_EQ(player->ball()->index, 3) << "the lost ball comes back with a new value";
     EXPECT_EQ(player->attackState->LastPosition(), engine::Vec3(0, 2, 10))
         << "kept from the last frame in bounds";
+}
+
+// With a camera on the scene, a shot over the board is over as soon as it has left the picture,
+// on any screen shape: the player does not wait for it to fly on unseen.
+TEST_F(PlayerTest, AShotOverTheBoardIsOverOnceItLeavesThePicture) {
+    engine::SceneObject& eye = scene.CreateObject("Camera");
+    eye.transform().SetPosition({15.5f, 4.5f, 4.3f});
+    eye.transform().SetRotation(engine::EulerDegrees({10, -90, 0}));
+    engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    camera.isMain = true;
+    for (engine::Vec2 screen : {engine::Vec2{1080, 1920}, engine::Vec2{1080, 2400}}) {
+        SCOPED_TRACE(screen.y);
+        engine::Input::SetScreenSize(screen);
+        LoadLevel({{0}}, {0, 3});
+        ShootFrom(2);
+        int frames = 0;
+        engine::Vec3 last = Position();
+        while (State() == Attack() && frames < 60) {
+            last = Position();
+            Frames(1);
+            ++frames;
+        }
+        ASSERT_EQ(State(), Idle());
+        EXPECT_LE(frames, 30) << "a miss is over in half a second";
+        const engine::Vec3 edge = camera.WorldToScreenPoint(last + engine::Vec3(0, 0, 0.25f));
+        EXPECT_GT(edge.x, screen.x) << "but not while it was still in the picture";
+    }
 }
 
 TEST_F(PlayerTest, TheFlightStretchBuildsUpOverAboutAnEighthOfASecond) {

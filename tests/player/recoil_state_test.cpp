@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "player_fixture.h"
@@ -7,16 +9,26 @@ namespace {
 using player_test::kFrame;
 using player_test::PlayerTest;
 
-// Throws the ball off from height `y`, as a non-merging hit there does.
+// Throws the ball off from height `y`, as a non-merging hit there does. The bounce is tuned as the
+// state's own defaults have it, unless a test says otherwise.
 class Bounce : public PlayerTest {
 protected:
-    Bounce() { LoadLevel({{0}}); }
+    Bounce() {
+        LoadLevel({{0}});
+        shippedFallSpeed = player->recoilState->fallSpeed;
+        shippedVelocity = player->recoilState->bounceVelocity;
+        player->recoilState->fallSpeed = 1;
+        player->recoilState->bounceVelocity = {2, 1, -2};
+    }
 
     void BounceFrom(float y) {
         player->transform().SetPosition({0, y, 2});
         player->transform().SetLocalScale({0.7f, 0.7f, 1.3f});  // stretched by the flight
         player->ChangeState(player->recoilState);
     }
+
+    float shippedFallSpeed = 0;
+    engine::Vec3 shippedVelocity{0};
 };
 
 TEST_F(Bounce, TheBallFallsOutOfSightInAFixedNumberOfFrames) {
@@ -64,6 +76,28 @@ TEST_F(Bounce, EachBounceTumblesAboutItsOwnAxisAndTheNextBallStandsUpright) {
     EXPECT_NEAR(glm::length(first), 1, 1e-5f);
     EXPECT_NEAR(glm::length(second), 1, 1e-5f);
     EXPECT_GT(glm::length(first - second), 1e-3f);
+}
+
+// The shipped bounce reads as one: off the front ball, back towards the player and up first, then
+// down and away, with the next ball there within about a second.
+TEST_F(Bounce, TheShippedBounceThrowsTheBallBackAndUpAndIsOverInASecond) {
+    player->recoilState->fallSpeed = shippedFallSpeed;
+    player->recoilState->bounceVelocity = shippedVelocity;
+    const float impact = 2;  // where BounceFrom puts it: in front of the first column
+    BounceFrom(1);
+    float highest = 1;
+    int frames = 0;
+    while (State() == Recoil() && frames < 600) {
+        Frames(1);
+        ++frames;
+        if (State() == Recoil()) highest = std::max(highest, Position().y);
+        if (frames == 20) {
+            EXPECT_LT(Position().z, impact - 1.5f) << "well back from the board";
+        }
+    }
+    EXPECT_GT(highest, 1.5f) << "it jumps up off the ball";
+    EXPECT_GE(frames, 40);
+    EXPECT_LE(frames, 75);
 }
 
 }  // namespace
