@@ -90,9 +90,9 @@ TEST_P(Analytics, RetryAfterAFailedLevelReportsTheSameNumberTwice) {
 
 TEST_P(Analytics, ALevelLeftThroughTheSettingsOnlyStartsTheNewOne) {
     StartAt(0);
-    LevelManagerBase* levels = LevelManagerBase::Instance();
-    levels->SetLevelIndex(2);
-    levels->LoadLevel();
+    LevelManagerBase* manager = LevelManagerBase::Instance();
+    manager->SetLevelIndex(2);
+    manager->LoadLevel();
     scene.Step(kFrame);
     const std::vector<std::string> expected{Line("Start 0"), Line("Start 2")};
     EXPECT_EQ(Lines(), expected);
@@ -111,6 +111,8 @@ TEST_P(Analytics, ALoadThatNoPressAskedForStillStartsOnItsFrame) {
 INSTANTIATE_TEST_SUITE_P(Joining, Analytics,
                          ::testing::Values(Joins::BeforeTheStateMachine, Joins::AfterIt,
                                            Joins::AfterItStarted),
-                         [](const auto& info) { return std::string(NameOf(info.param)); });
+                         [](const ::testing::TestParamInfo<Joins>& joined) {
+                             return std::string(NameOf(joined.param));
+                         });
 
 }  // namespace

@@ -85,7 +85,9 @@ TEST_F(Vibration, TheStoredSwitchDecidesWithOrWithoutAToggle) {
         played.clear();
         helper.vibroManager->Vibrate(HapticKind::MediumImpact);
         EXPECT_EQ(played.size(), c.on ? 1u : 0u) << "stored " << c.stored << (c.toggle ? "" : ", no toggle");
-        if (toggle) EXPECT_EQ(Shows(*toggle), c.on) << "stored " << c.stored;
+        if (toggle) {
+            EXPECT_EQ(Shows(*toggle), c.on) << "stored " << c.stored;
+        }
         engine::DestroyImmediate(&helper.gameObject());
         if (toggle) engine::DestroyImmediate(&toggle->gameObject());
     }
