@@ -65,7 +65,10 @@ engine::Routine Rewards::CoinsLater(engine::Vec3 from, int coins) {
         counter->StartRoutine(counter->MoveToDestination_Multiple(from, coins, coinInterval));
 }
 
-// A bubble that would start on top of one still rising goes above it.
+// A bubble starts a step above every bubble still rising in its column (where they are now, not
+// where they started). The bubbles rise along the same easing curve, which slows as it goes, so
+// one that starts above another never runs into it, and one that started below would catch up:
+// hence above all of them, not just the ones in the way.
 engine::Vec2 Rewards::StackedScreenPoint(engine::Vec2 screenPoint) {
     std::erase_if(shown_, [](const Shown& s) { return !s.bubble || !s.bubble->showing(); });
     if (shown_.empty()) return screenPoint;
@@ -78,14 +81,10 @@ engine::Vec2 Rewards::StackedScreenPoint(engine::Vec2 screenPoint) {
     }
     const float width = stackRadius * pixelsPerUnit, step = stackSpacing * pixelsPerUnit;
     engine::Vec2 point = screenPoint;
-    // Each overlap moves the new bubble one step up; checking again after each step stacks a
-    // whole chain that pops at one spot into a column.
-    for (std::size_t pass = 0; pass <= shown_.size(); ++pass) {
-        const bool overlaps = std::any_of(shown_.begin(), shown_.end(), [&](const Shown& s) {
-            return std::abs(s.at.x - point.x) < width && std::abs(s.at.y - point.y) < step;
-        });
-        if (!overlaps) break;
-        point.y += step;
+    for (Shown& s : shown_) {
+        s.at = engine::PivotScreenPoint(s.bubble->gameObject());
+        if (std::abs(s.at.x - screenPoint.x) < width && s.at.y > screenPoint.y - step)
+            point.y = std::max(point.y, s.at.y + step);
     }
     return point;
 }

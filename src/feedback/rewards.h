@@ -52,7 +52,7 @@ private:
 
     struct Shown {
         engine::Ref<TextBubble> bubble;
-        engine::Vec2 at;  // where it started, in pixels
+        engine::Vec2 at;  // where it is now, in pixels
     };
     std::vector<Shown> shown_;  // the bubbles of the current chain still on screen
     engine::Ref<CollectablesScreenspaceDestination> counter_;

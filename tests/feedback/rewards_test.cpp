@@ -21,7 +21,9 @@
 #include "feedback_fixture.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "platform/asset.h"
 #include "platform/prefs.h"
+#include "platform/template.h"
 #include "platform/ui/ui_coordinates.h"
 
 using namespace feedback_test;
@@ -32,6 +34,7 @@ namespace {
 class RewardsTest : public FeedbackFixture {
 protected:
     RewardsTest() {
+        engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
         std::string pattern = ::testing::TempDir() + "mergeshot-rewards-XXXXXX";
         EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
@@ -107,6 +110,26 @@ TEST_F(RewardsTest, AChainPaysMoreForEachMergeAndStacksItsBubbles) {
     Spawner::PlayerSpawnAllowedEvent.Raise();
     Ball::MergedEvent.Raise(ball);
     EXPECT_EQ(coins->Total(), 10 + 1);
+}
+
+TEST_F(RewardsTest, AChainsRisingBubblesNeverRunIntoEachOther) {
+    // The shipped float: up 230 units, fast at first, slowing down.
+    rewards->mergeBubble = engine::Template::Load("templates/rewards/merge_bubble.json");
+    const float step = rewards->stackSpacing * canvasObject.GetComponent<engine::Canvas>()->scaleFactor();
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60; ++frame) {
+        if (frame % 3 == 0 && frame < 24) Ball::MergedEvent.Raise(ball);  // a chain of eight, quick
+        scene.Step(1.0f / 60.0f);
+        std::vector<float> heights;
+        for (TextBubble* b : Bubbles())
+            if (b->showing()) heights.push_back(engine::PivotScreenPoint(b->gameObject()).y);
+        std::sort(heights.begin(), heights.end());
+        for (std::size_t i = 1; i < heights.size(); ++i)
+            closest = std::min(closest, heights[i] - heights[i - 1]);
+    }
+    // A new bubble starts rising on its first frame, the one above it one frame earlier: within
+    // a frame's rise of a full step, and well clear of the text's height.
+    EXPECT_GE(closest, step * 0.85f) << "two bubbles of the chain ran into each other";
 }
 
 TEST_F(RewardsTest, ChainBonusStopsAtItsCap) {
