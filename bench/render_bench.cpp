@@ -1,7 +1,8 @@
-// What one windowed frame costs to draw: the game in a 1080x1920 window on a full board (26 balls
-// of every value), in play with the UI on top. The figure is the whole process's CPU time per frame,
-// every thread counted, so under Mesa's software GL driver (llvmpipe, which rasterises on worker
-// threads) it is what the picture costs a phone-sized screen without a GPU. Run it under Xvfb:
+// What one windowed frame costs to draw: the game in a phone-shaped window (720x1280 or 1080x1920)
+// on a full board (26 balls of every value), in the menu or in play with the UI on top. The figure is the
+// whole process's CPU time per frame, every thread counted, so under Mesa's software GL driver (llvmpipe,
+// which rasterises on worker threads) it is what the picture costs a phone-sized screen without a GPU. Run it
+// under Xvfb:
 //
 //   xvfb-run -a -s "-screen 0 1280x2600x24" build/dev/bench/mergeshot_bench --benchmark_filter=Render
 //
@@ -43,7 +44,8 @@ void BM_RenderFullBoardWindowed(benchmark::State& state) {
     std::ofstream(dir / "resources" / "Level 1.json") << kFullBoard;
     engine::Log::SetConsoleEnabled(false);
     {
-        engine::Window window({1080, 1920}, "mergeshot render bench");
+        const int width = static_cast<int>(state.range(1));
+        engine::Window window({width, width * 16 / 9}, "mergeshot render bench");
         AppOptions options;
         options.resourcesDir = (dir / "resources").string();
         options.dataDir = (dir / "data").string();
@@ -77,10 +79,12 @@ void BM_RenderFullBoardWindowed(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 // Process CPU time: the driver's worker threads count as much as the main thread.
-// Argument 0: the main menu over the board; 1: play.
+// Arguments: 0 for the main menu over the board, 1 for play; the window's width (16:9 upright).
 BENCHMARK(BM_RenderFullBoardWindowed)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"play", "width"})
+    ->Args({0, 1080})
+    ->Args({1, 720})
+    ->Args({1, 1080})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

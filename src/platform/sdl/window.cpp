@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/sdl/window_pointer.h"
 
 namespace engine {
@@ -9,6 +11,17 @@ namespace {
 
 WindowError SdlError(const std::string& what) {
     return WindowError(what + ": " + SDL_GetError());
+}
+
+// Where there is no GPU, Mesa draws on the CPU (llvmpipe) with a thread per core. Past four, a
+// frame of this game is hardly sooner (on 15 cores, 4.7 ms against 4.0 ms at 1080x1920) but costs
+// half as much CPU again in waking and parking the threads: a battery and the other programs
+// pay for that. The player's own setting, when there is one, stands. The driver reads it once,
+// when it first starts, so this comes before any context.
+void PreferFewSoftwareRasteriserThreads() {
+#ifndef __EMSCRIPTEN__
+    setenv("LP_NUM_THREADS", "4", /*overwrite=*/0);
+#endif
 }
 
 void RequestCoreContext() {
@@ -30,6 +43,7 @@ void RequestCoreContext() {
 }  // namespace
 
 Window::Window(Vec2i size, const std::string& title) {
+    PreferFewSoftwareRasteriserThreads();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw SdlError("cannot open a display");
     RequestCoreContext();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
@@ -61,6 +75,7 @@ Window::~Window() {
 }
 
 bool Window::CanOpen() {
+    PreferFewSoftwareRasteriserThreads();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     RequestCoreContext();
     bool ok = false;
