@@ -121,6 +121,15 @@ bool IsFloor(const Material& material) {
     return material.shader == "Floor";
 }
 
+LitColors LitColorsOf(const Material& material) {
+    const ColorRGBA base = material.GetColor("_BaseColor");
+    // A material without a shade colour is lit in its base colour alone.
+    return {base, material.HasColor("_SColor") ? material.GetColor("_SColor") : base,
+            material.HasFloat("_Smoothness") ? material.GetFloat("_Smoothness")
+            : material.shader == "Ball"      ? kBallGloss
+                                             : 0.0f};
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& labelFont)
@@ -188,7 +197,14 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     // The engine's world is left-handed and its projection keeps it so: front faces wind clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    for (const Item& item : opaque_) DrawMesh(item);
+    spheres_.Begin(viewProjection_, cameraPosition_, cameraUp_, cameraRotation * kToLightInCameraSpace,
+                   kRimColor);
+    for (const Item& item : opaque_) {
+        const bool litSphere =
+            item.renderer->mesh == PrimitiveMesh::Sphere && item.material->shader != "Unlit";
+        if (!litSphere || !spheres_.Add(item.model, LitColorsOf(*item.material))) DrawMesh(item);
+    }
+    spheres_.Flush();
 
     // Transparent things blend over what is behind them and hide nothing from each other. The
     // shadows on the ground come first.
@@ -272,18 +288,14 @@ void SceneRenderer::DrawMesh(const Item& item) {
         meshes_.Draw(item.renderer->mesh, screenRadius);
         return;
     }
-    // A material without a shade colour is lit in its base colour alone.
-    const ColorRGBA shade = material.HasColor("_SColor") ? material.GetColor("_SColor") : base;
+    const LitColors colors = LitColorsOf(material);
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
     program_.Use();
     glUniformMatrix4fv(modelLocation_, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(normalMatrixLocation_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(baseColorLocation_, 1, glm::value_ptr(ToVec4(base)));
-    glUniform4fv(shadeColorLocation_, 1, glm::value_ptr(ToVec4(shade)));
-    const float gloss = material.HasFloat("_Smoothness") ? material.GetFloat("_Smoothness")
-                        : material.shader == "Ball"      ? kBallGloss
-                                                         : 0.0f;
-    glUniform1f(glossLocation_, gloss);
+    glUniform4fv(baseColorLocation_, 1, glm::value_ptr(ToVec4(colors.base)));
+    glUniform4fv(shadeColorLocation_, 1, glm::value_ptr(ToVec4(colors.shade)));
+    glUniform1f(glossLocation_, colors.gloss);
     meshes_.Draw(item.renderer->mesh, screenRadius);
 }
 

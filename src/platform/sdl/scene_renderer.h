@@ -1,14 +1,15 @@
 #pragma once
 // Draws the scene through the main camera: the camera's backdrop with the ground (a renderer with
-// a "Floor" material marks where it lies and how wide it is), opaque meshes, a soft contact shadow
-// on the ground under every lit sphere, then transparent meshes and ball labels back to front,
-// then particles.
+// a "Floor" material marks where it lies and how wide it is), opaque meshes (the lit spheres all
+// in one draw, ray-cast on quads), a soft contact shadow on the ground under every lit sphere,
+// then transparent meshes and ball labels back to front, then particles.
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/sdl/backdrop.h"
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/mesh_cache.h"
+#include "platform/sdl/sphere_batch.h"
 
 namespace engine {
 
@@ -54,6 +55,7 @@ private:
     int cameraPositionLocation_, rimColorLocation_, glossLocation_;
     int unlitModelLocation_, unlitViewProjectionLocation_, unlitColorLocation_;
     MeshCache meshes_;
+    SphereBatch spheres_;
 
     // This frame's camera and what it sees; the lists keep their storage from frame to frame.
     Mat4 view_{1.0f};
