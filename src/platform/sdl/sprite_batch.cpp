@@ -90,9 +90,34 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
 })";
 
-// Stand for "no texture: a rounded rectangle" and "no texture: an icon" in the batch's texture slot.
+// A particle: a disc with an edge soft over a sixteenth of its radius; and a contact shadow: a
+// smooth bell, full at the centre and nothing at the rim, so that shadows overlap softly. Both
+// are worked out from the quad's texture coordinates (0 to 1 across): cheaper than reading a
+// texture on a software rasteriser.
+constexpr const char* kDiscFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 p = vUv * 2.0 - 1.0;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(16.0 - 16.0 * length(p), 0.0, 1.0));
+})";
+
+constexpr const char* kBlotFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 p = vUv * 2.0 - 1.0;
+    float fall = max(1.0 - dot(p, p), 0.0);
+    fragColor = vec4(vColor.rgb, vColor.a * fall * fall);
+})";
+
+// Stand for the shapes drawn without a texture in the batch's texture slot.
 constexpr unsigned kRounded = ~0u;
 constexpr unsigned kIcons = ~0u - 1;
+constexpr unsigned kDisc = ~0u - 2;
+constexpr unsigned kBlot = ~0u - 3;
 
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
@@ -126,45 +151,21 @@ unsigned CoverageTexture(int size, const std::vector<std::uint8_t>& pixels) {
     return texture;
 }
 
-std::vector<std::uint8_t> Disc(int size) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size));
-    const float radius = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d =
-                glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - radius);
-            pixels[static_cast<std::size_t>(y * size + x)] =
-                static_cast<std::uint8_t>(255.0f * glm::clamp(radius - d, 0.0f, 1.0f));
-        }
-    return pixels;
-}
-
-// A shadow's falloff: a smooth bell, full at the centre and zero at the rim, so blots overlap softly.
-std::vector<std::uint8_t> Blot(int size) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size));
-    const float radius = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d =
-                glm::length(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - radius) /
-                radius;
-            const float fall = glm::clamp(1.0f - d * d, 0.0f, 1.0f);
-            pixels[static_cast<std::size_t>(y * size + x)] = static_cast<std::uint8_t>(255.0f * fall * fall);
-        }
-    return pixels;
-}
-
 }  // namespace
 
 SpriteBatch::SpriteBatch()
     : program_("sprite", kVertexShader, kFragmentShader),
       plain_("plain sprite", kVertexShader, kPlainFragmentShader),
       rounded_("rounded rectangles", kVertexShader, kRoundedFragmentShader),
-      icons_("icons", kVertexShader, kIconsFragmentShader) {
+      icons_("icons", kVertexShader, kIconsFragmentShader),
+      disc_("particles", kVertexShader, kDiscFragmentShader),
+      blot_("contact shadows", kVertexShader, kBlotFragmentShader) {
     roundedViewProjectionLocation_ = rounded_.Uniform("viewProjection");
     iconsViewProjectionLocation_ = icons_.Uniform("viewProjection");
     viewProjectionLocation_ = program_.Uniform("viewProjection");
     plainViewProjectionLocation_ = plain_.Uniform("viewProjection");
+    discViewProjectionLocation_ = disc_.Uniform("viewProjection");
+    blotViewProjectionLocation_ = blot_.Uniform("viewProjection");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vertexArray_);
@@ -183,16 +184,20 @@ SpriteBatch::SpriteBatch()
                           reinterpret_cast<const void*>(offsetof(SpriteVertex, shape)));
     glBindVertexArray(0);
     white_ = CoverageTexture(1, {255});
-    disc_ = CoverageTexture(32, Disc(32));
-    blot_ = CoverageTexture(64, Blot(64));
 }
 
 SpriteBatch::~SpriteBatch() {
     glDeleteTextures(1, &white_);
-    glDeleteTextures(1, &disc_);
-    glDeleteTextures(1, &blot_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vertexArray_);
+}
+
+unsigned SpriteBatch::discTexture() {
+    return kDisc;
+}
+
+unsigned SpriteBatch::blotTexture() {
+    return kBlot;
 }
 
 void SpriteBatch::Begin(const Mat4& viewProjection) {
@@ -246,6 +251,12 @@ void SpriteBatch::Flush() {
     } else if (texture_ == kIcons) {
         icons_.Use();
         glUniformMatrix4fv(iconsViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    } else if (texture_ == kDisc) {
+        disc_.Use();
+        glUniformMatrix4fv(discViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    } else if (texture_ == kBlot) {
+        blot_.Use();
+        glUniformMatrix4fv(blotViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     } else if (texture_ == white_) {
         plain_.Use();
         glUniformMatrix4fv(plainViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
@@ -254,7 +265,8 @@ void SpriteBatch::Flush() {
         glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_ == kRounded || texture_ == kIcons ? white_ : texture_);
+    const bool shape = texture_ == kRounded || texture_ == kIcons || texture_ == kDisc || texture_ == kBlot;
+    glBindTexture(GL_TEXTURE_2D, shape ? white_ : texture_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),

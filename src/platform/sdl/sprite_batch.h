@@ -27,11 +27,13 @@ public:
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
-    // Textures every batch may use: full coverage, a soft-edged disc for particles, and a blurred
-    // blot, dense in the middle and fading to nothing at the edge, for contact shadows.
+    // What a quad may be filled with besides a texture of its own: full coverage, a soft-edged
+    // disc for particles, and a blot, dense in the middle and fading to nothing at the edge, for
+    // contact shadows. The disc and the blot are worked out per pixel from the texture
+    // coordinates (0 to 1 across the quad).
     unsigned whiteTexture() const { return white_; }
-    unsigned discTexture() const { return disc_; }
-    unsigned blotTexture() const { return blot_; }
+    static unsigned discTexture();
+    static unsigned blotTexture();
 
     // Starts gathering for the given transform to clip space.
     void Begin(const Mat4& viewProjection);
@@ -56,15 +58,17 @@ private:
     GlProgram plain_;
     GlProgram rounded_;
     GlProgram icons_;
+    GlProgram disc_;
+    GlProgram blot_;
     int viewProjectionLocation_ = -1;
     int plainViewProjectionLocation_ = -1;
     int roundedViewProjectionLocation_ = -1;
     int iconsViewProjectionLocation_ = -1;
+    int discViewProjectionLocation_ = -1;
+    int blotViewProjectionLocation_ = -1;
     unsigned vertexArray_ = 0;
     unsigned buffer_ = 0;
     unsigned white_ = 0;
-    unsigned disc_ = 0;
-    unsigned blot_ = 0;
     unsigned texture_ = 0;
     Mat4 viewProjection_{1.0f};
     std::vector<SpriteVertex> vertices_;
