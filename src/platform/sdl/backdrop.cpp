@@ -20,18 +20,18 @@ constexpr int kColumns = 12, kRows = 20;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 position;
-layout(location = 1) in vec4 color;
-out vec4 vColor;
+layout(location = 1) in vec3 color;
+out vec3 vColor;
 void main() {
     vColor = color;
     gl_Position = vec4(position * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 constexpr const char* kFragmentShader = R"(
-in vec4 vColor;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vec4(vColor, 1.0);
 })";
 
 float SmoothStep(float edge0, float edge1, float x) {
@@ -71,7 +71,7 @@ Backdrop::Backdrop() : program_("backdrop", kVertexShader, kFragmentShader) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
 }
