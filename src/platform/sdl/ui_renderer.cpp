@@ -54,7 +54,7 @@ Vec2 EdgePoint(const Rect& rect, float degrees) {
 }  // namespace
 
 UiRenderer::UiRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& regular, const Font& bold)
-    : sprites_(sprites), text_(text), regular_(regular), bold_(bold) {}
+    : sprites_(sprites), batches_(sprites), text_(text), regular_(regular), bold_(bold) {}
 
 void UiRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     const EventSystem* events = scene.FindService<EventSystem>();
@@ -75,6 +75,7 @@ void UiRenderer::Draw(const Scene& scene, Vec2 screenSize) {
                 DrawText(*text, item);
         }
     }
+    batches_.Flush();
     sprites_.Flush();
     ForgetUnused();
 }
@@ -93,9 +94,9 @@ void UiRenderer::DrawImage(const Image& image, const DrawItem& item) {
     const Icon icon = IconNamed(image.sprite);
     if (icon != Icon::None || image.cornerRadius > 0) {
         const float pixelsPerUnit = RectTransform::PlacementOf(image.gameObject()).scale.y;
-        return sprites_.Shape(lo, hi, image.cornerRadius * pixelsPerUnit, icon, color);
+        return batches_.Shape(lo, hi, image.cornerRadius * pixelsPerUnit, icon, color);
     }
-    sprites_.Quad({At(lo.x, lo.y), At(hi.x, lo.y), At(hi.x, hi.y), At(lo.x, hi.y)},
+    batches_.Quad({At(lo.x, lo.y), At(hi.x, lo.y), At(hi.x, hi.y), At(lo.x, hi.y)},
                   {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}, color, sprites_.whiteTexture());
 }
 
@@ -108,7 +109,7 @@ void UiRenderer::DrawRadialFill(const Rect& rect, float fill, const ColorRGBA& c
     const Vec2 centre = rect.center();
     for (std::size_t i = 0; i + 1 < std::size(stops) && stops[i] < end; ++i) {
         const Vec2 from = EdgePoint(rect, stops[i]), to = EdgePoint(rect, std::min(stops[i + 1], end));
-        sprites_.Triangle({At(centre.x, centre.y), At(from.x, from.y), At(to.x, to.y)}, color);
+        batches_.Triangle({At(centre.x, centre.y), At(from.x, from.y), At(to.x, to.y)}, color);
     }
 }
 
@@ -218,7 +219,7 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
                                 inkBottom = static_cast<float>(m.inkBottom);
                     const float y0 = h - inkBottom, y1 = h - inkTop;  // up from the bitmap's bottom edge
                     const float lean0 = slant * y0 / h, lean1 = slant * y1 / h;
-                    sprites_.Quad(
+                    batches_.Quad(
                         {At(left + x0 + lean0, low + y0), At(left + x1 + lean0, low + y0),
                          At(left + x1 + lean1, low + y1), At(left + x0 + lean1, low + y1)},
                         {t.Uv(x0, inkBottom), t.Uv(x1, inkBottom), t.Uv(x1, inkTop), t.Uv(x0, inkTop)}, color,

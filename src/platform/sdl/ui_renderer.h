@@ -2,6 +2,7 @@
 // Draws the UI over the scene: the canvases bottom-most first, each canvas's draw list in order.
 // Images are rectangles of their colour (Filled ones cut to their fill), texts are rich-text runs
 // in their colour and size, bold from the bold face, italic slanted; canvas groups fade both.
+// What shares a texture or a shader is drawn together wherever nothing in between overlaps it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sdl/ui_batches.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/rich_text.h"
 
@@ -62,6 +64,7 @@ private:
     void ForgetUnused();
 
     SpriteBatch& sprites_;
+    UiBatches batches_;  // what is drawn goes through here, to be drawn in few calls
     TextAtlas& text_;
     const Font& regular_;
     const Font& bold_;
