@@ -20,6 +20,7 @@
 #include "flow/game_state_manager_base.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/sdl/draw_call_counter.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
 #include "platform/time.h"
@@ -68,10 +69,14 @@ void BM_RenderFullBoardWindowed(benchmark::State& state) {
             return;
         }
         engine::Renderer& renderer = game->scene().Service<engine::Renderer>();
+        renderer.OnRenderStage();  // the draw calls' entry points resolved before they are counted
+        const engine::DrawCallCounter draws;
         for (auto _ : state) {
             renderer.OnRenderStage();
             window.Present();
         }
+        state.counters["draw calls"] =
+            benchmark::Counter(static_cast<double>(draws.count()), benchmark::Counter::kAvgIterations);
         state.counters["pixels"] = static_cast<double>(window.drawableSize().x) * window.drawableSize().y;
         game.reset();
         engine::Input::SetSource(nullptr);

@@ -343,12 +343,12 @@ void SceneRenderer::AddLabel(const Item& item) {
     const Vec3 up = cameraUp_ * (0.5f * height * box);
     auto corner = [&](float x, float y) { return centre + right * x + up * y; };
 
-    const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
-    const float left = static_cast<float>(m.inkLeft) / w, rightEdge = static_cast<float>(m.inkRight) / w;
-    const float top = static_cast<float>(m.inkTop) / h, bottom = static_cast<float>(m.inkBottom) / h;
-    sprites_.Quad({corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)},
-                  {Vec2(left, bottom), Vec2(rightEdge, bottom), Vec2(rightEdge, top), Vec2(left, top)},
-                  item.material->GetColor("_BaseColor"), text.texture);
+    const float left = static_cast<float>(m.inkLeft), rightEdge = static_cast<float>(m.inkRight);
+    const float top = static_cast<float>(m.inkTop), bottom = static_cast<float>(m.inkBottom);
+    sprites_.Quad(
+        {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)},
+        {text.Uv(left, bottom), text.Uv(rightEdge, bottom), text.Uv(rightEdge, top), text.Uv(left, top)},
+        item.material->GetColor("_BaseColor"), text.texture);
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& system) {

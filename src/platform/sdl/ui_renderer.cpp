@@ -54,7 +54,7 @@ Vec2 EdgePoint(const Rect& rect, float degrees) {
 }  // namespace
 
 UiRenderer::UiRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& regular, const Font& bold)
-    : sprites_(sprites), text_(text), regular_(regular), bold_(bold) {}
+    : sprites_(sprites), batches_(sprites), text_(text), regular_(regular), bold_(bold) {}
 
 void UiRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     const EventSystem* events = scene.FindService<EventSystem>();
@@ -75,7 +75,9 @@ void UiRenderer::Draw(const Scene& scene, Vec2 screenSize) {
                 DrawText(*text, item);
         }
     }
+    batches_.Flush();
     sprites_.Flush();
+    ForgetUnused();
 }
 
 void UiRenderer::DrawImage(const Image& image, const DrawItem& item) {
@@ -92,9 +94,9 @@ void UiRenderer::DrawImage(const Image& image, const DrawItem& item) {
     const Icon icon = IconNamed(image.sprite);
     if (icon != Icon::None || image.cornerRadius > 0) {
         const float pixelsPerUnit = RectTransform::PlacementOf(image.gameObject()).scale.y;
-        return sprites_.Shape(lo, hi, image.cornerRadius * pixelsPerUnit, icon, color);
+        return batches_.Shape(lo, hi, image.cornerRadius * pixelsPerUnit, icon, color);
     }
-    sprites_.Quad({At(lo.x, lo.y), At(hi.x, lo.y), At(hi.x, hi.y), At(lo.x, hi.y)},
+    batches_.Quad({At(lo.x, lo.y), At(hi.x, lo.y), At(hi.x, hi.y), At(lo.x, hi.y)},
                   {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}, color, sprites_.whiteTexture());
 }
 
@@ -107,22 +109,56 @@ void UiRenderer::DrawRadialFill(const Rect& rect, float fill, const ColorRGBA& c
     const Vec2 centre = rect.center();
     for (std::size_t i = 0; i + 1 < std::size(stops) && stops[i] < end; ++i) {
         const Vec2 from = EdgePoint(rect, stops[i]), to = EdgePoint(rect, std::min(stops[i + 1], end));
-        sprites_.Triangle({At(centre.x, centre.y), At(from.x, from.y), At(to.x, to.y)}, color);
+        batches_.Triangle({At(centre.x, centre.y), At(from.x, from.y), At(to.x, to.y)}, color);
     }
 }
 
-void UiRenderer::Measure(float pixelsPerUnit) {
-    for (Line& line : lines_) {
+void UiRenderer::Measure(Layout& layout, float pixelsPerUnit, bool bold) {
+    for (Line& line : layout.lines) {
         line.width = line.ascent = line.height = 0;
         for (Piece& piece : line.pieces) {
             const int em = std::max(1, static_cast<int>(std::lround(piece.run->size * pixelsPerUnit)));
-            piece.texture = &text_.Get(piece.run->bold || boldText_ ? bold_ : regular_, piece.text, em);
+            piece.texture = &text_.Get(piece.run->bold || bold ? bold_ : regular_, piece.text, em);
             const TextBitmap& m = piece.texture->metrics;
             line.width += static_cast<float>(m.advance);
             line.ascent = std::max(line.ascent, static_cast<float>(m.ascent));
             line.height = std::max(line.height, static_cast<float>(m.height));
         }
     }
+}
+
+UiRenderer::Layout& UiRenderer::LayoutOf(const Text& text) {
+    Layout& layout = layouts_[&text];
+    layout.lastUsed = frame_;
+    if (!layout.lines.empty() && layout.source == text.text && layout.color == text.color &&
+        layout.size == text.fontSize)
+        return layout;
+    layout.source = text.text;
+    layout.color = text.color;
+    layout.size = text.fontSize;
+    layout.runs = RichText::Parse(text.text, text.color, text.fontSize);
+    // Runs cut into lines at line breaks ("\r\n" or "\n").
+    layout.lines.assign(1, Line{});
+    for (const TextRun& run : layout.runs) {
+        std::string_view rest = run.text;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            std::string_view piece = rest.substr(0, end);
+            if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+            if (!piece.empty()) layout.lines.back().pieces.push_back({&run, piece});
+            if (end == std::string_view::npos) break;
+            layout.lines.emplace_back();
+            rest.remove_prefix(end + 1);
+        }
+    }
+    return layout;
+}
+
+void UiRenderer::ForgetUnused() {
+    constexpr std::uint64_t kKeepFrames = 120;
+    if (++frame_ % kKeepFrames != 0) return;
+    for (auto it = layouts_.begin(); it != layouts_.end();)
+        it = frame_ - it->second.lastUsed > kKeepFrames ? layouts_.erase(it) : std::next(it);
 }
 
 // An outline is the text drawn this many times around a circle, under the text itself.
@@ -132,28 +168,13 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
     if (text.text.empty() || item.group.alpha <= 0) return;
     // Sizes are in canvas units; the element's placement says how many pixels one is.
     const float pixelsPerUnit = RectTransform::PlacementOf(text.gameObject()).scale.y;
-    runs_ = RichText::Parse(text.text, text.color, text.fontSize);
-    boldText_ = text.bold;
-
-    // Runs cut into lines at line breaks ("\r\n" or "\n").
-    lines_.assign(1, Line{});
-    for (const TextRun& run : runs_) {
-        std::string_view rest = run.text;
-        while (!rest.empty()) {
-            const std::size_t end = rest.find('\n');
-            std::string_view piece = rest.substr(0, end);
-            if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-            if (!piece.empty()) lines_.back().pieces.push_back({&run, piece});
-            if (end == std::string_view::npos) break;
-            lines_.emplace_back();
-            rest.remove_prefix(end + 1);
-        }
-    }
-    Measure(pixelsPerUnit);
+    Layout& layout = LayoutOf(text);
+    const std::vector<Line>& lines = layout.lines;
+    Measure(layout, pixelsPerUnit, text.bold);
     const Rect& rect = item.screenRect;
     auto blockSize = [&] {
         Vec2 size(0, 0);
-        for (const Line& line : lines_) {
+        for (const Line& line : lines) {
             size.x = std::max(size.x, line.width);
             size.y += line.height > 0 ? line.height : text.fontSize * pixelsPerUnit;
         }
@@ -161,7 +182,7 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
     };
     Vec2 block = blockSize();
     if (text.bestFit && (block.x > rect.size.x || block.y > rect.size.y) && block.x > 0 && block.y > 0) {
-        Measure(pixelsPerUnit * std::min(rect.size.x / block.x, rect.size.y / block.y));
+        Measure(layout, pixelsPerUnit * std::min(rect.size.x / block.x, rect.size.y / block.y), text.bold);
         block = blockSize();
     }
 
@@ -170,7 +191,7 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
     // One pass of every glyph, moved by `offset` pixels, in the run's colour or in `over`.
     auto drawPass = [&](Vec2 offset, const ColorRGBA* over) {
         float top = rect.min.y + rect.size.y - (rect.size.y - block.y) * 0.5f * static_cast<float>(row);
-        for (const Line& line : lines_) {
+        for (const Line& line : lines) {
             const float lineHeight = line.height > 0 ? line.height : text.fontSize * pixelsPerUnit;
             const float baseline = std::round(top - line.ascent) + offset.y;
             float pen =
@@ -191,16 +212,18 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
                 // Only the box that holds ink is drawn: a line's bitmap is mostly empty space above
                 // and below the letters, and every pixel of a quad costs as much as an inked one.
                 if (m.inkRight > m.inkLeft && m.inkBottom > m.inkTop) {
-                    const float w = static_cast<float>(m.width), h = static_cast<float>(m.height);
+                    const TextTexture& t = *piece.texture;
+                    const float h = static_cast<float>(m.height);
                     const float x0 = static_cast<float>(m.inkLeft), x1 = static_cast<float>(m.inkRight);
-                    const float y0 = h - static_cast<float>(m.inkBottom),
-                                y1 = h - static_cast<float>(m.inkTop);
+                    const float inkTop = static_cast<float>(m.inkTop),
+                                inkBottom = static_cast<float>(m.inkBottom);
+                    const float y0 = h - inkBottom, y1 = h - inkTop;  // up from the bitmap's bottom edge
                     const float lean0 = slant * y0 / h, lean1 = slant * y1 / h;
-                    sprites_.Quad({At(left + x0 + lean0, low + y0), At(left + x1 + lean0, low + y0),
-                                   At(left + x1 + lean1, low + y1), At(left + x0 + lean1, low + y1)},
-                                  {Vec2(x0 / w, 1 - y0 / h), Vec2(x1 / w, 1 - y0 / h),
-                                   Vec2(x1 / w, 1 - y1 / h), Vec2(x0 / w, 1 - y1 / h)},
-                                  color, piece.texture->texture);
+                    batches_.Quad(
+                        {At(left + x0 + lean0, low + y0), At(left + x1 + lean0, low + y0),
+                         At(left + x1 + lean1, low + y1), At(left + x0 + lean1, low + y1)},
+                        {t.Uv(x0, inkBottom), t.Uv(x1, inkBottom), t.Uv(x1, inkTop), t.Uv(x0, inkTop)}, color,
+                        t.texture);
                 }
                 pen += static_cast<float>(m.advance);
             }
