@@ -1,6 +1,7 @@
-// Texts on screen: drawing the UI and the world's texts in a steady frame allocates nothing of
-// ours, whatever the driver does; and the strings' shared pages hold every string in a place of
-// its own and give back what is no longer drawn, so a long game does not grow them.
+// Texts on screen: drawing the UI and the world's texts in a steady frame (and the whole frame
+// with them) allocates nothing of ours, whatever the driver does; and the strings' shared pages
+// hold every string in a place of its own and give back what is no longer drawn, so a long game
+// does not grow them.
 #define MERGESHOT_DEFINE_OWN_ALLOCATION_COUNTER
 #include "support/own_allocation_counter.h"
 
@@ -13,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/sdl/draw_call_counter.h"
 #include "platform/sdl/font.h"
+#include "platform/sdl/renderer.h"
 #include "platform/sdl/sprite_batch.h"
 #include "platform/sdl/text_atlas.h"
 #include "platform/sdl/ui_renderer.h"
@@ -108,6 +110,28 @@ TEST_F(TextDrawing, ASteadyFrameDrawsItsTextsWithoutAllocatingAnythingOfOurs) {
         // It drew: the screen's texts are on the pages and reached the driver.
         EXPECT_GE(strings, 2u);
         EXPECT_GE(drawn.drawCalls, 30u);
+    }
+}
+
+TEST_F(TextDrawing, TheWholeOfASteadyFrameIsDrawnWithoutAllocatingAnythingOfOurs) {
+    // The scene too: meshes, balls, shadows, labels, particles, the backdrop.
+    const SteadyState states[] = {SteadyState::Menu, SteadyState::Play, SteadyState::LevelComplete};
+    for (const SteadyState state : states) {
+        SCOPED_TRACE(test_support::NameOf(state));
+        SteadyWindow game(*window_, state, "text-drawing-test");
+        ASSERT_TRUE(game.reached()) << game.whyNot();
+        engine::Renderer& renderer = game.game().scene().Service<engine::Renderer>();
+        for (int i = 0; i < 3; ++i) game.Frame();
+        test_support::OwnAllocationWatch watch;
+        const engine::DrawCallCounter draws;
+        for (int i = 0; i < 30; ++i) {
+            game.Frame();
+            watch.Open();
+            renderer.OnRenderStage();
+            watch.Close();
+        }
+        EXPECT_EQ(watch.ours(), 0u);
+        EXPECT_GE(draws.count(), 60u);  // it drew: twice a frame at least, once for the game's own
     }
 }
 

@@ -172,14 +172,18 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     transparent_.clear();
     floors_.clear();
     particles_.clear();
+    collected_ = 0;
     for (const auto& root : scene.roots())
         if (root->activeSelf()) Collect(*root);
     if (camera->backgroundGradient || !floors_.empty()) backdrop_.Draw(*camera, viewProjection_, GroundOf());
     // Higher sorting orders go on top; within one order, the farthest first.
-    std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    // Ties keep the hierarchy's order. (A stable sort would do the same but takes a buffer from
+    // the heap every frame.)
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder)
             return a.renderer->sortingOrder < b.renderer->sortingOrder;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.collected < b.collected;
     });
 
     program_.Use();
@@ -265,7 +269,7 @@ void SceneRenderer::Collect(const SceneObject& object) {
             (IsFloor(*material) ? floors_
              : transparent      ? transparent_
                                 : opaque_)
-                .push_back({renderer, material, model, depth});
+                .push_back({renderer, material, model, depth, collected_++});
         } else if (auto* system = dynamic_cast<const ParticleSystem*>(component.get())) {
             if (system->particleCount() > 0) particles_.push_back(system);
         }

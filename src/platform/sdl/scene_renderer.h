@@ -34,7 +34,8 @@ private:
         const MeshRenderer* renderer;
         const Material* material;
         Mat4 model;
-        float depth;  // along the camera's forward, for sorting
+        float depth;    // along the camera's forward, for sorting
+        int collected;  // its place in the hierarchy's order, for ties
     };
 
     void Collect(const SceneObject& object);
@@ -62,6 +63,7 @@ private:
     Mat4 viewProjection_{1.0f};
     float pixelsPerUnit_ = 1;  // screen pixels per world unit at a depth of one
     Vec3 cameraPosition_{0, 0, 0}, cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
+    int collected_ = 0;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
     std::vector<Item> floors_;
