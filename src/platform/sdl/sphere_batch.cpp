@@ -28,8 +28,10 @@ layout(location = 9) in vec4 shadeAndGloss;
 uniform mat4 viewProjection;
 uniform vec3 cameraPosition;
 uniform vec3 cameraUp;
+uniform vec3 toLight;
 out vec3 vRay;       // in the sphere's space, from the eye to this point of the quad
-out vec3 vToEye;     // in the world, from this point of the quad to the eye
+out vec3 vToEye;     // in the world, the way to the eye from here (unit length)
+out vec3 vHalf;      // half-way between that and the light (unit length)
 out vec2 vClipDepth; // this point's clip-space z and w
 flat out vec3 vEye;  // in the sphere's space, where the eye is
 flat out vec3 vNormalMatrix0;
@@ -46,7 +48,9 @@ void main() {
     mat3 inverseModel = mat3(inverseModel0, inverseModel1, inverseModel2);
     vRay = inverseModel * (world - cameraPosition);
     vEye = inverseModel * (cameraPosition - centre);
-    vToEye = cameraPosition - world;
+    // Across a ball the way to the eye turns by a few degrees at most: per corner is enough.
+    vToEye = normalize(cameraPosition - world);
+    vHalf = normalize(toLight + vToEye);
     vNormalMatrix0 = normalMatrix0;
     vNormalMatrix1 = normalMatrix1;
     vNormalMatrix2 = normalMatrix2;
@@ -61,6 +65,7 @@ void main() {
 constexpr const char* kFragmentShader = R"(
 in vec3 vRay;
 in vec3 vToEye;
+in vec3 vHalf;
 in vec2 vClipDepth;
 flat in vec3 vEye;
 flat in vec3 vNormalMatrix0;
@@ -79,12 +84,11 @@ void main() {
     if (reach < 0.0) discard;
     float t = (-b - sqrt(reach)) / a;
     vec3 n = normalize(mat3(vNormalMatrix0, vNormalMatrix1, vNormalMatrix2) * (vEye + vRay * t));
-    vec3 v = normalize(vToEye);  // the hit lies on the same ray, so it sees the eye the same way
-    float edge = 1.0 - max(dot(n, v), 0.0);
+    float edge = 1.0 - max(dot(n, vToEye), 0.0);  // the hit lies on the same ray: the same way to the eye
     float ramp = smoothstep(-0.45, 0.35, dot(n, toLight));
     float underside = mix(0.8, 1.0, smoothstep(-0.9, 0.0, n.y));
     vec3 color = mix(vShadeAndGloss.rgb, vBase.rgb, ramp) * underside + rimColor * (edge * edge * edge * 0.6);
-    float spot = smoothstep(0.975, 0.995, dot(n, normalize(toLight + v)));
+    float spot = smoothstep(0.975, 0.995, dot(n, vHalf));
     fragColor = vec4(mix(color, vec3(1.0), spot * vShadeAndGloss.a), vBase.a);
     // Clip space is linear along the ray too: the hit's depth from the eye's and the quad's.
     vec2 clip = mix(eyeClipDepth, vClipDepth, t);
