@@ -95,8 +95,11 @@ void main() {
     gl_FragDepth = clamp(0.5 + 0.5 * clip.x / clip.y, 0.0, 1.0);
 })";
 
-// The quad's corners, in the order a strip of two triangles takes them.
-constexpr float kCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+// The quad is a square with its corners cut off, an octagon round the outline's circle: a fifth
+// fewer pixels for nothing than the square. Its corners, in the order a strip of triangles takes
+// them.
+constexpr float kCut = 0.41421356f;  // tan 22.5°
+constexpr float kCorners[] = {1, kCut, 1, -kCut, kCut, 1, kCut, -1, -kCut, 1, -kCut, -1, -1, kCut, -1, -kCut};
 
 // How much larger than the outline the quad is, so no edge pixel falls outside it.
 constexpr float kQuadMargin = 1.02f;
@@ -189,7 +192,7 @@ void SphereBatch::Flush() {
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gathered_.size() * sizeof(Instance)),
                  gathered_.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(gathered_.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 8, static_cast<GLsizei>(gathered_.size()));
     glBindVertexArray(0);
     gathered_.clear();
 }
