@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "app/game.h"
+#include "app/startup_report.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
 #include "platform/log.h"
@@ -76,39 +78,46 @@ AppOptions SizedFor(const AppOptions& options, const engine::Window& window) {
 }  // namespace
 
 struct WindowedRun::Parts {
-    explicit Parts(const AppOptions& o)
-        : options(o), window({o.windowWidth, o.windowHeight}, "mergeshot"), game(SizedFor(o, window)) {}
+    explicit Parts(const AppOptions& o) : options(o) {
+        window.emplace(engine::Vec2i{o.windowWidth, o.windowHeight}, "mergeshot");
+        startup.Mark("window");
+        devices.emplace();
+        startup.Mark("devices");
+        game.emplace(SizedFor(o, *window));
+        startup.Mark("game");
+        if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
+        game->scene().Service<engine::Renderer>();
+        startup.Mark("renderer");
+    }
 
+    StartupReport startup;  // first, so that it times everything after it
     AppOptions options;
-    engine::Window window;
-    Devices devices;
+    std::optional<engine::Window> window;
+    std::optional<Devices> devices;
     engine::WindowPointer pointer;  // outlives the game, which lets go of the input source when it ends
-    Game game;
+    std::optional<Game> game;
     Clock::time_point last = Clock::now();
     int frame = 0;
 };
 
-WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Parts>(options)) {
-    if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&parts_->pointer);
-    parts_->game.scene().Service<engine::Renderer>();
-}
+WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Parts>(options)) {}
 
 WindowedRun::~WindowedRun() = default;
 
 Game& WindowedRun::game() {
-    return parts_->game;
+    return *parts_->game;
 }
 
 bool WindowedRun::NeedsPacing() const {
-    return !parts_->window.vsync();
+    return !parts_->window->vsync();
 }
 
 bool WindowedRun::Frame() {
     Parts& p = *parts_;
     const AppOptions& options = p.options;
     if (options.framesGiven && p.frame >= options.frames) return false;
-    if (!p.window.ProcessEvents(p.pointer)) return false;
-    const engine::Vec2i size = p.window.drawableSize();
+    if (!p.window->ProcessEvents(p.pointer)) return false;
+    const engine::Vec2i size = p.window->drawableSize();
     engine::Input::SetScreenSize(engine::Vec2(size));
     const Clock::time_point now = Clock::now();
     // A script says on which frame each tap comes, so it replays the same game only when every
@@ -119,11 +128,15 @@ bool WindowedRun::Frame() {
             : std::min(std::chrono::duration<float>(now - p.last).count(), kMaxFrameSeconds);
     p.last = now;
 
-    p.game.scene().Step(seconds);
+    p.game->scene().Step(seconds);
     ++p.frame;
     for (const AppOptions::Screenshot& shot : options.screenshots)
         if (shot.frame == p.frame) engine::WriteScreenshot(shot.path, size);
-    p.window.Present();
+    p.window->Present();
+    if (p.frame == 1) {
+        p.startup.Mark("first frame");
+        if (options.startupReport) std::fprintf(stderr, "%s\n", p.startup.Line().c_str());
+    }
     return true;
 }
 
@@ -138,7 +151,7 @@ int WindowedRun::Finish() {
                                std::to_string(shot.frame));
             exitCode = 1;
         }
-    if (!p.options.stateOutFile.empty()) p.game.WriteState(p.options.stateOutFile);
+    if (!p.options.stateOutFile.empty()) p.game->WriteState(p.options.stateOutFile);
     return exitCode;
 }
 
