@@ -48,23 +48,37 @@ private:
     Clock::time_point next_ = Clock::now();
 };
 
-// The window's sound and rumble devices, closed again before the window shuts SDL down.
+// The window's sound and rumble devices, closed again before the window shuts SDL down. The sound
+// device opens in the background while the game loads and draws its first frames; until it is
+// there, sounds are counted as asked for but not heard.
 class Devices {
 public:
     Devices() {
-        std::string whyNot;
-        if (std::unique_ptr<engine::AudioBackend> audio = engine::OpenSdlAudio(whyNot))
-            engine::Audio::SetBackend(std::move(audio));
-        else
-            std::fprintf(stderr, "mergeshot: no sound device (%s); playing silently\n", whyNot.c_str());
         engine::Haptics::SetBackend(engine::OpenSdlHaptics());
+        // After the controller's SDL start: the opener must have SDL's start and stop to itself.
+        opening_.emplace();
     }
     ~Devices() {
+        opening_.reset();  // waits for the attempt, before any other SDL stop
         engine::Audio::SetBackend(nullptr);
         engine::Haptics::SetBackend(nullptr);
     }
     Devices(const Devices&) = delete;
     Devices& operator=(const Devices&) = delete;
+
+    // Puts the sound device to use once it has opened (or says why there is none).
+    void TakeOpenedSound() {
+        if (!opening_ || !opening_->Ready()) return;
+        std::string whyNot;
+        if (std::unique_ptr<engine::AudioBackend> audio = opening_->Take(whyNot))
+            engine::Audio::SetBackend(std::move(audio));
+        else
+            std::fprintf(stderr, "mergeshot: no sound device (%s); playing silently\n", whyNot.c_str());
+        opening_.reset();
+    }
+
+private:
+    std::optional<engine::SdlAudioOpener> opening_;
 };
 
 // The game lays itself out for the window's drawable pixels.
@@ -117,6 +131,7 @@ bool WindowedRun::Frame() {
     const AppOptions& options = p.options;
     if (options.framesGiven && p.frame >= options.frames) return false;
     if (!p.window->ProcessEvents(p.pointer)) return false;
+    p.devices->TakeOpenedSound();
     const engine::Vec2i size = p.window->drawableSize();
     engine::Input::SetScreenSize(engine::Vec2(size));
     const Clock::time_point now = Clock::now();
