@@ -3,63 +3,75 @@
 # moment the game has presented its first frame (the wall-clock time the game prints with
 # --startup-report), at 720x1280 under Xvfb with Mesa's software renderer. Prints the median of
 # several runs with Mesa's shader cache warm (a cache of the script's own, filled by one run first)
-# and cold (an empty cache for every run), runs interleaved, and the median of each stage the game
-# reports.
+# and cold (an empty cache for every run), and the median of each stage the game reports.
 #
-# Usage: bench/startup.sh [runs (default 11)] [mergeshot binary (default build/dev/src/mergeshot)]
+# Usage: bench/startup.sh [runs (default 11)] [mergeshot binary ... (default build/dev/src/mergeshot)]
+# With several binaries (an older build against a newer one) their runs are interleaved, run after
+# run, so that the load of a shared machine falls on each alike.
 # LP_NUM_THREADS (llvmpipe's rasteriser threads) is 4 unless set.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 runs="${1:-11}"
-game="$(realpath "${2:-build/dev/src/mergeshot}")"
+shift || true
+games=()
+for game in "${@:-build/dev/src/mergeshot}"; do games+=("$(realpath "$game")"); done
 if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x2600x24" "$0" "$runs" "$game"
+  exec xvfb-run -a -s "-screen 0 1280x2600x24" "$0" "$runs" "${games[@]}"
 fi
 export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data" "$work/warm"
+mkdir -p "$work/data"
 
-# One run; prints "<ms from start to first frame> <the game's stage line>".
+# One run of game number $1 with the shader cache $2; appends "<ms from start to first frame>
+# <the game's stage line>" to file $3.
 run_once() {
-  local cache="$1" started line shown
+  local game="${games[$1]}" cache="$2" started line shown
   started="$EPOCHREALTIME"
   line="$(MESA_SHADER_CACHE_DIR="$cache" XDG_CACHE_HOME="$cache" "$game" --window 720x1280 --frames 1 \
     --mute --data-dir "$work/data" --startup-report 2>&1 >/dev/null | grep '^startup:')" || {
-    echo "bench/startup.sh: the game did not report its first frame" >&2
+    echo "bench/startup.sh: $game did not report its first frame" >&2
     exit 1
   }
   shown="${line##*first frame at }"
   shown="${shown% s}"
-  awk -v a="$started" -v b="$shown" -v l="$line" 'BEGIN { printf "%.1f %s\n", (b - a) * 1000, l }'
+  awk -v a="$started" -v b="$shown" -v l="$line" 'BEGIN { printf "%.1f %s\n", (b - a) * 1000, l }' >>"$3"
 }
 
-run_once "$work/warm" >/dev/null  # fills the warm cache
-: >"$work/warm.txt"
-: >"$work/cold.txt"
+for g in "${!games[@]}"; do
+  mkdir -p "$work/warm$g"
+  run_once "$g" "$work/warm$g" /dev/null  # fills the warm cache
+  : >"$work/warm$g.txt"
+  : >"$work/cold$g.txt"
+done
 for ((i = 0; i < runs; i++)); do
-  run_once "$work/warm" >>"$work/warm.txt"
-  rm -rf "$work/cold" && mkdir "$work/cold"
-  run_once "$work/cold" >>"$work/cold.txt"
+  for g in "${!games[@]}"; do
+    run_once "$g" "$work/warm$g" "$work/warm$g.txt"
+    rm -rf "$work/cold" && mkdir "$work/cold"
+    run_once "$g" "$work/cold" "$work/cold$g.txt"
+  done
 done
 
-# The median of column `1` of a file of numbers.
+# The median of a column of numbers.
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 report() {
   local name="$1" file="$2" stages stage
-  printf '%-5s start to first frame: median %s ms of %d runs (%s)\n' "$name" \
+  printf '  %-4s start to first frame: median %s ms of %d runs (%s)\n' "$name" \
     "$(cut -d' ' -f1 "$file" | median)" "$runs" "$(cut -d' ' -f1 "$file" | sort -g | tr '\n' ' ' | sed 's/ $//')"
   # "startup: window 21.3 ms, devices 0.1 ms, ...; 80.1 ms in all; ..." -> one median per stage.
   stages="$(head -1 "$file" | sed 's/^[^:]*: //; s/;.*//' | tr ',' '\n' | sed 's/^ *//; s/ [0-9.]* ms$//')"
-  local out="      in the game:"
+  local out="       in the game:"
   while IFS= read -r stage; do
     out+=" $stage $(sed "s/.*[:,] $stage \([0-9.]*\) ms.*/\1/" "$file" | median) ms,"
   done <<<"$stages"
   out+=" in all $(sed 's/.*; \([0-9.]*\) ms in all.*/\1/' "$file" | median) ms (medians)"
   echo "$out"
 }
-report warm "$work/warm.txt"
-report cold "$work/cold.txt"
+for g in "${!games[@]}"; do
+  echo "${games[$g]}"
+  report warm "$work/warm$g.txt"
+  report cold "$work/cold$g.txt"
+done
