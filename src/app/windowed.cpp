@@ -81,11 +81,13 @@ private:
     std::optional<engine::SdlAudioOpener> opening_;
 };
 
-// The game lays itself out for the window's drawable pixels.
-AppOptions SizedFor(const AppOptions& options, const engine::Window& window) {
+// The game loads before the window opens (while the GL driver loads), laid out for the window's
+// size; from the first frame on it is laid out for the window's drawable pixels, which on a
+// high-DPI screen are more.
+AppOptions SizedFor(const AppOptions& options) {
     AppOptions sized = options;
-    sized.screenWidth = window.drawableSize().x;
-    sized.screenHeight = window.drawableSize().y;
+    sized.screenWidth = options.windowWidth;
+    sized.screenHeight = options.windowHeight;
     return sized;
 }
 
@@ -93,12 +95,13 @@ AppOptions SizedFor(const AppOptions& options, const engine::Window& window) {
 
 struct WindowedRun::Parts {
     explicit Parts(const AppOptions& o) : options(o) {
-        window.emplace(engine::Vec2i{o.windowWidth, o.windowHeight}, "mergeshot");
+        window.emplace(engine::Vec2i{o.windowWidth, o.windowHeight}, "mergeshot", [&] {
+            game.emplace(SizedFor(o));
+            startup.Mark("game");
+        });
         startup.Mark("window");
         devices.emplace();
         startup.Mark("devices");
-        game.emplace(SizedFor(o, *window));
-        startup.Mark("game");
         if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
         game->scene().Service<engine::Renderer>();
         startup.Mark("renderer");
@@ -145,11 +148,12 @@ bool WindowedRun::Frame() {
 
     p.game->scene().Step(seconds);
     ++p.frame;
+    if (p.frame == 1) p.startup.Mark("first frame");
     for (const AppOptions::Screenshot& shot : options.screenshots)
         if (shot.frame == p.frame) engine::WriteScreenshot(shot.path, size);
     p.window->Present();
     if (p.frame == 1) {
-        p.startup.Mark("first frame");
+        p.startup.Mark("present");
         if (options.startupReport) std::fprintf(stderr, "%s\n", p.startup.Line().c_str());
     }
     return true;

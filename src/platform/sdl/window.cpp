@@ -2,10 +2,47 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 #include "platform/sdl/window_pointer.h"
+
+#ifdef MERGESHOT_MESA_DRIVER_DIR
+#include <dlfcn.h>
+#endif
 
 namespace engine {
 namespace {
+
+#ifdef MERGESHOT_MESA_DRIVER_DIR
+// Mesa's GL driver, with the LLVM that its software renderer links, is the largest library a window
+// loads: relocating and initialising it takes longer than SDL's whole connection to the display. A
+// helper thread loads it while SDL connects, so that it is in memory when GLX asks for it (the
+// dynamic loader maps one file once, and Debian's Mesa drivers are one file under many names).
+// Where the user points Mesa at drivers of their own, nothing is loaded ahead.
+class DriverPreload {
+public:
+    DriverPreload() {
+        if (std::getenv("LIBGL_DRIVERS_PATH")) return;
+        thread_ = std::thread(
+            [this] { handle_ = dlopen(MERGESHOT_MESA_DRIVER_DIR "/swrast_dri.so", RTLD_NOW | RTLD_LOCAL); });
+    }
+    // GLX holds the driver by then; ours was only to have it loaded early.
+    ~DriverPreload() {
+        if (thread_.joinable()) thread_.join();
+        if (handle_) dlclose(handle_);
+    }
+    DriverPreload(const DriverPreload&) = delete;
+    DriverPreload& operator=(const DriverPreload&) = delete;
+
+private:
+    std::thread thread_;
+    void* handle_ = nullptr;
+};
+#else
+struct DriverPreload {};
+#endif
 
 WindowError SdlError(const std::string& what) {
     return WindowError(what + ": " + SDL_GetError());
@@ -29,8 +66,22 @@ void RequestCoreContext() {
 
 }  // namespace
 
-Window::Window(Vec2i size, const std::string& title) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw SdlError("cannot open a display");
+Window::Window(Vec2i size, const std::string& title, const std::function<void()>& meanwhile) {
+    // SDL's first start may fork (D-Bus looking for a session bus), and a fork waits for a library
+    // being loaded: SDL starts before the driver does.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
+    DriverPreload driver;
+    if (meanwhile) try {
+            meanwhile();
+        } catch (...) {
+            SDL_Quit();
+            throw;
+        }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        WindowError error = SdlError("cannot open a display");
+        SDL_Quit();
+        throw error;
+    }
     RequestCoreContext();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
