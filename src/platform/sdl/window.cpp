@@ -64,12 +64,24 @@ void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+// What the libraries below the window read from the environment, where the user has not set it.
+// Set before any helper thread starts: the environment is not safe to change while another thread
+// may read it.
+void SetEnvironmentDefaults() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The game reads no typed text, so the X input method that SDL opens needs no compose table
+    // (parsing the locale's table is a few milliseconds of every start).
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
+
 }  // namespace
 
 Window::Window(Vec2i size, const std::string& title, const std::function<void()>& meanwhile) {
     // SDL's first start may fork (D-Bus looking for a session bus), and a fork waits for a library
     // being loaded: SDL starts before the driver does.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
+    SetEnvironmentDefaults();
     DriverPreload driver;
     if (meanwhile) try {
             meanwhile();
