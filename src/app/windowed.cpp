@@ -105,6 +105,8 @@ struct WindowedRun::Parts {
         if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
         game->scene().Service<engine::Renderer>();
         startup.Mark("renderer");
+        // The game's clock starts once it can be shown: loading and building take no game time.
+        last = Clock::now();
     }
 
     StartupReport startup;  // first, so that it times everything after it
@@ -113,7 +115,7 @@ struct WindowedRun::Parts {
     std::optional<Devices> devices;
     engine::WindowPointer pointer;  // outlives the game, which lets go of the input source when it ends
     std::optional<Game> game;
-    Clock::time_point last = Clock::now();
+    Clock::time_point last;
     int frame = 0;
 };
 
