@@ -73,10 +73,9 @@ awk -v game="$(basename "${games[0]}")" '
     else if (path ~ /_dri\.so|libgallium|libGLX_mesa|libglapi/) kind = "Mesa'"'"'s driver (code and data)"
     else if (path ~ "/" game "$") kind = "the game'"'"'s executable"
     else if (path ~ /^\[heap\]/) kind = "heap (main arena)"
-    else if (path ~ /^\[stack/) kind = "main thread stack"
     else if (path ~ /SYSV|\/dev\/shm|memfd/) kind = "shared memory (the window'"'"'s image)"
     else if (path ~ /\.so/) kind = "other libraries (SDL, X11, C++, Bullet...)"
-    else if (path == "") kind = "anonymous (thread stacks and arenas, large blocks, JIT code)"
+    else if (path == "" || path ~ /^\[stack/) kind = "anonymous (thread stacks and arenas, large blocks, JIT code)"
     else kind = "other files"
     next
   }

@@ -61,7 +61,9 @@ report() {
   local name="$1" file="$2" stages stage
   printf '  %-4s start to first frame: median %s ms of %d runs (%s)\n' "$name" \
     "$(cut -d' ' -f1 "$file" | median)" "$runs" "$(cut -d' ' -f1 "$file" | sort -g | tr '\n' ' ' | sed 's/ $//')"
-  # "startup: window 21.3 ms, devices 0.1 ms, ...; 80.1 ms in all; ..." -> one median per stage.
+  # "startup: window 21.3 ms, devices 0.1 ms, ...; 80.1 ms in all; ..." -> one median per stage
+  # (bench/window_floor reports no stages).
+  grep -q ' ms in all' "$file" || return 0
   stages="$(head -1 "$file" | sed 's/^[^:]*: //; s/;.*//' | tr ',' '\n' | sed 's/^ *//; s/ [0-9.]* ms$//')"
   local out="       in the game:"
   while IFS= read -r stage; do
