@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/sdl/window_pointer.h"
@@ -20,11 +22,22 @@ namespace {
 // loads: relocating and initialising it takes longer than SDL's whole connection to the display. A
 // helper thread loads it while SDL connects, so that it is in memory when GLX asks for it (the
 // dynamic loader maps one file once, and Debian's Mesa drivers are one file under many names).
-// Where the user points Mesa at drivers of their own, nothing is loaded ahead.
+// Where GL will not come from Mesa's own drivers (the user points Mesa at others, picks another GL
+// vendor, or NVIDIA's driver runs the display) nothing is loaded ahead: that would only add Mesa's
+// memory to the other driver's.
+bool GlComesFromMesa() {
+    if (std::getenv("LIBGL_DRIVERS_PATH")) return false;
+    if (const char* vendor = std::getenv("__GLX_VENDOR_LIBRARY_NAME");
+        vendor && std::string(vendor) != "mesa")
+        return false;
+    std::error_code error;
+    return !std::filesystem::exists("/proc/driver/nvidia", error);
+}
+
 class DriverPreload {
 public:
     DriverPreload() {
-        if (std::getenv("LIBGL_DRIVERS_PATH")) return;
+        if (!GlComesFromMesa()) return;
         thread_ = std::thread(
             [this] { handle_ = dlopen(MERGESHOT_MESA_DRIVER_DIR "/swrast_dri.so", RTLD_NOW | RTLD_LOCAL); });
     }
