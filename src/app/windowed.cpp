@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -91,15 +92,31 @@ AppOptions SizedFor(const AppOptions& options) {
     return sized;
 }
 
+// A script's taps that give no position go to the centre of the screen the game loads with, so a
+// run with a script loads once the window knows its drawable size.
+AppOptions SizedFor(const AppOptions& options, const engine::Window& window) {
+    AppOptions sized = options;
+    sized.screenWidth = window.drawableSize().x;
+    sized.screenHeight = window.drawableSize().y;
+    return sized;
+}
+
 }  // namespace
 
 struct WindowedRun::Parts {
     explicit Parts(const AppOptions& o) : options(o) {
-        window.emplace(engine::Vec2i{o.windowWidth, o.windowHeight}, "mergeshot", [&] {
-            game.emplace(SizedFor(o));
-            startup.Mark("game");
-        });
+        std::function<void()> loadWhileTheDriverLoads;
+        if (o.inputFile.empty())
+            loadWhileTheDriverLoads = [&] {
+                game.emplace(SizedFor(o));
+                startup.Mark("game");
+            };
+        window.emplace(engine::Vec2i{o.windowWidth, o.windowHeight}, "mergeshot", loadWhileTheDriverLoads);
         startup.Mark("window");
+        if (!game) {
+            game.emplace(SizedFor(o, *window));
+            startup.Mark("game");
+        }
         devices.emplace();
         startup.Mark("devices");
         if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
