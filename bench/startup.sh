@@ -2,7 +2,7 @@
 # Start to first frame of the windowed game: from the moment this script starts the process to the
 # moment the game has presented its first frame (the wall-clock time the game prints with
 # --startup-report), at 720x1280 under Xvfb with Mesa's software renderer. Prints the median of
-# several runs with Mesa's shader cache warm (a cache of the script's own, filled by one run first)
+# several runs with Mesa's shader cache warm (a cache of the script's own, filled by runs first)
 # and cold (an empty cache for every run), and the median of each stage the game reports.
 #
 # Usage: bench/startup.sh [runs (default 11)] [mergeshot binary ... (default build/dev/src/mergeshot)]
@@ -42,7 +42,9 @@ run_once() {
 
 for g in "${!games[@]}"; do
   mkdir -p "$work/warm$g"
-  run_once "$g" "$work/warm$g" /dev/null  # fills the warm cache
+  # Fills the warm cache. Mesa writes its cache on a thread of its own, and a run that ends right
+  # after its first frame may leave some entries unwritten: the cache is full after a few runs.
+  for ((k = 0; k < 3; k++)); do run_once "$g" "$work/warm$g" /dev/null; done
   : >"$work/warm$g.txt"
   : >"$work/cold$g.txt"
 done
