@@ -84,6 +84,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                    "With --autoplay: end the run once this many levels are complete; without --frames "
                    "the run fails after ten minutes of play (36000 frames) per level")
         ->check(AtLeast(1, "a number of levels"));
+    app.add_flag("--startup-report", options.startupReport,
+                 "Print to stderr, once the first frame is on screen, how long each stage of the start "
+                 "took and the wall-clock time of that moment");
     app.add_flag("--mute", options.mute, "Start with sound off for this run only (the saved switch is kept)");
     try {
         app.parse(argc, argv);
@@ -95,6 +98,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
             throw CLI::ValidationError("--screen", "sizes a headless run; a window takes --window");
         if (!window.empty() && options.headless)
             throw CLI::ValidationError("--window", "sizes the window: drop --headless");
+        if (options.startupReport && options.headless)
+            throw CLI::ValidationError("--startup-report", "times the window's first frame: drop --headless");
         if (!screen.empty()) ParseSize("--screen", screen, options.screenWidth, options.screenHeight);
         if (!window.empty()) ParseSize("--window", window, options.windowWidth, options.windowHeight);
         for (const std::string& text : screenshots) {

@@ -28,6 +28,7 @@ struct AppOptions {
         std::string path;
     };
     std::vector<Screenshot> screenshots;  // PNG files of the window
+    bool startupReport = false;           // print where the time to the first frame went
 };
 
 // Parses the command line. On --help or --version it prints and returns the exit code to end

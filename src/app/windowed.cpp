@@ -4,10 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "app/game.h"
+#include "app/startup_report.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
 #include "platform/log.h"
@@ -46,26 +49,51 @@ private:
     Clock::time_point next_ = Clock::now();
 };
 
-// The window's sound and rumble devices, closed again before the window shuts SDL down.
+// The window's sound and rumble devices, closed again before the window shuts SDL down. The sound
+// device opens in the background while the game loads and draws its first frames; until it is
+// there, sounds are counted as asked for but not heard.
 class Devices {
 public:
     Devices() {
-        std::string whyNot;
-        if (std::unique_ptr<engine::AudioBackend> audio = engine::OpenSdlAudio(whyNot))
-            engine::Audio::SetBackend(std::move(audio));
-        else
-            std::fprintf(stderr, "mergeshot: no sound device (%s); playing silently\n", whyNot.c_str());
         engine::Haptics::SetBackend(engine::OpenSdlHaptics());
+        // After the controller's SDL start: the opener must have SDL's start and stop to itself.
+        opening_.emplace();
     }
     ~Devices() {
+        opening_.reset();  // waits for the attempt, before any other SDL stop
         engine::Audio::SetBackend(nullptr);
         engine::Haptics::SetBackend(nullptr);
     }
     Devices(const Devices&) = delete;
     Devices& operator=(const Devices&) = delete;
+
+    // Puts the sound device to use once it has opened (or says why there is none).
+    void TakeOpenedSound() {
+        if (!opening_ || !opening_->Ready()) return;
+        std::string whyNot;
+        if (std::unique_ptr<engine::AudioBackend> audio = opening_->Take(whyNot))
+            engine::Audio::SetBackend(std::move(audio));
+        else
+            std::fprintf(stderr, "mergeshot: no sound device (%s); playing silently\n", whyNot.c_str());
+        opening_.reset();
+    }
+
+private:
+    std::optional<engine::SdlAudioOpener> opening_;
 };
 
-// The game lays itself out for the window's drawable pixels.
+// The game loads before the window opens (while the GL driver loads), laid out for the window's
+// size; from the first frame on it is laid out for the window's drawable pixels, which on a
+// high-DPI screen are more.
+AppOptions SizedFor(const AppOptions& options) {
+    AppOptions sized = options;
+    sized.screenWidth = options.windowWidth;
+    sized.screenHeight = options.windowHeight;
+    return sized;
+}
+
+// A script's taps that give no position go to the centre of the screen the game loads with, so a
+// run with a script loads once the window knows its drawable size.
 AppOptions SizedFor(const AppOptions& options, const engine::Window& window) {
     AppOptions sized = options;
     sized.screenWidth = window.drawableSize().x;
@@ -76,39 +104,57 @@ AppOptions SizedFor(const AppOptions& options, const engine::Window& window) {
 }  // namespace
 
 struct WindowedRun::Parts {
-    explicit Parts(const AppOptions& o)
-        : options(o), window({o.windowWidth, o.windowHeight}, "mergeshot"), game(SizedFor(o, window)) {}
+    explicit Parts(const AppOptions& o) : options(o) {
+        std::function<void()> loadWhileTheDriverLoads;
+        if (o.inputFile.empty())
+            loadWhileTheDriverLoads = [&] {
+                game.emplace(SizedFor(o));
+                startup.Mark("game");
+            };
+        window.emplace(engine::Vec2i{o.windowWidth, o.windowHeight}, "mergeshot", loadWhileTheDriverLoads);
+        startup.Mark("window");
+        if (!game) {
+            game.emplace(SizedFor(o, *window));
+            startup.Mark("game");
+        }
+        devices.emplace();
+        startup.Mark("devices");
+        if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
+        game->scene().Service<engine::Renderer>();
+        startup.Mark("renderer");
+        // The game's clock starts once it can be shown: loading and building take no game time.
+        last = Clock::now();
+    }
 
+    StartupReport startup;  // first, so that it times everything after it
     AppOptions options;
-    engine::Window window;
-    Devices devices;
+    std::optional<engine::Window> window;
+    std::optional<Devices> devices;
     engine::WindowPointer pointer;  // outlives the game, which lets go of the input source when it ends
-    Game game;
-    Clock::time_point last = Clock::now();
+    std::optional<Game> game;
+    Clock::time_point last;
     int frame = 0;
 };
 
-WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Parts>(options)) {
-    if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&parts_->pointer);
-    parts_->game.scene().Service<engine::Renderer>();
-}
+WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Parts>(options)) {}
 
 WindowedRun::~WindowedRun() = default;
 
 Game& WindowedRun::game() {
-    return parts_->game;
+    return *parts_->game;
 }
 
 bool WindowedRun::NeedsPacing() const {
-    return !parts_->window.vsync();
+    return !parts_->window->vsync();
 }
 
 bool WindowedRun::Frame() {
     Parts& p = *parts_;
     const AppOptions& options = p.options;
     if (options.framesGiven && p.frame >= options.frames) return false;
-    if (!p.window.ProcessEvents(p.pointer)) return false;
-    const engine::Vec2i size = p.window.drawableSize();
+    if (!p.window->ProcessEvents(p.pointer)) return false;
+    p.devices->TakeOpenedSound();
+    const engine::Vec2i size = p.window->drawableSize();
     engine::Input::SetScreenSize(engine::Vec2(size));
     const Clock::time_point now = Clock::now();
     // A script says on which frame each tap comes, so it replays the same game only when every
@@ -119,11 +165,16 @@ bool WindowedRun::Frame() {
             : std::min(std::chrono::duration<float>(now - p.last).count(), kMaxFrameSeconds);
     p.last = now;
 
-    p.game.scene().Step(seconds);
+    p.game->scene().Step(seconds);
     ++p.frame;
+    if (p.frame == 1) p.startup.Mark("first frame");
     for (const AppOptions::Screenshot& shot : options.screenshots)
         if (shot.frame == p.frame) engine::WriteScreenshot(shot.path, size);
-    p.window.Present();
+    p.window->Present();
+    if (p.frame == 1) {
+        p.startup.Mark("present");
+        if (options.startupReport) std::fprintf(stderr, "%s\n", p.startup.Line().c_str());
+    }
     return true;
 }
 
@@ -138,7 +189,7 @@ int WindowedRun::Finish() {
                                std::to_string(shot.frame));
             exitCode = 1;
         }
-    if (!p.options.stateOutFile.empty()) p.game.WriteState(p.options.stateOutFile);
+    if (!p.options.stateOutFile.empty()) p.game->WriteState(p.options.stateOutFile);
     return exitCode;
 }
 

@@ -45,6 +45,32 @@ TEST(SdlDevices, WithoutASoundDeviceTheAppIsToldWhy) {
     EXPECT_FALSE(whyNot.empty());
 }
 
+// The window opens the device in the background; whatever happens there reaches the game thread.
+TEST(SdlDevices, TheSoundDeviceOpenedInTheBackgroundIsHandedOverOrSaysWhyNot) {
+    // clang-format off
+    const struct { const char* driver; bool opens; } cases[] = {
+        {"dummy",          true},
+        {"no-such-driver", false},
+    };
+    // clang-format on
+    const engine::Sound tone = Tone();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        engine::SdlAudioOpener opener;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!opener.Ready() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(opener.Ready());
+        std::string whyNot;
+        std::unique_ptr<engine::AudioBackend> device = opener.Take(whyNot);
+        EXPECT_FALSE(opener.Ready());
+        EXPECT_EQ(static_cast<bool>(device), c.opens);
+        EXPECT_EQ(whyNot.empty(), c.opens) << whyNot;
+        if (device) device->Play(tone, 1.0f, 1.0f);
+    }
+}
+
 TEST(SdlDevices, RumbleWithoutAControllerIsOnlyCounted) {
     engine::Haptics::SetBackend(engine::OpenSdlHaptics());
     engine::Haptics::Play(engine::HapticKind::HeavyImpact);

@@ -3,11 +3,31 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <regex>
 #include <string>
 
 namespace {
+
+std::string RunMergeshot(const std::string& arguments, int& status) {
+    const std::string command = std::string(MERGESHOT_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    status = pclose(pipe);
+    return output;
+}
+
+double WallClockSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 TEST(WindowOptionsTest, BadWindowOptionsAreRefusedByName) {
     struct Case {
@@ -24,19 +44,42 @@ TEST(WindowOptionsTest, BadWindowOptionsAreRefusedByName) {
         {"--window 0x960", "--window"},
         {"--headless --window 540x960", "--window"},
         {"--screen 540x960", "--screen"},
+        {"--headless --startup-report", "--startup-report"},
     };
     for (const Case& c : cases) {
-        const std::string command = std::string(MERGESHOT_BINARY) + " " + c.arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-        const int status = pclose(pipe);
+        int status = 0;
+        const std::string output = RunMergeshot(c.arguments, status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << c.arguments;
         EXPECT_NE(output.find(c.named), std::string::npos) << c.arguments << ": " << output;
         EXPECT_EQ(output.find("initialized"), std::string::npos) << c.arguments << ": the game started";
     }
+}
+
+// bench/startup.sh reads this line: the stages in the order they happen, and the wall-clock time
+// at which the first frame was on screen, between the start and the end of the run.
+TEST(WindowOptionsTest, TheStartupReportTimesEveryStageAndSaysWhenTheFirstFrameWasShown) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("mergeshot-startup-" + std::to_string(getpid()));
+    const double started = WallClockSeconds();
+    int status = 0;
+    const std::string output = RunMergeshot(
+        "--window 360x640 --frames 2 --mute --startup-report --data-dir " + data.string(), status);
+    const double ended = WallClockSeconds();
+    std::filesystem::remove_all(data);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+
+    const std::regex line(
+        "startup: game ([0-9.]+) ms, window ([0-9.]+) ms, devices ([0-9.]+) ms, renderer ([0-9.]+) ms, "
+        "first frame ([0-9.]+) ms, present ([0-9.]+) ms; ([0-9.]+) ms in all; first frame at ([0-9.]+) s\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(output, match, line)) << output;
+    double stages = 0;
+    for (int i = 1; i <= 6; ++i) stages += std::stod(match[i]);
+    EXPECT_NEAR(stages, std::stod(match[7]), 0.5);
+    const double shown = std::stod(match[8]);
+    EXPECT_GT(shown, started);
+    EXPECT_LT(shown, ended);
+    EXPECT_EQ(output.find("startup:", match.position(0) + 1), std::string::npos) << "reported twice";
 }
 
 }  // namespace

@@ -146,12 +146,22 @@ struct PhysicsWorld::Impl {
     void Disconnect(detail::JointEntry& joint);
     void DisconnectJointsOf(const detail::BodyEntry& body);
 
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, about 4 MiB made
+    // up front, for worlds of thousands of bodies; a board and a ragdoll touch in tens of pairs.
+    // Pairs past the pools come from Bullet's heap, which keeps them for reuse.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     // Contacts (bullet_contacts.cpp).
     void ScanContacts();
     void SendEvents();
     void Forget(const detail::ColliderEntry& entry);
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     detail::FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <optional>
 
 #include "platform/audio/mixer.h"
@@ -63,6 +64,35 @@ std::unique_ptr<AudioBackend> OpenSdlAudio(std::string& whyNot) {
     auto audio = std::make_unique<SdlAudio>();
     if (!audio->Open(whyNot)) return nullptr;
     return audio;
+}
+
+SdlAudioOpener::SdlAudioOpener() {
+    auto open = [] {
+        Outcome outcome;
+        outcome.device = OpenSdlAudio(outcome.whyNot);
+        return outcome;
+    };
+#ifdef __EMSCRIPTEN__
+    std::promise<Outcome> done;
+    done.set_value(open());
+    outcome_ = done.get_future();
+#else
+    outcome_ = std::async(std::launch::async, open);
+#endif
+}
+
+SdlAudioOpener::~SdlAudioOpener() {
+    if (outcome_.valid()) outcome_.wait();
+}
+
+bool SdlAudioOpener::Ready() const {
+    return outcome_.valid() && outcome_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::unique_ptr<AudioBackend> SdlAudioOpener::Take(std::string& whyNot) {
+    Outcome outcome = outcome_.get();
+    whyNot = std::move(outcome.whyNot);
+    return std::move(outcome.device);
 }
 
 }  // namespace engine

@@ -3,25 +3,62 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/sdl/window_pointer.h"
+
+#ifdef MERGESHOT_MESA_DRIVER_DIR
+#include <dlfcn.h>
+#endif
 
 namespace engine {
 namespace {
 
-WindowError SdlError(const std::string& what) {
-    return WindowError(what + ": " + SDL_GetError());
+#ifdef MERGESHOT_MESA_DRIVER_DIR
+// Mesa's GL driver, with the LLVM that its software renderer links, is the largest library a window
+// loads: relocating and initialising it takes longer than SDL's whole connection to the display. A
+// helper thread loads it while SDL connects, so that it is in memory when GLX asks for it (the
+// dynamic loader maps one file once, and Debian's Mesa drivers are one file under many names).
+// Where GL will not come from Mesa's own drivers (the user points Mesa at others, picks another GL
+// vendor, or NVIDIA's driver runs the display) nothing is loaded ahead: that would only add Mesa's
+// memory to the other driver's.
+bool GlComesFromMesa() {
+    if (std::getenv("LIBGL_DRIVERS_PATH")) return false;
+    if (const char* vendor = std::getenv("__GLX_VENDOR_LIBRARY_NAME");
+        vendor && std::string(vendor) != "mesa")
+        return false;
+    std::error_code error;
+    return !std::filesystem::exists("/proc/driver/nvidia", error);
 }
 
-// Where there is no GPU, Mesa draws on the CPU (llvmpipe) with a thread per core. Past four, a
-// frame of this game is hardly sooner (on 15 cores, 4.7 ms against 4.0 ms at 1080x1920) but costs
-// half as much CPU again in waking and parking the threads: a battery and the other programs
-// pay for that. The player's own setting, when there is one, stands. The driver reads it once,
-// when it first starts, so this comes before any context.
-void PreferFewSoftwareRasteriserThreads() {
-#ifndef __EMSCRIPTEN__
-    setenv("LP_NUM_THREADS", "4", /*overwrite=*/0);
+class DriverPreload {
+public:
+    DriverPreload() {
+        if (!GlComesFromMesa()) return;
+        thread_ = std::thread(
+            [this] { handle_ = dlopen(MERGESHOT_MESA_DRIVER_DIR "/swrast_dri.so", RTLD_NOW | RTLD_LOCAL); });
+    }
+    // GLX holds the driver by then; ours was only to have it loaded early.
+    ~DriverPreload() {
+        if (thread_.joinable()) thread_.join();
+        if (handle_) dlclose(handle_);
+    }
+    DriverPreload(const DriverPreload&) = delete;
+    DriverPreload& operator=(const DriverPreload&) = delete;
+
+private:
+    std::thread thread_;
+    void* handle_ = nullptr;
+};
+#else
+struct DriverPreload {};
 #endif
+
+WindowError SdlError(const std::string& what) {
+    return WindowError(what + ": " + SDL_GetError());
 }
 
 void RequestCoreContext() {
@@ -40,11 +77,43 @@ void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+// What the libraries below the window read from the environment, where the user has not set it.
+// Set before any helper thread starts: the environment is not safe to change while another thread
+// may read it.
+void SetEnvironmentDefaults() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The game reads no typed text, so the X input method that SDL opens needs no compose table
+    // (parsing the locale's table is a few milliseconds of every start).
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+#ifndef __EMSCRIPTEN__
+    // Where there is no GPU, Mesa draws on the CPU (llvmpipe) with a thread per core. Past four, a
+    // frame of this game is hardly sooner (on 15 cores, 4.7 ms against 4.0 ms at 1080x1920) but
+    // costs half as much CPU again in waking and parking the threads: a battery and the other
+    // programs pay for that. The driver reads it once, when it first starts.
+    setenv("LP_NUM_THREADS", "4", 0);
+#endif
+}
+
 }  // namespace
 
-Window::Window(Vec2i size, const std::string& title) {
-    PreferFewSoftwareRasteriserThreads();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw SdlError("cannot open a display");
+Window::Window(Vec2i size, const std::string& title, const std::function<void()>& meanwhile) {
+    // SDL's first start may fork (D-Bus looking for a session bus), and a fork waits for a library
+    // being loaded: SDL starts before the driver does.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
+    SetEnvironmentDefaults();
+    DriverPreload driver;
+    if (meanwhile) try {
+            meanwhile();
+        } catch (...) {
+            SDL_Quit();
+            throw;
+        }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        WindowError error = SdlError("cannot open a display");
+        SDL_Quit();
+        throw error;
+    }
     RequestCoreContext();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -75,7 +144,7 @@ Window::~Window() {
 }
 
 bool Window::CanOpen() {
-    PreferFewSoftwareRasteriserThreads();
+    SetEnvironmentDefaults();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     RequestCoreContext();
     bool ok = false;

@@ -2,6 +2,7 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context (functions loaded through epoxy),
 // resizable and high-DPI aware. The engine works in drawable pixels, which on a high-DPI
 // screen are more than the window's screen coordinates.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +23,10 @@ public:
 class Window {
 public:
     // A window of `size` screen coordinates with its GL context current. Throws WindowError.
-    Window(Vec2i size, const std::string& title);
+    // `meanwhile` runs on this thread while the GL driver loads in the background, before SDL
+    // opens the display: work that needs neither, such as loading the game, costs no time there.
+    // What it throws comes out of the constructor.
+    Window(Vec2i size, const std::string& title, const std::function<void()>& meanwhile = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Start to first frame of the windowed game: from the moment this script starts the process to the
+# moment the game has presented its first frame (the wall-clock time the game prints with
+# --startup-report), at 720x1280 under Xvfb with Mesa's software renderer. Prints the median of
+# several runs with Mesa's shader cache warm (a cache of the script's own, filled by runs first)
+# and cold (an empty cache for every run), and the median of each stage the game reports.
+#
+# Usage: bench/startup.sh [runs (default 11)] [mergeshot binary ... (default build/dev/src/mergeshot)]
+# With several binaries (an older build against a newer one) their runs are interleaved, run after
+# run, so that the load of a shared machine falls on each alike.
+# LP_NUM_THREADS (llvmpipe's rasteriser threads) is 4 unless set.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+runs="${1:-11}"
+shift || true
+games=()
+for game in "${@:-build/dev/src/mergeshot}"; do games+=("$(realpath "$game")"); done
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1280x2600x24" "$0" "$runs" "${games[@]}"
+fi
+export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data"
+
+# One run of game number $1 with the shader cache $2; appends "<ms from start to first frame>
+# <the game's stage line>" to file $3.
+run_once() {
+  local game="${games[$1]}" cache="$2" started line shown
+  started="$EPOCHREALTIME"
+  line="$(MESA_SHADER_CACHE_DIR="$cache" XDG_CACHE_HOME="$cache" "$game" --window 720x1280 --frames 1 \
+    --mute --data-dir "$work/data" --startup-report 2>&1 >/dev/null | grep '^startup:')" || {
+    echo "bench/startup.sh: $game did not report its first frame" >&2
+    exit 1
+  }
+  shown="${line##*first frame at }"
+  shown="${shown% s}"
+  awk -v a="$started" -v b="$shown" -v l="$line" 'BEGIN { printf "%.1f %s\n", (b - a) * 1000, l }' >>"$3"
+}
+
+for g in "${!games[@]}"; do
+  mkdir -p "$work/warm$g"
+  # Fills the warm cache. Mesa writes its cache on a thread of its own, and a run that ends right
+  # after its first frame may leave some entries unwritten: the cache is full after a few runs.
+  for ((k = 0; k < 3; k++)); do run_once "$g" "$work/warm$g" /dev/null; done
+  : >"$work/warm$g.txt"
+  : >"$work/cold$g.txt"
+done
+for ((i = 0; i < runs; i++)); do
+  for g in "${!games[@]}"; do
+    run_once "$g" "$work/warm$g" "$work/warm$g.txt"
+    rm -rf "$work/cold" && mkdir "$work/cold"
+    run_once "$g" "$work/cold" "$work/cold$g.txt"
+  done
+done
+
+# The median of a column of numbers.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+report() {
+  local name="$1" file="$2" stages stage
+  printf '  %-4s start to first frame: median %s ms of %d runs (%s)\n' "$name" \
+    "$(cut -d' ' -f1 "$file" | median)" "$runs" "$(cut -d' ' -f1 "$file" | sort -g | tr '\n' ' ' | sed 's/ $//')"
+  # "startup: window 21.3 ms, devices 0.1 ms, ...; 80.1 ms in all; ..." -> one median per stage
+  # (bench/window_floor reports no stages).
+  grep -q ' ms in all' "$file" || return 0
+  stages="$(head -1 "$file" | sed 's/^[^:]*: //; s/;.*//' | tr ',' '\n' | sed 's/^ *//; s/ [0-9.]* ms$//')"
+  local out="       in the game:"
+  while IFS= read -r stage; do
+    out+=" $stage $(sed "s/.*[:,] $stage \([0-9.]*\) ms.*/\1/" "$file" | median) ms,"
+  done <<<"$stages"
+  out+=" in all $(sed 's/.*; \([0-9.]*\) ms in all.*/\1/' "$file" | median) ms (medians)"
+  echo "$out"
+}
+for g in "${!games[@]}"; do
+  echo "${games[$g]}"
+  report warm "$work/warm$g.txt"
+  report cold "$work/cold$g.txt"
+done
