@@ -1,10 +1,10 @@
 #pragma once
-// Lit spheres (the balls) drawn as ray-cast quads. Each sphere is one square facing the camera,
-// just big enough to hold its outline; every pixel under it follows its own ray into the sphere
-// (squashed or stretched by its model matrix, an ellipsoid), shades the point it meets and writes
-// that point's depth. The outline is exact at any size, and a frame's spheres go in one
+// Lit spheres (the balls) drawn as ray-cast quads. Each sphere is one flat octagon (a square with
+// its corners cut) facing the camera, just big enough to hold its outline; every pixel under it follows its
+// own ray into the sphere (squashed or stretched by its model matrix, an ellipsoid), shades the point it
+// meets and writes that point's depth. The outline is exact at any size, and a frame's spheres go in one
 // instanced draw. A tessellated ball costs a software rasteriser about a thousand tiny triangles,
-// each shading whole blocks of pixels for the few it covers; a quad costs two.
+// each shading whole blocks of pixels for the few it covers; an octagon costs six.
 #include <vector>
 
 #include "platform/math.h"
@@ -39,7 +39,7 @@ public:
 private:
     // One sphere as the vertex shader reads it (attributes with a divisor of one).
     struct Instance {
-        Vec4 centreAndHalfSize;  // the quad's half side
+        Vec4 centreAndHalfSize;  // the quad's half width
         Vec3 inverseModel[3];    // columns of the inverse of the model's 3x3 part
         Vec3 normalMatrix[3];    // columns of its transpose: world normals from object ones
         ColorRGBA base;
@@ -50,7 +50,7 @@ private:
     int viewProjectionLocation_, cameraPositionLocation_, cameraUpLocation_, eyeDepthLocation_;
     int toLightLocation_, rimColorLocation_;
     unsigned vertexArray_ = 0;
-    unsigned corners_ = 0;    // the unit square's four corners
+    unsigned corners_ = 0;    // the octagon's corners round the unit circle
     unsigned instances_ = 0;  // this frame's spheres
     Mat4 viewProjection_{1.0f};
     Vec3 cameraPosition_{0, 0, 0}, cameraUp_{0, 1, 0}, toLight_{0, 1, 0}, rimColor_{0, 0, 0};
