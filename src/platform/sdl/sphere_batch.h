@@ -1,10 +1,11 @@
 #pragma once
 // Lit spheres (the balls) drawn as ray-cast quads. Each sphere is one flat octagon (a square with
-// its corners cut) facing the camera, just big enough to hold its outline; every pixel under it follows its
-// own ray into the sphere (squashed or stretched by its model matrix, an ellipsoid), shades the point it
-// meets and writes that point's depth. The outline is exact at any size, and a frame's spheres go in one
-// instanced draw. A tessellated ball costs a software rasteriser about a thousand tiny triangles,
-// each shading whole blocks of pixels for the few it covers; an octagon costs six.
+// its corners cut) facing the camera, just big enough to hold its outline; every pixel under it
+// follows its own ray into the sphere (squashed or stretched by its model matrix, an ellipsoid),
+// shades the point it meets and writes that point's depth. The outline is exact at any size, and
+// a frame's spheres go in one instanced draw. A tessellated ball costs a software rasteriser
+// about a thousand tiny triangles, each shading whole blocks of pixels for the few it covers; an
+// octagon costs six.
 #include <vector>
 
 #include "platform/math.h"
