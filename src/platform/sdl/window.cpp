@@ -102,7 +102,7 @@ Window::Window(Vec2i size, const std::string& title, const std::function<void()>
     // being loaded: SDL starts before the driver does.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL");
     SetEnvironmentDefaults();
-    DriverPreload driver;
+    [[maybe_unused]] DriverPreload driver;  // loads Mesa's driver meanwhile, where GL comes from Mesa
     if (meanwhile) try {
             meanwhile();
         } catch (...) {
