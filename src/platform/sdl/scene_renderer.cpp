@@ -264,7 +264,10 @@ void SceneRenderer::Collect(const SceneObject& object) {
             const Material* material = renderer->renderedMaterial().get();
             if (!material) continue;
             const Mat4 model = renderer->transform().localToWorldMatrix();
-            const float depth = (view_ * model[3]).z;
+            // A thing placed at NaN shows nowhere, but its depth must still sort: NaN compares
+            // false every way, and a sort handed such an order may run off its range.
+            float depth = (view_ * model[3]).z;
+            if (std::isnan(depth)) depth = 0;
             const bool transparent = IsLabel(*material) || material->GetColor("_BaseColor").a < 1;
             (IsFloor(*material) ? floors_
              : transparent      ? transparent_
