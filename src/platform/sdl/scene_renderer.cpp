@@ -350,12 +350,8 @@ void SceneRenderer::AddLabel(const Item& item) {
     const Vec3 up = cameraUp_ * (0.5f * height * box);
     auto corner = [&](float x, float y) { return centre + right * x + up * y; };
 
-    const float left = static_cast<float>(m.inkLeft), rightEdge = static_cast<float>(m.inkRight);
-    const float top = static_cast<float>(m.inkTop), bottom = static_cast<float>(m.inkBottom);
-    sprites_.Quad(
-        {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)},
-        {text.Uv(left, bottom), text.Uv(rightEdge, bottom), text.Uv(rightEdge, top), text.Uv(left, top)},
-        item.material->GetColor("_BaseColor"), text.texture);
+    sprites_.Quad({corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, text.InkUvs(),
+                  item.material->GetColor("_BaseColor"), text.texture);
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& system) {

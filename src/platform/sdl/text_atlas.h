@@ -7,6 +7,7 @@
 //
 // Strings are placed on shelves: rows as tall as the strings they hold, filled left to right,
 // each string with a clear texel around it so that filtering never reaches into its neighbours.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,13 @@ struct TextTexture {
     // Where the bitmap lies on its texture: the texture coordinates of a point `column` texels
     // from the bitmap's left edge and `row` texels down from its top.
     Vec2 Uv(float column, float row) const { return uvOrigin + Vec2(column, row) * uvPerTexel; }
+    // The corners of the box that holds ink, in the order a quad is given them: bottom left,
+    // bottom right, top right, top left.
+    std::array<Vec2, 4> InkUvs() const {
+        const auto left = static_cast<float>(metrics.inkLeft), right = static_cast<float>(metrics.inkRight);
+        const auto top = static_cast<float>(metrics.inkTop), bottom = static_cast<float>(metrics.inkBottom);
+        return {Uv(left, bottom), Uv(right, bottom), Uv(right, top), Uv(left, top)};
+    }
     Vec2 uvOrigin{0, 0};
     Vec2 uvPerTexel{0, 0};
 };

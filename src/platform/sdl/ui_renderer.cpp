@@ -212,18 +212,15 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
                 // Only the box that holds ink is drawn: a line's bitmap is mostly empty space above
                 // and below the letters, and every pixel of a quad costs as much as an inked one.
                 if (m.inkRight > m.inkLeft && m.inkBottom > m.inkTop) {
-                    const TextTexture& t = *piece.texture;
                     const float h = static_cast<float>(m.height);
                     const float x0 = static_cast<float>(m.inkLeft), x1 = static_cast<float>(m.inkRight);
-                    const float inkTop = static_cast<float>(m.inkTop),
-                                inkBottom = static_cast<float>(m.inkBottom);
-                    const float y0 = h - inkBottom, y1 = h - inkTop;  // up from the bitmap's bottom edge
+                    // Up from the bitmap's bottom edge.
+                    const float y0 = h - static_cast<float>(m.inkBottom),
+                                y1 = h - static_cast<float>(m.inkTop);
                     const float lean0 = slant * y0 / h, lean1 = slant * y1 / h;
-                    batches_.Quad(
-                        {At(left + x0 + lean0, low + y0), At(left + x1 + lean0, low + y0),
-                         At(left + x1 + lean1, low + y1), At(left + x0 + lean1, low + y1)},
-                        {t.Uv(x0, inkBottom), t.Uv(x1, inkBottom), t.Uv(x1, inkTop), t.Uv(x0, inkTop)}, color,
-                        t.texture);
+                    batches_.Quad({At(left + x0 + lean0, low + y0), At(left + x1 + lean0, low + y0),
+                                   At(left + x1 + lean1, low + y1), At(left + x0 + lean1, low + y1)},
+                                  piece.texture->InkUvs(), color, piece.texture->texture);
                 }
                 pen += static_cast<float>(m.advance);
             }

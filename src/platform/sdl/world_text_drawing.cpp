@@ -37,12 +37,8 @@ void DrawOne(const WorldText& label, const View& view, SpriteBatch& sprites, Tex
     const float width =
         height * static_cast<float>(inkWidth) / static_cast<float>(inkHeight) * (scale.x / scale.y);
     const Vec3 centre = t.position(), right = view.right * (0.5f * width), up = view.up * (0.5f * height);
-    const float left = static_cast<float>(m.inkLeft), rightEdge = static_cast<float>(m.inkRight);
-    const float top = static_cast<float>(m.inkTop), bottom = static_cast<float>(m.inkBottom);
     sprites.Quad({centre - right - up, centre + right - up, centre + right + up, centre - right + up},
-                 {texture.Uv(left, bottom), texture.Uv(rightEdge, bottom), texture.Uv(rightEdge, top),
-                  texture.Uv(left, top)},
-                 label.color, texture.texture);
+                 texture.InkUvs(), label.color, texture.texture);
 }
 
 void Collect(const SceneObject& object, const View& view, SpriteBatch& sprites, TextAtlas& atlas,
