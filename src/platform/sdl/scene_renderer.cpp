@@ -121,6 +121,11 @@ bool IsFloor(const Material& material) {
     return material.shader == "Floor";
 }
 
+// A ball: drawn by the sphere batch, and with a shadow on the ground.
+bool IsLitSphere(const MeshRenderer& renderer, const Material& material) {
+    return renderer.mesh == PrimitiveMesh::Sphere && material.shader != "Unlit";
+}
+
 LitColors LitColorsOf(const Material& material) {
     const ColorRGBA base = material.GetColor("_BaseColor");
     // A material without a shade colour is lit in its base colour alone.
@@ -203,11 +208,10 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     glCullFace(GL_BACK);
     spheres_.Begin(viewProjection_, cameraPosition_, cameraUp_, cameraRotation * kToLightInCameraSpace,
                    kRimColor);
-    for (const Item& item : opaque_) {
-        const bool litSphere =
-            item.renderer->mesh == PrimitiveMesh::Sphere && item.material->shader != "Unlit";
-        if (!litSphere || !spheres_.Add(item.model, LitColorsOf(*item.material))) DrawMesh(item);
-    }
+    for (const Item& item : opaque_)
+        if (!IsLitSphere(*item.renderer, *item.material) ||
+            !spheres_.Add(item.model, LitColorsOf(*item.material)))
+            DrawMesh(item);
     spheres_.Flush();
 
     // Transparent things blend over what is behind them and hide nothing from each other. The
@@ -240,7 +244,7 @@ void SceneRenderer::AddContactShadows(const Item& floor) {
                                                                     : ColorRGBA{0, 0, 0, 0.5f};
     for (const Item& item : opaque_) {
         // Solid lit balls stand on the ground; unlit markers (the trajectory's dots) float.
-        if (item.renderer->mesh != PrimitiveMesh::Sphere || item.material->shader == "Unlit") continue;
+        if (!IsLitSphere(*item.renderer, *item.material)) continue;
         const Vec3 centre(item.model[3]);
         const float radius = 0.5f * glm::length(Vec3(item.model[0]));
         const float height = centre.y - radius - ground;

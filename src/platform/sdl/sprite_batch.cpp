@@ -153,19 +153,17 @@ unsigned CoverageTexture(int size, const std::vector<std::uint8_t>& pixels) {
 
 }  // namespace
 
+SpriteBatch::Filler::Filler(const char* name, const char* fragmentShader)
+    : program(name, kVertexShader, fragmentShader),
+      viewProjectionLocation(program.Uniform("viewProjection")) {}
+
 SpriteBatch::SpriteBatch()
-    : program_("sprite", kVertexShader, kFragmentShader),
-      plain_("plain sprite", kVertexShader, kPlainFragmentShader),
-      rounded_("rounded rectangles", kVertexShader, kRoundedFragmentShader),
-      icons_("icons", kVertexShader, kIconsFragmentShader),
-      disc_("particles", kVertexShader, kDiscFragmentShader),
-      blot_("contact shadows", kVertexShader, kBlotFragmentShader) {
-    roundedViewProjectionLocation_ = rounded_.Uniform("viewProjection");
-    iconsViewProjectionLocation_ = icons_.Uniform("viewProjection");
-    viewProjectionLocation_ = program_.Uniform("viewProjection");
-    plainViewProjectionLocation_ = plain_.Uniform("viewProjection");
-    discViewProjectionLocation_ = disc_.Uniform("viewProjection");
-    blotViewProjectionLocation_ = blot_.Uniform("viewProjection");
+    : textured_("sprite", kFragmentShader),
+      plain_("plain sprite", kPlainFragmentShader),
+      rounded_("rounded rectangles", kRoundedFragmentShader),
+      icons_("icons", kIconsFragmentShader),
+      disc_("particles", kDiscFragmentShader),
+      blot_("contact shadows", kBlotFragmentShader) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vertexArray_);
@@ -242,31 +240,29 @@ void SpriteBatch::Shape(Vec2 lo, Vec2 hi, float radius, Icon icon, const ColorRG
             {corners[static_cast<std::size_t>(i)], offsets[static_cast<std::size_t>(i)], color, shape});
 }
 
+const SpriteBatch::Filler& SpriteBatch::FillerFor(unsigned texture) const {
+    switch (texture) {
+        case kRounded:
+            return rounded_;
+        case kIcons:
+            return icons_;
+        case kDisc:
+            return disc_;
+        case kBlot:
+            return blot_;
+        default:
+            return texture == white_ ? plain_ : textured_;
+    }
+}
+
 void SpriteBatch::Flush() {
     if (vertices_.empty()) return;
     glDisable(GL_CULL_FACE);  // flat things are seen from either side
-    if (texture_ == kRounded) {
-        rounded_.Use();
-        glUniformMatrix4fv(roundedViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    } else if (texture_ == kIcons) {
-        icons_.Use();
-        glUniformMatrix4fv(iconsViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    } else if (texture_ == kDisc) {
-        disc_.Use();
-        glUniformMatrix4fv(discViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    } else if (texture_ == kBlot) {
-        blot_.Use();
-        glUniformMatrix4fv(blotViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    } else if (texture_ == white_) {
-        plain_.Use();
-        glUniformMatrix4fv(plainViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    } else {
-        program_.Use();
-        glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-    }
+    const Filler& filler = FillerFor(texture_);
+    filler.program.Use();
+    glUniformMatrix4fv(filler.viewProjectionLocation, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glActiveTexture(GL_TEXTURE0);
-    const bool shape = texture_ == kRounded || texture_ == kIcons || texture_ == kDisc || texture_ == kBlot;
-    glBindTexture(GL_TEXTURE_2D, shape ? white_ : texture_);
+    glBindTexture(GL_TEXTURE_2D, &filler == &textured_ ? texture_ : white_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),

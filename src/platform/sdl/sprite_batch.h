@@ -52,20 +52,22 @@ public:
     void Flush();
 
 private:
-    void UseTexture(unsigned texture);
+    // A program for one way of filling, all with the batch's vertex shader.
+    struct Filler {
+        Filler(const char* name, const char* fragmentShader);
+        GlProgram program;
+        int viewProjectionLocation;
+    };
 
-    GlProgram program_;
-    GlProgram plain_;
-    GlProgram rounded_;
-    GlProgram icons_;
-    GlProgram disc_;
-    GlProgram blot_;
-    int viewProjectionLocation_ = -1;
-    int plainViewProjectionLocation_ = -1;
-    int roundedViewProjectionLocation_ = -1;
-    int iconsViewProjectionLocation_ = -1;
-    int discViewProjectionLocation_ = -1;
-    int blotViewProjectionLocation_ = -1;
+    void UseTexture(unsigned texture);
+    const Filler& FillerFor(unsigned texture) const;
+
+    Filler textured_;
+    Filler plain_;
+    Filler rounded_;
+    Filler icons_;
+    Filler disc_;
+    Filler blot_;
     unsigned vertexArray_ = 0;
     unsigned buffer_ = 0;
     unsigned white_ = 0;
