@@ -102,8 +102,7 @@ TextAtlas::Place TextAtlas::Allocate(int width, int height) {
         return place;
     }
     for (std::size_t i = 0; i < pages_.size(); ++i)
-        if (pages_[i] && pages_[i]->width == kPageSize && pages_[i]->height == kPageSize &&
-            AllocateOn(static_cast<int>(i), width, height, place))
+        if (pages_[i] && pages_[i]->shared() && AllocateOn(static_cast<int>(i), width, height, place))
             return place;
     AllocateOn(NewPage(kPageSize, kPageSize), width, height, place);
     return place;
@@ -162,11 +161,9 @@ void TextAtlas::Release(const Place& place) {
         page.shelves.pop_back();
     if (--page.used > 0) return;
     // An empty page goes, but for the first shared one, which the next strings will want.
-    const bool shared = page.width == kPageSize && page.height == kPageSize;
-    const auto firstShared = std::find_if(pages_.begin(), pages_.end(), [](const auto& p) {
-        return p && p->width == kPageSize && p->height == kPageSize;
-    });
-    if (shared && &*firstShared == &owner) return;
+    const auto firstShared =
+        std::find_if(pages_.begin(), pages_.end(), [](const auto& p) { return p && p->shared(); });
+    if (page.shared() && &*firstShared == &owner) return;
     glDeleteTextures(1, &page.texture);
     owner.reset();
 }

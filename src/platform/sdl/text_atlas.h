@@ -91,6 +91,8 @@ private:
         int width = 0, height = 0;
         std::vector<Shelf> shelves;  // top to bottom
         int used = 0;                // strings on it
+        // Shared by the strings that fit, rather than made for one too big for those.
+        bool shared() const { return width == kPageSize && height == kPageSize; }
     };
     struct Place {
         int page = -1, shelf = -1, x = 0;
