@@ -54,7 +54,9 @@ public:
       "manualValues": true, "playerValues": [0, 0, 0],
       "info": {"target": 1, "table": [{"column": [0, 3]}, {"column": [5]}]}}]})";
 
-    SteadyWindow(engine::Window& window, SteadyState state, const std::string& tag)
+    // `assetsDir`, when given, is the assets folder the game loads (another build's, say).
+    SteadyWindow(engine::Window& window, SteadyState state, const std::string& tag,
+                 const std::string& assetsDir = {})
         : window_(window),
           dir_(std::filesystem::temp_directory_path() /
                ("mergeshot-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(++Runs()))) {
@@ -65,6 +67,7 @@ public:
         options.resourcesDir = (dir_ / "resources").string();
         options.dataDir = (dir_ / "data").string();
         options.seed = 1;
+        if (!assetsDir.empty()) options.assetsDir = assetsDir;
         options.screenWidth = window.drawableSize().x;
         options.screenHeight = window.drawableSize().y;
         game_ = std::make_unique<Game>(options);
