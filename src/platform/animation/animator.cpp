@@ -519,14 +519,12 @@ void Animator::SolveIK() {
                     look_.head);
     }
     for (int g = 0; g < kIKGoalCount; ++g) {
-        const Goal& goal = goals_[g];
+        const TwoBoneGoal& goal = goals_[g];
         if (goal.positionWeight <= 0 && goal.rotationWeight <= 0) continue;
         const auto limb = LimbBones(static_cast<AvatarIKGoal>(g));
         Transform *upper = bone(limb[0]), *lower = bone(limb[1]), *end = bone(limb[2]);
         if (!upper || !lower || !end) continue;
-        SolveTwoBone(*upper, *lower, *end,
-                     {goal.position, goal.positionWeight, goal.rotation, goal.rotationWeight, goal.hint,
-                      goal.hintWeight});
+        SolveTwoBone(*upper, *lower, *end, goal);
     }
 }
 

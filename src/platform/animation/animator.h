@@ -26,6 +26,7 @@
 
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/humanoid.h"
+#include "platform/animation/ik_solver.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/fields.h"
@@ -196,20 +197,12 @@ private:
         Vec3 position{0, 0, 0};
         Quat rotation{kIdentity};
     };
-    struct Goal {
-        Vec3 position{0, 0, 0};
-        float positionWeight = 0;
-        Quat rotation{kIdentity};
-        float rotationWeight = 0;
-        Vec3 hint{0, 0, 0};
-        float hintWeight = 0;
-    };
     struct Look {
         Vec3 position{0, 0, 0};
         float weight = 0, body = 0, head = 1;
     };
     std::array<BoneRest, kHumanBoneCount> bones_{};
-    std::array<Goal, kIKGoalCount> goals_{};
+    std::array<TwoBoneGoal, kIKGoalCount> goals_{};  // what each limb reaches for
     Look look_;
     std::array<Quat, kHumanBoneCount> boneOverride_{};
     std::uint32_t boneOverridden_ = 0;  // bit per bone, this pass
