@@ -107,24 +107,28 @@ void Game::WriteState(const std::string& path) const {
     if (!out.flush()) throw std::runtime_error("cannot write the state file " + path);
 }
 
+bool Game::LevelsReached(const AppOptions& options) const {
+    return bot_ && options.levels > 0 && static_cast<int>(bot_->completed().size()) >= options.levels;
+}
+
+int Game::LevelsExitCode(const AppOptions& options, long long frames) const {
+    if (!bot_ || options.levels <= 0 || LevelsReached(options)) return 0;
+    engine::Log::Error("Autoplay completed " + std::to_string(bot_->completed().size()) + " of " +
+                       std::to_string(options.levels) + " levels in " + std::to_string(frames) + " frames");
+    return 1;
+}
+
 int RunHeadless(const AppOptions& options) {
     Game game(options);
-    Autoplay* bot = game.bot();
-    const bool untilLevels = bot && options.levels > 0;
+    const bool untilLevels = game.bot() && options.levels > 0;
     const long long frameLimit =
         untilLevels && !options.framesGiven ? kAutoplayFramesPerLevel * options.levels : options.frames;
-    auto levelsDone = [&] { return bot ? static_cast<int>(bot->completed().size()) : 0; };
-    for (long long frame = 0; frame < frameLimit; ++frame) {
+    long long frame = 0;
+    while (frame < frameLimit && !game.LevelsReached(options)) {
         game.Step();
-        if (untilLevels && levelsDone() >= options.levels) break;
+        ++frame;
     }
-    int exitCode = 0;
-    if (untilLevels && levelsDone() < options.levels) {
-        engine::Log::Error("Autoplay completed " + std::to_string(levelsDone()) + " of " +
-                           std::to_string(options.levels) + " levels in " + std::to_string(frameLimit) +
-                           " frames");
-        exitCode = 1;
-    }
+    const int exitCode = game.LevelsExitCode(options, frameLimit);
     if (!options.stateOutFile.empty()) game.WriteState(options.stateOutFile);
     return exitCode;
 }

@@ -26,6 +26,11 @@ public:
     engine::Scene& scene() { return scene_; }
     // The bot, when the game plays itself.
     Autoplay* bot() const { return bot_.get(); }
+    // With --levels: whether the bot has completed as many levels as asked for.
+    bool LevelsReached(const AppOptions& options) const;
+    // With --levels: 0 once the bot got there; otherwise logs how far it came in `frames`
+    // frames and returns 1. Always 0 without --levels.
+    int LevelsExitCode(const AppOptions& options, long long frames) const;
     // The state dump, with the bot's completed levels when it plays.
     nlohmann::ordered_json State() const;
     // Writes State() to `path`; throws when the file cannot be written.

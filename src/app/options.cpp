@@ -81,8 +81,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--seed", options.seed, "Seed for every random draw, for runs that repeat exactly");
     app.add_flag("--autoplay", options.autoplay, "A bot plays the game through the pointer");
     app.add_option("--levels", options.levels,
-                   "With --autoplay: end the run once this many levels are complete; without --frames "
-                   "the run fails after ten minutes of play (36000 frames) per level")
+                   "With --autoplay: end the run, headless or in a window, once this many levels are "
+                   "complete; a run that ends before fails, and headless without --frames it ends "
+                   "after ten minutes of play (36000 frames) per level")
         ->check(AtLeast(1, "a number of levels"));
     app.add_flag("--startup-report", options.startupReport,
                  "Print to stderr, once the first frame is on screen, how long each stage of the start "

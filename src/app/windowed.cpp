@@ -152,6 +152,7 @@ bool WindowedRun::Frame() {
     Parts& p = *parts_;
     const AppOptions& options = p.options;
     if (options.framesGiven && p.frame >= options.frames) return false;
+    if (p.game->LevelsReached(options)) return false;  // the frame that completed them was shown
     if (!p.window->ProcessEvents(p.pointer)) return false;
     p.devices->TakeOpenedSound();
     const engine::Vec2i size = p.window->drawableSize();
@@ -189,6 +190,8 @@ int WindowedRun::Finish() {
                                std::to_string(shot.frame));
             exitCode = 1;
         }
+    // So is a bot that was asked for more levels than it completed before the run ended.
+    if (p.game->LevelsExitCode(p.options, p.frame) != 0) exitCode = 1;
     if (!p.options.stateOutFile.empty()) p.game->WriteState(p.options.stateOutFile);
     return exitCode;
 }

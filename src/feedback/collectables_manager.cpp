@@ -1,5 +1,7 @@
 #include "feedback/collectables_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "flow/level_manager_base.h"
@@ -32,16 +34,30 @@ void CollectablesManager::OnTotalChanged(int total) {
     engine::Prefs::SetInt(key, total);
 }
 
+namespace {
+
+// Counts stop at the ends of their range: a wrapped total would be saved as a debt.
+int Saturated(long long count) {
+    return static_cast<int>(
+        std::clamp<long long>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void Add(IntVariable& count, long long amount) {
+    count.SetValue(Saturated(count.Value() + amount));
+}
+
+}  // namespace
+
 void CollectablesManager::CollectablesCollected_EventHandler(engine::Vec3) {
     if (!collectedTotal || !collectedOnLevel) return;
-    collectedTotal->SetValue(collectedTotal->Value() + 1);
-    collectedOnLevel->SetValue(collectedOnLevel->Value() + 1);
+    Add(*collectedTotal, 1);
+    Add(*collectedOnLevel, 1);
 }
 
 void CollectablesManager::AddCollectedOnLevelToTotal() {
     if (!collectedTotal || !collectedOnLevel) return;
-    totalOnLevel = collectedOnLevel->Value() * (multiplier - 1);
-    collectedTotal->SetValue(collectedTotal->Value() + totalOnLevel);
+    totalOnLevel = Saturated(static_cast<long long>(collectedOnLevel->Value()) * (multiplier - 1LL));
+    Add(*collectedTotal, totalOnLevel);
 }
 
 void CollectablesManager::SaveCurrentAmount() {

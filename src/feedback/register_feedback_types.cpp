@@ -1,5 +1,6 @@
 #include "feedback/register_feedback_types.h"
 
+#include "feedback/backdrop_shift.h"
 #include "feedback/brenk_hand.h"
 #include "feedback/brenk_merge_camera.h"
 #include "feedback/camera_target.h"
@@ -43,6 +44,7 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     // the tutorial hand, the merge camera and the camera target
     registry.RegisterComponent<BrenkHand>("BrenkHand");
     registry.RegisterComponent<BrenkMergeCamera>("BrenkMergeCamera");
+    registry.RegisterComponent<BackdropShift>("BackdropShift");
     registry.RegisterComponent<CameraTarget>("CameraTarget");
     registry.RegisterComponent<FirstLevelOnly>("FirstLevelOnly");
     // score bubbles, coins and the rewards that drive them

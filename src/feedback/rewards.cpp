@@ -10,6 +10,7 @@
 #include "feedback/collectables_ui_effect.h"
 #include "feedback/text_bubbles_manager.h"
 #include "flow/game_state_manager_base.h"
+#include "flow/level_manager_base.h"
 #include "platform/fields.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
@@ -32,10 +33,17 @@ void Rewards::OnCreate() {
     shown_.reserve(kStackCapacity);
     Subscribe<&Rewards::OnBallMerged>(Ball::MergedEvent);
     Subscribe<&Rewards::OnPlayerSpawnAllowed>(Spawner::PlayerSpawnAllowedEvent);
+    Subscribe<&Rewards::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
     Subscribe<&Rewards::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
 }
 
 void Rewards::OnPlayerSpawnAllowed() {
+    chainStep_ = 0;
+}
+
+// A level won on a chain ends with the board still moving, so no new ball was allowed: the next
+// level's first merge is a first link all the same.
+void Rewards::OnLevelLoaded(Level*) {
     chainStep_ = 0;
 }
 

@@ -16,6 +16,7 @@
 
 class Ball;
 class CollectablesScreenspaceDestination;
+class Level;
 class TextBubble;
 struct GameStateChange;
 
@@ -35,7 +36,7 @@ public:
 
     void Describe(engine::Fields& f) override;
 
-    // Merges since the player's last shot (0 while the board is still).
+    // Merges since the player's last shot (0 while the board is still, and on a new level).
     int chainStep() const { return chainStep_; }
 
 protected:
@@ -44,6 +45,7 @@ protected:
 private:
     void OnBallMerged(Ball* ball);
     void OnPlayerSpawnAllowed();
+    void OnLevelLoaded(Level* level);
     void OnGameStateChanged(GameStateChange change);
     engine::Vec2 StackedScreenPoint(engine::Vec2 screenPoint);
     CollectablesScreenspaceDestination* CoinCounter();

@@ -1,5 +1,6 @@
 #include "foundation/culture_number_format.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -13,7 +14,13 @@ std::locale CurrentCulture() {
 }
 
 std::string FormatGeneralNumber(float number, const std::locale& culture) {
-    std::string text = fmt::format("{}", number);
+    if (std::isnan(number)) return "NaN";
+    if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
+    if (number == 0) return "0";  // minus zero too
+    // Seven significant digits, what a float holds for sure: a slider snapped to 0.8 reads 0.8,
+    // not the float's exact 0.79999995. Past seven digits before the point, or from five zeros
+    // after it, the exponent form with a capital E and at least two digits (1E+20, 1E-05).
+    std::string text = fmt::format("{:.7G}", static_cast<double>(number));
     const char separator = std::use_facet<std::numpunct<char>>(culture).decimal_point();
     if (separator != '.')
         for (char& c : text)

@@ -1,6 +1,7 @@
 #pragma once
-// Numbers written the way the device writes them: the shortest text that reads back as the same
-// float, with the decimal separator of the device's locale and no digit grouping.
+// Numbers written the way the device writes them: at most seven significant digits without
+// trailing zeros, the exponent form for very large and very small numbers, the decimal separator
+// of the device's locale and no digit grouping.
 #include <locale>
 #include <string>
 

@@ -83,9 +83,6 @@ public:
     void Subscribe(Event<A...>& event, int order, F&& callback) {
         connections_.Add(event.Connect(std::function<void(A...)>(std::forward<F>(callback)), order));
     }
-    // Ends every subscription made through Subscribe (for a component that re-subscribes to new
-    // targets, such as the balls of a new board).
-    void UnsubscribeAll() { connections_.DisconnectAll(); }
 
     // Physics notifications (sent to every component of the object that carries the collider).
     virtual void OnCollisionEnter(const Collision&) {}

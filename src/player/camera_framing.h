@@ -39,12 +39,10 @@ public:
 
     void Describe(engine::Fields& f) override;
 
-    // Where the framed camera stands, and its authored rotation.
+    // Where the framed camera stands.
     engine::Vec3 framedPosition() const { return position_; }
-    engine::Quat framedRotation() const { return rotation_; }
-    // What must stay in view: a sphere per board cell and a chain of spheres over the hop.
-    const std::vector<engine::Sphere>& framedSpheres() const { return spheres_; }
-    // The part of the screen they are kept in, as fractions of its width and height.
+    // The part of the screen the board and the hop are kept in, as fractions of its width and
+    // height.
     engine::Rect SafeViewport() const;
 
     // Frames `level`'s board as built at the board's position.
@@ -60,5 +58,6 @@ private:
     engine::Quat rotation_ = engine::kIdentity;
     engine::Vec3 position_{0, 0, 0};
     engine::Vec2 framedScreen_{0, 0};
+    // What must stay in view: a sphere per board cell and a chain of spheres over the hop.
     std::vector<engine::Sphere> spheres_;
 };

@@ -1,5 +1,7 @@
 #pragma once
-// Widgets between a scene object's world position and a vector variable.
+// Widgets between a scene object's world position and a vector variable. On a UI element (an
+// object with a RectTransform, on the screen-overlay canvas) the position is the element's screen
+// point in pixels, origin bottom-left, as the pointer gives it.
 #include <array>
 #include <memory>
 

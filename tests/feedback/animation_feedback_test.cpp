@@ -7,6 +7,7 @@
 
 #include "board/ball.h"
 #include "board/spawner.h"
+#include "feedback/backdrop_shift.h"
 #include "feedback/brenk_hand.h"
 #include "feedback/brenk_merge_camera.h"
 #include "feedback/camera_target.h"
@@ -16,6 +17,7 @@
 #include "platform/animation/animator.h"
 #include "platform/asset.h"
 #include "platform/prefs.h"
+#include "platform/render/camera.h"
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/type_registry.h"
@@ -80,16 +82,36 @@ TEST_F(AnimationFeedbackTest, TheTapPressesTheHandDownAndFlashesTheRipple) {
     EXPECT_NEAR(flash.renderedMaterial()->GetColor("_BaseColor").a, 0, 1e-3f);
 }
 
-TEST_F(AnimationFeedbackTest, TheMergeCameraRigIsOffUntilTheFirstMergeThenStaysOn) {
+TEST_F(AnimationFeedbackTest, TheMergeCameraRigIsOffUntilTheFirstMergeThenLiftsTheBackdropForGood) {
+    Camera& camera = scene.CreateObject("Main Camera").AddComponent<Camera>();
+    camera.isMain = true;
+    camera.backgroundGradient = true;
+    camera.backgroundColor = ColorRGBA{0.54f, 0.57f, 0.69f, 1};
+    camera.backgroundBottomColor = ColorRGBA{0.27f, 0.29f, 0.4f, 1};
+    camera.vignette = 0.35f;
+    const ColorRGBA authoredTop = camera.backgroundColor;
     SceneObject& rig = *Instantiate(*Template::Load("templates/merge_camera_rig.json"));
+    BackdropShift* shift = rig.GetComponentInChildren<BackdropShift>(true);
+    ASSERT_NE(shift, nullptr) << "the rig shows the player something";
     EXPECT_FALSE(rig.activeSelf());
-    scene.Run(3, kFrame);
+    scene.Run(90, kFrame);
     EXPECT_FALSE(rig.activeSelf());
+    EXPECT_EQ(camera.backgroundColor, authoredTop) << "nothing changes before the first merge";
+    EXPECT_EQ(camera.vignette, 0.35f);
     Spawner::MergeEvent.Raise();
     EXPECT_TRUE(rig.activeSelf());
+    scene.Run(static_cast<int>(shift->duration / kFrame) / 2, kFrame);
+    EXPECT_GT(camera.backgroundColor.r, authoredTop.r) << "the light comes up over a moment";
+    EXPECT_LT(camera.backgroundColor.r, shift->topColor.r);
     Spawner::MergeEvent.Raise();
-    scene.Run(3, kFrame);
+    scene.Run(static_cast<int>(shift->duration / kFrame) + 2, kFrame);
     EXPECT_TRUE(rig.activeSelf());
+    EXPECT_EQ(camera.backgroundColor, shift->topColor);
+    EXPECT_EQ(camera.backgroundBottomColor, shift->bottomColor);
+    EXPECT_EQ(camera.vignette, shift->vignette);
+    LevelManagerBase::LevelLoadedEvent.Raise(nullptr);  // and stays for the next level
+    scene.Run(3, kFrame);
+    EXPECT_EQ(camera.backgroundColor, shift->topColor);
 }
 
 TEST_F(AnimationFeedbackTest, TheCameraTargetMovesToTheWinningBall) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,28 @@ TEST_F(Collectables, EveryCoinIsSavedAtOnceAndReadBackOnTheNextLevelLoad) {
     LevelManagerBase::LevelLoadedEvent.Raise(nullptr);
     EXPECT_EQ(restarted.Total(), 2) << "the coins survive the restart";
     EXPECT_EQ(restarted.OnLevel(), 0) << "a new level starts its own count";
+}
+
+TEST_F(Collectables, ATotalAtTheLargestCountStaysThereAndIsSavedThatWay) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    CollectablesManager& manager = AddManager(3);
+    total->SetValue(kMost - 1);
+    onLevel->SetValue(kMost - 1);
+    manager.CollectablesCollected_EventHandler({0, 0, 0});
+    manager.CollectablesCollected_EventHandler({0, 0, 0});
+    EXPECT_EQ(manager.Total(), kMost);
+    EXPECT_EQ(manager.OnLevel(), kMost);
+    manager.AddCollectedOnLevelToTotal();  // twice the level's coins again, far past the largest
+    EXPECT_EQ(manager.totalOnLevel, kMost);
+    EXPECT_EQ(manager.Total(), kMost);
+    EXPECT_EQ(engine::Prefs::GetInt("CollectablesCount"), kMost) << "never saved wrapped to negative";
+
+    // A multiplier of 0 takes a whole level back without running past the smallest count.
+    manager.multiplier = 0;
+    total->SetValue(std::numeric_limits<int>::min() + 1);
+    onLevel->SetValue(kMost);
+    manager.AddCollectedOnLevelToTotal();
+    EXPECT_EQ(manager.Total(), std::numeric_limits<int>::min());
 }
 
 class Burst : public Collectables {

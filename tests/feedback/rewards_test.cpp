@@ -112,6 +112,16 @@ TEST_F(RewardsTest, AChainPaysMoreForEachMergeAndStacksItsBubbles) {
     EXPECT_EQ(coins->Total(), 10 + 1);
 }
 
+TEST_F(RewardsTest, ALevelWonOnAChainLeavesTheNextLevelsFirstMergeAtTheFirstLink) {
+    // The winning merge ends the level with the board still moving: no new ball is allowed.
+    for (int i = 0; i < 3; ++i) Ball::MergedEvent.Raise(ball);
+    EXPECT_EQ(coins->Total(), 1 + 2 + 3);
+    LevelManagerBase::LevelLoadedEvent.Raise(nullptr);
+    EXPECT_EQ(rewards->chainStep(), 0);
+    Ball::MergedEvent.Raise(ball);
+    EXPECT_EQ(coins->Total(), 6 + 1) << "the new level's first merge pays as a first link";
+}
+
 TEST_F(RewardsTest, AChainsRisingBubblesNeverRunIntoEachOther) {
     // The shipped float: up 230 units, fast at first, slowing down.
     rewards->mergeBubble = engine::Template::Load("templates/rewards/merge_bubble.json");

@@ -122,6 +122,36 @@ TEST(CultureNumberFormat, UsesTheCulturesDecimalSeparatorWithoutGrouping) {
     EXPECT_EQ(FormatGeneralNumber(0.1f, std::locale::classic()), "0.1");
 }
 
+TEST(CultureNumberFormat, AFloatShowsAtMostSevenSignificantDigitsAndACapitalExponent) {
+    struct Case {
+        float number;
+        const char* expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0.01f * 80,            "0.8"},   // a slider snapped to 0.01 at 0.8: one float below 0.8
+        {0.1f + 0.2f,           "0.3"},
+        {1234567.0f,            "1234567"},
+        {12345678.0f,           "1.234568E+07"},
+        {1e20f,                 "1E+20"},
+        {-2.5e-20f,             "-2.5E-20"},
+        {0.0001f,               "0.0001"},
+        {0.00001f,              "1E-05"},
+        {0.000123456f,          "0.000123456"},
+        {9999999.0f,            "9999999"},
+        {99999999.0f,           "1E+08"},  // rounding to seven digits carries into the exponent
+        {std::numeric_limits<float>::max(), "3.402823E+38"},
+        {-0.0f,                 "0"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<float>::infinity(),  "Infinity"},
+        {-std::numeric_limits<float>::infinity(), "-Infinity"},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(FormatGeneralNumber(c.number, std::locale::classic()), c.expected);
+    const std::locale comma(std::locale::classic(), new CommaCulture);
+    EXPECT_EQ(FormatGeneralNumber(-2.5e-20f, comma), "-2,5E-20");
+}
+
 TEST(CultureNumberFormat, AnUnknownEnvironmentLocaleFallsBackToTheClassicOne) {
     setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
     EXPECT_EQ(CurrentCulture().name(), "C");

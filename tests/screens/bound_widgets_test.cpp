@@ -15,10 +15,13 @@
 #include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_coordinates.h"
 #include "screens/animator_widgets.h"
 #include "screens/image_widgets.h"
 #include "screens/input_widgets.h"
@@ -370,6 +373,41 @@ TEST_F(BoundWidgets, PositionWidgetsCarryWorldPositionsBothWays) {
     Frame();
     EXPECT_EQ(follower.transform().position(), Vec3(1, 3, 3));
     EXPECT_EQ(to.variable->Value(), Vec3(4, 5, 16));
+}
+
+TEST_F(BoundWidgets, OnTheScreenOverlayAnElementsPositionIsAScreenPointBothWays) {
+    // Half the reference screen: one canvas unit is half a pixel, and the element's anchors sit
+    // off-centre, so neither the scale nor the anchors may leak into the screen point.
+    engine::Input::SetScreenSize({540, 960});
+    engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto element = [&](const char* name) -> engine::SceneObject& {
+        engine::SceneObject& o = scene.CreateObject(name, &canvas.transform());
+        o.SetActive(false);
+        auto& rect = o.AddComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0.25f, 0.75f};
+        rect.pivot = {0, 1};
+        rect.sizeDelta = {120, 60};
+        return o;
+    };
+    engine::SceneObject& follower = element("follower");
+    auto& from = follower.AddComponent<PositionFromVectorVariable>();
+    from.position = Variable<VectorVariable>(Vec3(100, 200, 0));
+    from.offset = {10, -20, 0};
+    engine::SceneObject& reader = element("reader");
+    reader.GetComponent<engine::RectTransform>()->anchoredPosition = {40, -80};
+    auto& to = reader.AddComponent<PositionToVectorVariable>();
+    to.variable = Variable<VectorVariable>(Vec3(0));
+    follower.SetActive(true);
+    reader.SetActive(true);
+    Frame();
+    EXPECT_EQ(engine::PivotScreenPoint(follower), engine::Vec2(110, 180))
+        << "the element stands on the point";
+    EXPECT_EQ(to.variable->Value(), Vec3(540 * 0.25f + 20, 960 * 0.75f - 40, 0)) << "its screen point";
+    from.position->SetValue(Vec3(300, 50, 0));
+    Frame();
+    EXPECT_EQ(engine::PivotScreenPoint(follower), engine::Vec2(310, 30)) << "and follows the value";
+    engine::Input::SetScreenSize({1080, 1920});
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -80,6 +82,29 @@ TEST(WindowOptionsTest, TheStartupReportTimesEveryStageAndSaysWhenTheFirstFrameW
     EXPECT_GT(shown, started);
     EXPECT_LT(shown, ended);
     EXPECT_EQ(output.find("startup:", match.position(0) + 1), std::string::npos) << "reported twice";
+}
+
+// The bot in a window stops where it would headless: on the frame that completes the levels asked
+// for, and a run that ends before it got there fails, naming how far it came.
+TEST(WindowOptionsTest, TheBotInAWindowStopsOnceItsLevelsAreCompleteAndFailsShortOfThem) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("mergeshot-levels-" + std::to_string(getpid()));
+    const std::filesystem::path state = data / "state.json";
+    std::filesystem::create_directories(data);
+    const std::string common = "--window 360x640 --mute --autoplay --seed 1 --data-dir " + data.string() +
+                               " --state-out " + state.string();
+    int status = 0;
+    // Enough frames for several levels: only --levels can end the run after the first.
+    std::string output = RunMergeshot(common + " --levels 1 --frames 3600", status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::ifstream in(state);
+    const std::string dump{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(dump.find("\"levelsCompleted\": 1,"), std::string::npos) << dump;
+
+    output = RunMergeshot(common + " --levels 3 --frames 30", status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << output;
+    EXPECT_NE(output.find("Autoplay completed 0 of 3 levels in 30 frames"), std::string::npos) << output;
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -119,7 +119,6 @@ public:
     float GetIKHintPositionWeight(AvatarIKHint hint) const {
         return goals_[static_cast<int>(hint)].hintWeight;
     }
-    Vec3 GetIKHintPosition(AvatarIKHint hint) const { return goals_[static_cast<int>(hint)].hint; }
 
     // Raised in every evaluation after the clips were written, with the layer (always 0): the
     // place to set IK goals for this frame's solve.

@@ -38,7 +38,6 @@ public:
     float GetFloat(std::string_view name) const;  // 0 when unset
     void SetFloat(std::string_view name, float value);
 
-    bool HasText(std::string_view name) const { return texts_.find(name) != texts_.end(); }
     const std::string& GetText(std::string_view name) const;  // empty when unset
     void SetText(std::string_view name, std::string text);
 

@@ -73,6 +73,13 @@ std::string Font::FindFirst(std::initializer_list<std::string_view> fileNames) {
     throw std::runtime_error(error);
 }
 
+std::vector<int> Font::MissingFrom(std::string_view text) const {
+    std::vector<int> missing;
+    for (const int code : CodePoints(text))
+        if (code > ' ' && stbtt_FindGlyphIndex(&info_, code) == 0) missing.push_back(code);
+    return missing;
+}
+
 TextBitmap Font::Rasterize(std::string_view text, float emPixels) const {
     const float scale = stbtt_ScaleForMappingEmToPixels(&info_, emPixels);
     int ascent = 0, descent = 0, lineGap = 0;

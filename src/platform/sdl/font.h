@@ -36,6 +36,9 @@ public:
 
     // `text` (UTF-8) with an em of `emPixels`.
     TextBitmap Rasterize(std::string_view text, float emPixels) const;
+    // The characters of `text` (UTF-8) this font has no glyph for, which would show as boxes;
+    // spaces and line breaks need none.
+    std::vector<int> MissingFrom(std::string_view text) const;
 
 private:
     std::vector<unsigned char> data_;
