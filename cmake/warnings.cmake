@@ -6,6 +6,9 @@ target_compile_options(mergeshot_flags INTERFACE
 if(MERGESHOT_WERROR)
   target_compile_options(mergeshot_flags INTERFACE -Werror)
 endif()
+if(MERGESHOT_CHECKED)
+  target_compile_definitions(mergeshot_flags INTERFACE MERGESHOT_CHECKED=1)
+endif()
 if(MERGESHOT_SANITIZE)
   target_compile_options(mergeshot_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)

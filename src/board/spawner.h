@@ -5,7 +5,8 @@
 // One idea per file:
 //   spawner.cpp               the component: fields, the level load, IsSettled
 //   spawner_board.cpp         building the board and linking neighbours
-//   spawner_merge.cpp         the merge rules, one resolution pass per call of Refresh
+//   spawner_merge.cpp         one resolution pass per call of Refresh, carrying out the plans
+//                             of the merge rules (merge_rules.h)
 //   spawner_motion.cpp        the motion routines that animate each change
 //   spawner_player_value.cpp  the choice of the next player ball's value
 //
@@ -23,6 +24,7 @@
 #include "board/ball.h"
 #include "board/ball_parameters.h"
 #include "board/level.h"
+#include "board/merge_rules.h"
 #include "board/neighbour.h"
 #include "foundation/manager.h"
 #include "foundation/shared_variables.h"
@@ -140,11 +142,15 @@ private:
         engine::Connection connection;
     };
     std::vector<BallSubscription> ballSubscriptions_;
-    std::vector<engine::Vec2i> cellScratch_;  // the balls' cells during one link update
-    std::vector<RowFront> frontScratch_;      // the rows' front balls during one value draw
+    // This pass's board as values, in the order of `balls`: the rules' view of it.
+    merge_rules::Board board_;
+    std::vector<RowFront> frontScratch_;  // the rows' front balls during one value draw
 
     void LeaveBoard(Ball& ball);
     void PruneDestroyedBalls();
+    // The pairs the rules find along `direction` on this pass's board, as each tested ball and
+    // its partner, both flashed; every ball the rules marked joins `markedForMerge`.
+    std::pair<BallList, BallList> PairUp(Neighbour direction);
     void CompleteVerticalMerge(const BallList& canBeMerged, const BallList& immediateNeighbours,
                                const std::vector<BallList>& columnsToShift);
     void CompleteHorizontalMerge(const BallList& canBeMerged, const BallList& neighbours);

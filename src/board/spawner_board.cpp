@@ -54,21 +54,22 @@ void Spawner::UpdateLinksToNeighbours() {
     PruneDestroyedBalls();
     // Each ball's cell is read from its world position once per pass, not once per comparison:
     // a position walks the transform chain, and a full board compares every pair four times.
-    cellScratch_.clear();
-    for (const engine::Ref<Ball>& ball : balls) cellScratch_.push_back(ball->Position());
-    auto at = [this](engine::Vec2i cell) -> Ball* {
-        for (std::size_t i = 0; i < balls.size(); ++i)
-            if (cellScratch_[i] == cell) return balls[i].get();
-        return nullptr;
-    };
-    for (std::size_t i = 0; i < balls.size(); ++i) {
-        const engine::Vec2i p = cellScratch_[i];
-        Ball& ball = *balls[i];
-        ball.SetNeighbour(Neighbour::Upper, at({p.x, p.y + 1}));
-        ball.SetNeighbour(Neighbour::Next, at({p.x + 1, p.y}));
-        ball.SetNeighbour(Neighbour::Lower, at({p.x, p.y - 1}));
-        ball.SetNeighbour(Neighbour::Previous, at({p.x - 1, p.y}));
+    board_.balls.clear();
+    for (const engine::Ref<Ball>& ball : balls) {
+        const engine::Vec2i p = ball->Position();
+        board_.balls.push_back(
+            {.value = ball->index, .cell = {p.x, p.y}, .active = ball->gameObject().activeSelf()});
     }
+    merge_rules::LinkNeighbours(board_);
+    merge_rules::Validate(board_);
+    for (std::size_t i = 0; i < balls.size(); ++i)
+        for (const Neighbour direction :
+             {Neighbour::Upper, Neighbour::Next, Neighbour::Lower, Neighbour::Previous}) {
+            const int link = board_.balls[i].Link(direction);
+            balls[i]->SetNeighbour(direction, link == merge_rules::kNone
+                                                  ? nullptr
+                                                  : balls[static_cast<std::size_t>(link)].get());
+        }
 }
 
 int Spawner::GetMaxHeight() {

@@ -3,6 +3,7 @@
 // falls); the change's animation runs the next pass when it has played. A pass that starts
 // nothing while nothing plays lets the player shoot again.
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,7 @@ void Spawner::Refresh() {
     // The pass that finds the target starts nothing: the level is over.
     if (TargetReachedCheck()) return;
     markedForMerge.clear();
+    merge_rules::ClearMarks(board_);
     // Merges wait for a fall to land; the fall's own completion continues the chain.
     if (fallingRunning) return;
     if (!verticalRunning && !horizontalRunning) {
@@ -67,29 +69,33 @@ void Spawner::ReachTarget(Ball& ball) {
     TargetReachedEvent.Raise(&ball);
 }
 
-bool Spawner::VerticalMergeCheck() {
-    BallList canBeMerged;          // lower ball of each pair: stays and rises
-    BallList immediateNeighbours;  // upper ball of each pair: slides down and leaves
-    std::vector<BallList> columnsToShift;
-    // Balls are in spawn order, bottom up within a column, so pairs form from the bottom and a
-    // column 2, 2, 2 pairs its two lowest balls.
-    for (const engine::Ref<Ball>& b : balls) {
-        Ball* u = b->GetNeighbour(Neighbour::Upper);
-        if (!u || u->index != b->index || markedForMerge.contains(b)) continue;
-        markedForMerge.insert(b);
-        if (markedForMerge.contains(u)) continue;
-        markedForMerge.insert(u);
-        immediateNeighbours.push_back(u);
-        columnsToShift.push_back(GetBalls(u, Neighbour::Upper));
-        canBeMerged.push_back(b);
+std::pair<Spawner::BallList, Spawner::BallList> Spawner::PairUp(Neighbour direction) {
+    std::pair<BallList, BallList> paired;
+    for (const merge_rules::Pair& pair : merge_rules::FindPairs(board_, direction)) {
+        paired.first.push_back(balls[static_cast<std::size_t>(pair.ball)]);
+        paired.second.push_back(balls[static_cast<std::size_t>(pair.partner)]);
     }
+    for (std::size_t i = 0; i < board_.balls.size(); ++i)
+        if (board_.balls[i].marked) markedForMerge.insert(balls[i]);
+    for (const BallList* list : {&paired.first, &paired.second})
+        for (const engine::Ref<Ball>& ball : *list)
+            if (ball->highlight) ball->highlight->DoHighlight();
+    return paired;
+}
+
+bool Spawner::VerticalMergeCheck() {
+    // Balls are in spawn order, bottom up within a column, so pairs form from the bottom and a
+    // column 2, 2, 2 pairs its two lowest balls. The lower ball of each pair stays and rises; the
+    // upper slides down and leaves, and everything above it comes down with it.
+    auto [lower, upper] = PairUp(Neighbour::Upper);
+    const BallList canBeMerged = std::move(lower);
+    const BallList immediateNeighbours = std::move(upper);
     if (canBeMerged.empty()) return true;
+    std::vector<BallList> columnsToShift;
+    for (const engine::Ref<Ball>& partner : immediateNeighbours)
+        columnsToShift.push_back(GetBalls(partner.get(), Neighbour::Upper));
 
     verticalRunning = true;
-    for (const engine::Ref<Ball>& ball : canBeMerged)
-        if (ball->highlight) ball->highlight->DoHighlight();
-    for (const engine::Ref<Ball>& ball : immediateNeighbours)
-        if (ball->highlight) ball->highlight->DoHighlight();
     // Each pair's upper partner and everything above it come down one cell; only the partner
     // shrinks. A ball above two pairs is listed twice with the same start, so it still moves one
     // cell only.
@@ -118,24 +124,13 @@ void Spawner::CompleteVerticalMerge(const BallList& canBeMerged, const BallList&
 }
 
 bool Spawner::HorizontalMergeCheck() {
-    BallList canBeMerged;  // nearer ball of each pair: slides onto its partner and leaves
-    BallList neighbours;   // its Next partner: stays and rises
-    for (const engine::Ref<Ball>& b : balls) {
-        Ball* n = b->GetNeighbour(Neighbour::Next);
-        if (!n || n->index != b->index || markedForMerge.contains(b)) continue;
-        markedForMerge.insert(b);
-        if (markedForMerge.contains(n)) continue;
-        markedForMerge.insert(n);
-        neighbours.push_back(n);
-        canBeMerged.push_back(b);
-    }
+    // The nearer ball of each pair slides onto its Next partner and leaves; the partner rises.
+    auto [nearer, further] = PairUp(Neighbour::Next);
+    const BallList canBeMerged = std::move(nearer);
+    const BallList neighbours = std::move(further);
     if (canBeMerged.empty()) return true;
 
     horizontalRunning = true;
-    for (const engine::Ref<Ball>& ball : canBeMerged)
-        if (ball->highlight) ball->highlight->DoHighlight();
-    for (const engine::Ref<Ball>& ball : neighbours)
-        if (ball->highlight) ball->highlight->DoHighlight();
     std::vector<ShiftTarget> targets;
     for (const engine::Ref<Ball>& ball : canBeMerged) targets.emplace_back(ball, true);
     StartRoutine(
@@ -168,29 +163,9 @@ bool Spawner::FloatingBallsCheck() {
     if (!HasFloatingBalls()) return true;
 
     // Each ball drops by the number of empty cells below it in its column.
-    std::vector<std::pair<int, BallList>> columns;  // grid x, its balls; in order of first ball
-    for (const engine::Ref<Ball>& ball : balls) {
-        const int x = ball->Position().x;
-        auto column =
-            std::find_if(columns.begin(), columns.end(), [x](const auto& c) { return c.first == x; });
-        if (column == columns.end()) column = columns.insert(columns.end(), {x, {}});
-        column->second.push_back(ball);
-    }
     std::vector<FallHeight> listBallToFallHeightPair;
-    for (const auto& [x, columnBalls] : columns) {
-        int top = 0;
-        for (const engine::Ref<Ball>& ball : columnBalls) top = std::max(top, ball->Position().y);
-        std::vector<Ball*> cells(static_cast<std::size_t>(top) + 1, nullptr);
-        for (const engine::Ref<Ball>& ball : columnBalls)
-            if (const int y = ball->Position().y; y >= 0) cells[static_cast<std::size_t>(y)] = ball.get();
-        int empty = 0;
-        for (Ball* cell : cells) {
-            if (!cell)
-                ++empty;
-            else if (empty > 0)
-                listBallToFallHeightPair.emplace_back(cell, empty);
-        }
-    }
+    for (const merge_rules::Fall& fall : merge_rules::FindFalls(board_))
+        listBallToFallHeightPair.emplace_back(balls[static_cast<std::size_t>(fall.ball)], fall.height);
     // Only a ball below row 0 floats with no gap under it; an empty fall would only bring the
     // board back to this check, again and again.
     if (listBallToFallHeightPair.empty()) return true;

@@ -12,6 +12,7 @@
 #include "board/level.h"
 #include "board/register_board_types.h"
 #include "board/spawner.h"
+#include "chain_cases.h"
 #include "flow/level_manager_base.h"
 #include "platform/asset.h"
 #include "platform/event.h"
@@ -22,10 +23,6 @@
 namespace board_test {
 
 constexpr float kFrame = 1.0f / 60;
-
-using Cell = std::pair<int, int>;             // grid x, grid y
-using BoardValues = std::map<Cell, int>;      // cell -> value (2, 4 ... 2048)
-using Table = std::vector<std::vector<int>>;  // columns of value indices, bottom row first
 
 inline void RegisterTypes() {
     static const bool registered = [] {

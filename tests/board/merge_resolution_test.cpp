@@ -2,20 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
+#include "chain_cases.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/transform.h"
 
 namespace board_test {
 namespace {
-
-struct ChainCase {
-    const char* name;
-    Table table;
-    BoardValues settled;
-    int merges;
-    friend void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
-};
 
 class MergeChain : public BoardTest, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -31,21 +24,8 @@ TEST_P(MergeChain, SettlesToTheExpectedBoardAndAllowsOneSpawn) {
     EXPECT_TRUE(spawner->IsSettled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, MergeChain,
-    ::testing::Values(
-        ChainCase{"FourTwosInAColumn", {{0, 0, 0, 0}}, {{{0, 0}, 8}}, 2},
-        ChainCase{"FourTwoTwo", {{1, 0, 0}}, {{{0, 0}, 8}}, 2},
-        ChainCase{"ThreeTwosPairFromTheBottom", {{0, 0, 0}}, {{{0, 0}, 4}, {{0, 1}, 2}}, 1},
-        ChainCase{"ThreeTwosInARowPairNearestFirst", {{0}, {0}, {0}}, {{{1, 0}, 4}, {{2, 0}, 2}}, 1},
-        // Had the row merged first, column 0 would end as 2 and column 1 as 4.
-        ChainCase{"VerticalBeforeHorizontal", {{0, 0}, {0}}, {{{0, 0}, 4}, {{1, 0}, 2}}, 1},
-        ChainCase{"TwoTopValuesWrapToTwoAndPairAgain", {{10, 10, 0}}, {{{0, 0}, 4}}, 2},
-        ChainCase{"HorizontalMergeDropsTheBallAbove", {{0, 3}, {0}}, {{{0, 0}, 16}, {{1, 0}, 4}}, 1},
-        // 2 + 2 in column 1, then 4 + 4 across, the 8 left standing drops and meets the new 8.
-        ChainCase{"MergeFallMerge", {{1, 2}, {0, 0}}, {{{1, 0}, 16}}, 3},
-        ChainCase{"NothingToDo", {{0, 1}, {2}}, {{{0, 0}, 2}, {{0, 1}, 4}, {{1, 0}, 8}}, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Board, MergeChain, ::testing::ValuesIn(kChainCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BoardTest, FourTwosShiftTheUpperHalfOfEachPairDownOneCell) {
     LoadLevel({{0, 0, 0, 0}});

@@ -86,7 +86,7 @@ TEST_F(MaterialTest, LoadsFromJsonAndCopiesEveryProperty) {
         "floats": {"_Smoothness": 0.4}, "texts": {"_Label": "16"}})");
     auto m = Assets::Load<Material>("ball2.json");
     EXPECT_EQ(m->name(), "ball2");
-    EXPECT_EQ(m->shader, "Ball");
+    EXPECT_EQ(m->shader, Material::Shader::Ball);
     EXPECT_NEAR(m->GetColor("_BaseColor").g, 0x88 / 255.0f, 1e-6);
     EXPECT_EQ(m->GetColor("_BaseColor").a, 1.0f);
     EXPECT_EQ(m->GetColor("_SColor"), (ColorRGBA{0.5f, 0.2f, 0, 0.75f}));
@@ -95,7 +95,7 @@ TEST_F(MaterialTest, LoadsFromJsonAndCopiesEveryProperty) {
 
     Material copy(*m);
     EXPECT_EQ(copy.name(), "ball2");
-    EXPECT_EQ(copy.shader, "Ball");
+    EXPECT_EQ(copy.shader, Material::Shader::Ball);
     EXPECT_EQ(copy.colors(), m->colors());
     EXPECT_EQ(copy.floats(), m->floats());
     EXPECT_EQ(copy.texts(), m->texts());
@@ -127,6 +127,8 @@ TEST_F(MaterialTest, BadPropertyValuesNameTheFileAndTheField) {
         {R"({"type": "Material", "colors": {"_SColor": [1, 0]}})", "field 'colors._SColor'"},
         {R"({"type": "Material", "floats": {"_Glow": "bright"}})", "field 'floats._Glow'"},
         {R"({"type": "Material", "colors": ["#ffffff"]})", "field 'colors'"},
+        // A misspelt shader would draw a ball's number as a dark quad.
+        {R"({"type": "Material", "shader": "Lable"})", "field 'shader'"},
     };
     int i = 0;
     for (const BadMaterial& c : cases) {

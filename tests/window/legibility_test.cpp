@@ -109,7 +109,8 @@ TEST(LegibilityTest, EveryBallColourStandsOutFromTheBackdropBehindTheBoard) {
             if (root->name() != "Player") root->GetComponentsInChildren(balls);
         }
         for (const engine::MeshRenderer* renderer : renderers)
-            if (renderer->renderedMaterial() && renderer->renderedMaterial()->shader == "Floor")
+            if (renderer->renderedMaterial() &&
+                renderer->renderedMaterial()->shader == engine::Material::Shader::Floor)
                 ground = engine::Backdrop::GroundOf(renderer->transform().localToWorldMatrix(),
                                                     *renderer->renderedMaterial());
         ASSERT_GT(ground.radius, 0) << "the main scene has no ground";

@@ -164,7 +164,8 @@ public:
         std::vector<engine::MeshRenderer*> renderers;
         for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
         for (const engine::MeshRenderer* renderer : renderers)
-            if (renderer->renderedMaterial() && renderer->renderedMaterial()->shader == "Floor") {
+            if (renderer->renderedMaterial() &&
+                renderer->renderedMaterial()->shader == engine::Material::Shader::Floor) {
                 ground = engine::Backdrop::GroundOf(renderer->transform().localToWorldMatrix(),
                                                     *renderer->renderedMaterial());
                 break;
@@ -180,13 +181,14 @@ public:
         for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
         std::optional<float> ground;
         for (const engine::MeshRenderer* renderer : renderers)
-            if (renderer->renderedMaterial() && renderer->renderedMaterial()->shader == "Floor")
+            if (renderer->renderedMaterial() &&
+                renderer->renderedMaterial()->shader == engine::Material::Shader::Floor)
                 ground = renderer->transform().localToWorldMatrix()[3].y;
         if (!ground) return false;
         // The renderer's own rule: every lit sphere stands on the ground.
         for (const engine::MeshRenderer* renderer : renderers) {
             if (renderer->mesh != engine::PrimitiveMesh::Sphere || !renderer->renderedMaterial() ||
-                renderer->renderedMaterial()->shader == "Unlit")
+                renderer->renderedMaterial()->shader == engine::Material::Shader::Unlit)
                 continue;
             const engine::Mat4 model = renderer->transform().localToWorldMatrix();
             const Vec3 centre(model[3]);

@@ -6,8 +6,11 @@
 //      "colors": {"_BaseColor": "#ff8800", "_SColor": [0.5, 0.2, 0, 1]},
 //      "floats": {"_Smoothness": 0.4}, "texts": {"_Label": "16"}}
 //
+// "shader" is one of the names of Material::Shader; any other name is refused at load.
+//
 // A material is shared by every renderer that refers to it; a renderer that changes its look
 // works on a copy of its own (MeshRenderer::material()).
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,7 +30,11 @@ public:
 
     void Describe(Fields& f) override;
 
-    std::string shader;
+    // How the renderer draws it: Lit in its colours with the toon shading; Ball likewise, glossy
+    // unless it says its own "_Smoothness"; Label as a ball's number ("_Label" in "_BaseColor");
+    // Floor as the ground's disc; Unlit in flat "_BaseColor".
+    enum class Shader { Lit, Ball, Label, Floor, Unlit };
+    Shader shader = Shader::Lit;
 
     bool HasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
     // An unset colour reads as opaque black, as a shader's unassigned property does.
@@ -51,6 +58,11 @@ private:
     std::map<std::string, ColorRGBA, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, std::string, std::less<>> texts_;
+};
+
+template <>
+struct EnumNames<Material::Shader> {
+    static constexpr std::array names{"Lit", "Ball", "Label", "Floor", "Unlit"};
 };
 
 }  // namespace engine

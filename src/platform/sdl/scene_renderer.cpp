@@ -114,25 +114,25 @@ Vec4 ToVec4(const ColorRGBA& c) {
 }
 
 bool IsLabel(const Material& material) {
-    return material.shader == "Label";
+    return material.shader == Material::Shader::Label;
 }
 
 bool IsFloor(const Material& material) {
-    return material.shader == "Floor";
+    return material.shader == Material::Shader::Floor;
 }
 
 // A ball: drawn by the sphere batch, and with a shadow on the ground.
 bool IsLitSphere(const MeshRenderer& renderer, const Material& material) {
-    return renderer.mesh == PrimitiveMesh::Sphere && material.shader != "Unlit";
+    return renderer.mesh == PrimitiveMesh::Sphere && material.shader != Material::Shader::Unlit;
 }
 
 LitColors LitColorsOf(const Material& material) {
     const ColorRGBA base = material.GetColor("_BaseColor");
     // A material without a shade colour is lit in its base colour alone.
     return {base, material.HasColor("_SColor") ? material.GetColor("_SColor") : base,
-            material.HasFloat("_Smoothness") ? material.GetFloat("_Smoothness")
-            : material.shader == "Ball"      ? kBallGloss
-                                             : 0.0f};
+            material.HasFloat("_Smoothness")            ? material.GetFloat("_Smoothness")
+            : material.shader == Material::Shader::Ball ? kBallGloss
+                                                        : 0.0f};
 }
 
 }  // namespace
@@ -292,7 +292,7 @@ void SceneRenderer::DrawMesh(const Item& item) {
                                   glm::length(Vec3(item.model[2]))});
     const float screenRadius = item.depth > 0 ? 0.5f * scale * pixelsPerUnit_ / item.depth : 0.0f;
     glEnable(GL_CULL_FACE);
-    if (material.shader == "Unlit") {
+    if (material.shader == Material::Shader::Unlit) {
         unlitProgram_.Use();
         glUniformMatrix4fv(unlitModelLocation_, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniform4fv(unlitColorLocation_, 1, glm::value_ptr(ToVec4(base)));
