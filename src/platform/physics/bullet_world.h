@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet side of PhysicsWorld, shared by the bullet_*.cpp files and seen by nothing else:
 // a browser build swaps these files for another backend behind the same public headers.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,19 @@ enum Group : int {
 
 struct BodyEntry;
 
+// A body's shape: its colliders as one compound. Bullet keeps a contact from a distance of a
+// fiftieth of the shape's size on, which for a thin limb (a forearm of radius 0.05) is less than it
+// falls in one step; so a body meets what it is about to hit from a little further away, and the
+// solver stops it at the surface instead of finding it already sunk in.
+class BodyShape final : public btCompoundShape {
+public:
+    static constexpr btScalar kContactReach = 0.04f;
+    using btCompoundShape::btCompoundShape;
+    btScalar getContactBreakingThreshold(btScalar factor) const override {
+        return std::max(btCompoundShape::getContactBreakingThreshold(factor), kContactReach);
+    }
+};
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     Vec3 scale{1, 1, 1};    // the object's world scale when last read
@@ -52,7 +66,7 @@ struct ColliderEntry {
 struct BodyEntry {
     Rigidbody* rigidbody = nullptr;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<BodyShape> compound;
     std::vector<ColliderEntry*> children;  // compound child i; null once that collider left
     bool rebuild = true;                   // the compound's members changed
     bool inWorld = false;
@@ -134,6 +148,7 @@ struct PhysicsWorld::Impl {
     detail::BodyEntry* FindBody(SceneObject& object) const;
     btTransform ChildPose(const detail::ColliderEntry& entry) const;
     bool AnySimulated() const;
+    bool AnyJointSimulated() const;
 
     // Stepping.
     void Step(float seconds);
