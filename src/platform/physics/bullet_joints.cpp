@@ -117,6 +117,7 @@ void PhysicsWorld::Impl::Connect(JointEntry& j, BodyEntry& a, BodyEntry* b) {
     j.constraint = MakeConstraint(*j.joint, *a.body, bodyB, inA, inB);
     if (!j.constraint) return;
     world.addConstraint(j.constraint.get(), /*disableCollisionsBetweenLinkedBodies=*/b != nullptr);
+    solver.Reserve(static_cast<int>(bodies.size()), static_cast<int>(joints.size()));
     j.bodyA = &a;
     j.bodyB = b;
 }

@@ -91,7 +91,15 @@ PhysicsWorld::PhysicsWorld(Scene&) {
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider& collider) {
-    auto entry = std::make_unique<ColliderEntry>();
+    // A ragdoll's colliders leave and come back with every switch; their entries are kept for it.
+    std::unique_ptr<ColliderEntry> entry;
+    if (impl_->spareColliders.empty()) {
+        entry = std::make_unique<ColliderEntry>();
+    } else {
+        entry = std::move(impl_->spareColliders.back());
+        impl_->spareColliders.pop_back();
+        *entry = ColliderEntry{};
+    }
     entry->collider = &collider;
     entry->scale = collider.transform().lossyScale();
     entry->applied = collider.WorldShape(entry->scale);
@@ -107,7 +115,11 @@ void PhysicsWorld::Remove(Collider& collider) {
     impl_->Unplace(*entry);
     impl_->Forget(*entry);
     impl_->retiredShapes.push_back(std::move(entry->shape));
-    std::erase_if(impl_->colliders, [&](const auto& e) { return e.get() == entry; });
+    auto& colliders = impl_->colliders;
+    const auto at =
+        std::find_if(colliders.begin(), colliders.end(), [&](const auto& e) { return e.get() == entry; });
+    impl_->spareColliders.push_back(std::move(*at));
+    colliders.erase(at);
     collider.entry_ = nullptr;
     collider.world_ = nullptr;
 }

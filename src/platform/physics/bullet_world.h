@@ -107,6 +107,26 @@ ColliderEntry* ColliderOf(const btCollisionObject& object, int childIndex);
 // Rules on top of the broadphase groups: a trigger never fires for the body it moves with.
 bool PairWanted(const btCollisionObject& a, const btCollisionObject& b);
 
+// Bullet's solver grows its working arrays to the busiest step so far, in blocks too large for
+// the recycled ones: a ragdoll landing in a way it never did would make it allocate mid-game.
+// Room is made ahead for every jointed body lying on the floor.
+class ReservingSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    void Reserve(int bodies, int joints) {
+        const int contacts = 8 * bodies;   // two touching pairs of four points each
+        const int jointRows = 6 * joints;  // a cone or a hinge with its limits
+        m_tmpSolverBodyPool.reserve(bodies + 1);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(2 * contacts);
+        m_tmpSolverNonContactConstraintPool.reserve(jointRows);
+        m_orderNonContactConstraintPool.reserve(jointRows);
+        m_tmpConstraintSizesPool.reserve(joints);
+    }
+};
+
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
@@ -179,11 +199,12 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     detail::FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    detail::ReservingSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btCollisionObject queryObject;  // stands for the query's shape in narrowphase tests
 
     std::vector<std::unique_ptr<detail::ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<detail::ColliderEntry>> spareColliders;  // of colliders that left
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
     std::uint64_t bodiesVersion = 1;  // changes whenever a body joins or leaves
     std::vector<std::unique_ptr<detail::JointEntry>> joints;
