@@ -22,6 +22,7 @@ void ToggleableBehaviors::Describe(engine::Fields& f) {
 
 void RagdollManager::Describe(engine::Fields& f) {
     f("behaviours", behaviours);
+    f("getUpSeconds", getUpSeconds);
 }
 
 void RagdollManager::OnCreate() {
@@ -56,6 +57,8 @@ void RagdollManager::OnCreate() {
             add(hips->gameObject());
     previous_.assign(ragdollRigidbodies.size(), {});
     last_.assign(ragdollRigidbodies.size(), {});
+    lyingPosition_.assign(ragdollRigidbodies.size(), {});
+    lyingRotation_.assign(ragdollRigidbodies.size(), engine::kIdentity);
     TrackPose();
     previous_ = last_;
 }
@@ -97,15 +100,26 @@ void RagdollManager::ChangeState(bool isActive) {
         if (engine::Component* c = b.behavior.get()) c->SetEnabled(b.state == isActive);
     for (const auto& c : ragdollColliders)
         if (c) c->SetEnabled(isActive);
+    bool leftPhysics = false;
     for (std::size_t i = 0; i < ragdollRigidbodies.size(); ++i) {
         engine::Rigidbody* body = ragdollRigidbodies[i].get();
         if (!body) continue;
         const bool wasKinematic = body->isKinematic;
+        if (!isActive && !wasKinematic) {
+            // Getting up starts from the pose the fall left.
+            leftPhysics = true;
+            lyingPosition_[i] = body->transform().localPosition();
+            lyingRotation_[i] = body->transform().localRotation();
+        }
         body->isKinematic = !isActive;
         // The bodies go on at the speed the animation moved them, so the fall picks up the motion.
         if (isActive && wasKinematic && lastDelta_ > 0)
             body->SetVelocity((last_[i] - previous_[i]) / lastDelta_);
     }
+    if (isActive)
+        getUp_ = getUpSeconds;  // a knock mid-way through getting up falls from where it is
+    else if (leftPhysics)
+        getUp_ = 0;
     RagdollStateChangedEvent.Raise(isActive);
 }
 
@@ -137,8 +151,26 @@ void RagdollManager::TrackPose() {
         }
 }
 
+void RagdollManager::BlendGetUp() {
+    getUp_ += engine::Time::deltaTime();
+    const float t = getUpSeconds > 0 ? std::clamp(getUp_ / getUpSeconds, 0.0f, 1.0f) : 1.0f;
+    // Eased at both ends: the body lifts off the floor gently and settles into the pose.
+    const float k = t * t * (3 - 2 * t);
+    // In local poses: each part moves with its parent and eases its own offset, so the limbs
+    // stay joined all the way up.
+    for (std::size_t i = 0; i < ragdollRigidbodies.size(); ++i)
+        if (engine::Rigidbody* body = ragdollRigidbodies[i].get()) {
+            engine::Transform& part = body->transform();
+            part.SetLocalPosition(glm::mix(lyingPosition_[i], part.localPosition(), k));
+            part.SetLocalRotation(glm::slerp(lyingRotation_[i], part.localRotation(), k));
+        }
+}
+
 void RagdollManager::LateUpdate() {
     if (ragdollEnabled_) return;
+    // The animation put every bone where it stands; while getting up the parts are still on
+    // their way there from where they lay.
+    if (gettingUp()) BlendGetUp();
     TrackPose();
     lastDelta_ = engine::Time::deltaTime();
 }

@@ -3,7 +3,8 @@
 // colliders are disabled and their bodies kinematic, moved by the animation; on, the colliders
 // take part, the bodies are simulated (starting with the speed the animation gave them, so the
 // switch shows no jump) and the authored behaviours (the animator, scripts) change state.
-// A hit switches it on and pushes the bodies near the hit point.
+// A hit switches it on and pushes the bodies near the hit point. Switched off, it gets up: over
+// `getUpSeconds` every part eases from where it lay to where the animation puts it.
 #include <vector>
 
 #include "platform/animation/animator.h"
@@ -44,6 +45,10 @@ public:
     std::vector<engine::Ref<engine::Joint>> joints;
     engine::Event<bool> RagdollStateChangedEvent;
     std::vector<ToggleableBehaviors> behaviours;
+    float getUpSeconds = 1.0f;
+
+    // Whether the character is still on its way from lying to the animated pose.
+    bool gettingUp() const { return getUp_ < getUpSeconds; }
 
     static inline std::vector<RagdollManager*> ragdolls;
 
@@ -72,8 +77,13 @@ protected:
 
 private:
     void TrackPose();
+    void BlendGetUp();
 
     bool ragdollEnabled_ = false;
+    // Each body's local pose as the ragdoll left it, and how far into the get-up the character is.
+    std::vector<engine::Vec3> lyingPosition_;
+    std::vector<engine::Quat> lyingRotation_;
+    float getUp_ = 1e30f;
     // Each body's world position at the end of the last two frames, while animated.
     std::vector<engine::Vec3> previous_, last_;
     float lastDelta_ = 0;

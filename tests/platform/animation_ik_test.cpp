@@ -138,6 +138,58 @@ TEST_F(HumanoidTest, TheHeadLooksAtItsTargetWithTheBodyTakingItsShare) {
     ExpectNear(head.forward(), {0, 0, 1}, 1e-5f);
 }
 
+TEST_F(HumanoidTest, AStraightLimbWithoutAHintBendsLikeABody) {
+    // The dummy turned to face +X, so that the bend comes from the limb and not from the world.
+    objects["Hips"]->transform().parent()->SetRotation(AngleAxis(90, {0, 1, 0}));
+    const Vec3 facing(1, 0, 0);
+    struct Limb {
+        AvatarIKGoal goal;
+        const char *root, *middle;
+        float length;
+        float side;  // +1: the middle joint comes out forward (a knee), -1: backward (an elbow)
+    };
+    const Limb limbs[] = {{AvatarIKGoal::LeftFoot, "LeftUpperLeg", "LeftLowerLeg", 0.9f, 1},
+                          {AvatarIKGoal::RightFoot, "RightUpperLeg", "RightLowerLeg", 0.9f, 1},
+                          {AvatarIKGoal::LeftHand, "LeftUpperArm", "LeftLowerArm", 0.6f, -1},
+                          {AvatarIKGoal::RightHand, "RightUpperArm", "RightLowerArm", 0.6f, -1}};
+    for (const Limb& limb : limbs) {
+        // The end raised 0.2 straight up: nothing but the limb says which way to bend.
+        const Vec3 root = At(limb.root);
+        const Vec3 target = root + Vec3(0, 0.2f - limb.length, 0);
+        animator->SetIKPosition(limb.goal, target);
+        animator->SetIKPositionWeight(limb.goal, 1);
+    }
+    scene.Step(kFrame);
+    for (const Limb& limb : limbs) {
+        const Vec3 root = At(limb.root), middle = At(limb.middle);
+        const Vec3 line = glm::normalize(root + Vec3(0, 0.2f - limb.length, 0) - root);
+        Vec3 out = middle - root;
+        out -= line * glm::dot(out, line);
+        EXPECT_GT(glm::dot(out, facing) * limb.side, 0.1f) << limb.middle << " bends the wrong way";
+        EXPECT_LT(std::fabs(out.z), 1e-3f) << limb.middle << " bends sideways";
+    }
+}
+
+TEST_F(HumanoidTest, ALookBehindTurnsNoBoneFurtherThanANeckAndASpineCan) {
+    animator->SetLookAtPosition({0.3f, 1.7f, -3});
+    animator->SetLookAtWeight(1, 1, 1);
+    scene.Step(kFrame);
+    auto turned = [&](const char* bone) {
+        const Quat q = objects[bone]->transform().localRotation();
+        return glm::degrees(2 * std::acos(std::min(std::fabs(q.w), 1.0f)));
+    };
+    EXPECT_LE(turned("Spine"), 12.5f);
+    EXPECT_LE(turned("Chest"), 15.5f);
+    EXPECT_LE(turned("Head"), 45.5f);
+    EXPECT_GT(turned("Head"), 40.0f) << "the head still turns as far as it can";
+    // A target in front is within reach and still looked at exactly.
+    const Vec3 ahead(0.8f, 1.9f, 3);
+    animator->SetLookAtPosition(ahead);
+    scene.Step(kFrame);
+    Transform& head = objects["Head"]->transform();
+    EXPECT_GT(glm::dot(head.forward(), glm::normalize(ahead - head.position())), 0.999f);
+}
+
 TEST_F(HumanoidTest, ABoneOverrideLastsOnePassAndIsSetFromTheIKCallback) {
     const Quat bent = AngleAxis(-60, {1, 0, 0});
     int calls = 0;

@@ -240,19 +240,31 @@ TEST(PhysicsJoints, JointWithoutConnectedBodyHoldsToTheWorld) {
     EXPECT_NEAR(pendulum.transform().position().z, 0, 1e-3f);
 }
 
+// A ball held to the world by a hinge about +Z, one unit to its left: a flap hanging from its
+// hinge as far as its limits let it. The angle grows as the body turns about the axis
+// (right-handed), so a limit on one side lets a knee fold one way only: the flap at +X can swing
+// up but not down.
 TEST(PhysicsJoints, LimitedHingeStopsAtItsLimit) {
-    Scene scene;
-    Rigidbody& flap = Ball(scene, {1, 0, 0}, "flap");
-    auto& hinge = flap.gameObject().AddComponent<HingeJoint>();
-    hinge.anchor = {-1, 0, 0};
-    hinge.axis = {0, 0, 1};
-    hinge.useLimits = true;
-    hinge.minAngle = -30;
-    hinge.maxAngle = 30;
-    scene.Run(120, kFrame);
-    // Hanging 30 degrees below the horizontal at most: y = -sin 30° = -0.5.
-    EXPECT_GT(Height(flap), -0.6f);
-    EXPECT_LT(Height(flap), -0.3f);
+    // clang-format off
+    const struct { float min, max, lowest, highest; } cases[] = {
+        {-30, 30, -0.6f, -0.3f},    // hangs 30 degrees below the horizontal at most, -sin 30°
+        {0, 60, -0.05f, 0.05f},     // cannot turn below the horizontal: it rests on its limit
+        {-60, 0, -0.9f, -0.8f},     // hangs at its limit, -sin 60°
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        Scene scene;
+        Rigidbody& flap = Ball(scene, {1, 0, 0}, "flap");
+        auto& hinge = flap.gameObject().AddComponent<HingeJoint>();
+        hinge.anchor = {-1, 0, 0};
+        hinge.axis = {0, 0, 1};
+        hinge.useLimits = true;
+        hinge.minAngle = c.min;
+        hinge.maxAngle = c.max;
+        scene.Run(120, kFrame);
+        EXPECT_GT(Height(flap), c.lowest) << "limits " << c.min << " to " << c.max;
+        EXPECT_LT(Height(flap), c.highest) << "limits " << c.min << " to " << c.max;
+    }
 }
 
 }  // namespace

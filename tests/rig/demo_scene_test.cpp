@@ -2,11 +2,18 @@
 // sensor zone, a one-time gate and a frame-rate counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/shared_variables.h"
 #include "game_types.h"
 #include "platform/asset.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/hinge_joint.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"
@@ -16,8 +23,11 @@
 #include "rig/ik_pose_manager.h"
 #include "rig/ragdoll_manager.h"
 #include "rig/tap_to_ragdoll.h"
+#include "support/ragdoll_checks.h"
 
 using namespace engine;
+using test_support::BeyondRange;
+using test_support::Bottom;
 
 namespace {
 
@@ -87,9 +97,16 @@ TEST_F(RigDemo, ATapOnTheDummyKnocksItOverAndAnotherStandsItUp) {
                               Find("Dummy/Hips/Spine/Chest").position()),
                 0.28f, 0.05f);
 
+    // Getting up takes a second: half-way the hips are on their way up, after it they stand.
+    const float lying = hips.position().y;
     input.Tap(Time::frameCount() + 1, {540, 1500});
     scene.Run(2, kFrame);
     EXPECT_FALSE(ragdoll->ragdollEnabled());
+    EXPECT_LT(hips.position().y, lying + 0.05f) << "no jump to the standing pose";
+    scene.Run(28, kFrame);
+    EXPECT_GT(hips.position().y, lying + 0.2f);
+    EXPECT_LT(hips.position().y, 0.9f);
+    scene.Run(35, kFrame);
     EXPECT_NEAR(hips.position().y, 1, 1e-4f);
 }
 
@@ -117,6 +134,92 @@ TEST_F(RigDemo, AKnockedOverDummyComesToRestWhateverTheHit) {
             EXPECT_LT(glm::distance(bodies[i]->transform().position(), earlier[i]), 0.005f)
                 << bodies[i]->gameObject().name() << " still moves";
     }
+}
+
+// Wherever and whenever the dummy is hit, it falls like a body: no joint turns past what the body
+// part can do, no limb sinks into the floor, all of it is asleep three seconds after the hit, the
+// visitor's ball never runs through it, and it gets up again in one smooth movement.
+TEST_F(RigDemo, HitAnywhereAtAnyMomentTheDummyFallsLikeABodyRestsAndGetsUp) {
+    const char* const points[] = {"Hips/Spine/Chest/Neck/Head",
+                                  "Hips/Spine/Chest",
+                                  "Hips",
+                                  "Hips/Spine/Chest/LeftUpperArm/LeftLowerArm",
+                                  "Hips/RightUpperLeg/RightLowerLeg",
+                                  "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot"};
+    for (const int moment : {20, 75, 130})
+        for (const char* point : points) {
+            SCOPED_TRACE(std::string("tap on ") + point + " at frame " + std::to_string(moment));
+            Scene fresh;
+            LoadScene(fresh, MERGESHOT_ASSETS_DIR "/scenes/rig.json");
+            fresh.Run(moment, kFrame);
+            SceneObject* dummy = fresh.FindObject("Dummy");
+            auto* ragdoll = dummy->GetComponent<RagdollManager>();
+            const Vec3 at = dummy->transform().Find(point)->position() + Vec3(0, 0.02f, 0);
+            const Vec3 screen = Camera::main()->WorldToScreenPoint(at);
+            input.Tap(Time::frameCount() + 1, {screen.x, screen.y});
+            fresh.Step(kFrame);
+            ASSERT_TRUE(ragdoll->ragdollEnabled()) << "the tap missed";
+
+            std::vector<Joint*> joints;
+            dummy->GetComponentsInChildren(joints);
+            ASSERT_EQ(joints.size(), 10u);
+            std::vector<CapsuleCollider*> capsules;
+            dummy->GetComponentsInChildren(capsules);
+            const Transform& visitor = *fresh.FindObject("Track")->transform().Find("Visitor");
+            std::pair<float, std::string> beyond{0, ""};
+            float deepest = 0, visitorGap = 1e9f;
+            std::string deepestAt;
+            int frame = 0;
+            bool allAsleep = false;
+            for (; frame < 300; ++frame) {
+                fresh.Step(kFrame);
+                for (const Joint* joint : joints) {
+                    auto b = BeyondRange(*joint);
+                    if (b.first > beyond.first)
+                        beyond = {b.first, b.second + " at frame " + std::to_string(frame)};
+                }
+                for (const CapsuleCollider* c : capsules)
+                    if (Bottom(*c) < deepest) {
+                        deepest = Bottom(*c);
+                        deepestAt = c->gameObject().name() + " at frame " + std::to_string(frame);
+                    }
+                for (const CapsuleCollider* c : capsules) {
+                    Collider* near[8];
+                    const int n = Physics::OverlapSphereNonAlloc(visitor.position(), 0.15f, near, 8);
+                    for (int i = 0; i < n; ++i)
+                        if (near[i] == c) visitorGap = 0;
+                }
+                if (frame == 180)
+                    allAsleep =
+                        std::all_of(ragdoll->ragdollRigidbodies.begin(), ragdoll->ragdollRigidbodies.end(),
+                                    [](const auto& b) { return b->IsSleeping(); });
+            }
+            EXPECT_LE(beyond.first, 0) << beyond.second;
+            EXPECT_GT(deepest, -0.01f) << deepestAt << " sank into the floor";
+            EXPECT_TRUE(allAsleep) << "still awake three seconds after the hit";
+            EXPECT_GT(visitorGap, 0) << "the visitor ran through the dummy";
+
+            // Getting up: every part eases up over about a second, with no jump on the way.
+            Transform& hips = *dummy->transform().Find("Hips");
+            std::vector<Vec3> last;
+            for (const auto& b : ragdoll->ragdollRigidbodies) last.push_back(b->transform().position());
+            input.Tap(Time::frameCount() + 1, {540, 1500});
+            float biggestStep = 0;
+            for (int f = 0; f < 70; ++f) {
+                fresh.Step(kFrame);
+                for (std::size_t i = 0; i < last.size(); ++i) {
+                    const Vec3 now = ragdoll->ragdollRigidbodies[i]->transform().position();
+                    biggestStep = std::max(biggestStep, glm::distance(now, last[i]));
+                    last[i] = now;
+                }
+                if (f == 30) {
+                    EXPECT_LT(hips.position().y, 0.9f) << "half-way up, not yet standing";
+                }
+            }
+            EXPECT_FALSE(ragdoll->ragdollEnabled());
+            EXPECT_LT(biggestStep, 0.1f) << "a part jumped on the way up";
+            EXPECT_NEAR(hips.position().y, 1, 1e-3f);
+        }
 }
 
 }  // namespace

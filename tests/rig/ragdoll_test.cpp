@@ -97,7 +97,10 @@ TEST_F(RagdollTest, SwitchingOnHandsThePartsToPhysicsAndEveryCallIsHeard) {
     ragdoll->ToggleRagdoll();
     EXPECT_FALSE(ragdoll->ragdollEnabled());
     EXPECT_TRUE(animator->enabled());
-    scene.Step(kFrame);  // the animation takes the bones back to its pose
+    scene.Step(kFrame);  // the animation takes the bones back to its pose, over a second
+    EXPECT_LT(Find("Hips").transform().position().y, 0.5f);
+    scene.Run(60, kFrame);
+    EXPECT_FALSE(ragdoll->gettingUp());
     EXPECT_NEAR(Find("Hips").transform().position().y, 1, 1e-4f);
 }
 

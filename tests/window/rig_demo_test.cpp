@@ -1,5 +1,6 @@
 // The rig demo in a real window: a tap on the dummy knocks it over, and it comes to rest lying on
-// the floor, as the screenshots show and as the engine, stepped alongside, says.
+// the floor, as the screenshots show and as the engine, stepped alongside, says; another stands it
+// up again, rising over a second.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -21,7 +22,9 @@
 #include "platform/render/material.h"
 #include "platform/scene.h"
 #include "platform/sdl/window.h"
+#include "platform/time.h"
 #include "rig/ragdoll_manager.h"
+#include "support/ragdoll_checks.h"
 
 namespace {
 
@@ -123,6 +126,30 @@ protected:
     std::filesystem::path dir_;
 };
 
+// The demo stepped in-process at 1/60 s, like the scripted window, with the same taps.
+struct Probe {
+    explicit Probe(const std::string& dataDir) : game(Options(dataDir)) { engine::Input::SetSource(&script); }
+    ~Probe() { engine::Input::SetSource(nullptr); }
+    static AppOptions Options(const std::string& dataDir) {
+        AppOptions options;
+        options.headless = true;
+        options.scenePath = "scenes/rig.json";
+        options.dataDir = dataDir;
+        options.screenWidth = 540;
+        options.screenHeight = 960;
+        return options;
+    }
+    void RunTo(int last) {
+        for (; frame < last; ++frame) game.Step();
+    }
+    // The clock counts frames for the whole process; the scripted window's count starts at 0.
+    void Tap(int atFrame, Vec2 at) { script.Tap(static_cast<int>(start) + atFrame, at); }
+    Game game;
+    engine::ScriptedInput script;
+    std::uint64_t start = engine::Time::frameCount();
+    int frame = 0;
+};
+
 TEST_F(RigDemoWindow, ATapOnTheDummyLaysItOnTheFloorWhereTheScreenShowsIt) {
     // The same demo, stepped here at 1/60 s like the scripted window, to aim the tap and to ask
     // where the bodies end up.
@@ -201,6 +228,98 @@ TEST_F(RigDemoWindow, ATapOnTheDummyLaysItOnTheFloorWhereTheScreenShowsIt) {
     EXPECT_TRUE(after.NearBody({hipsOnScreen.x, hipsOnScreen.y}, 6, shade, lit))
         << "no dummy at the hips' place " << hipsOnScreen.x << ", " << hipsOnScreen.y;
     engine::Input::SetSource(nullptr);
+}
+
+// Wherever and whenever the dummy is tapped, the fall stays within what a body can do, nothing
+// sinks into the floor, everything is asleep three seconds after the tap, and the tap that stands
+// it up starts a rise the screenshots catch half-way.
+TEST_F(RigDemoWindow, TappedAnywhereAtAnyMomentTheDummyFallsLikeABodyAndRisesInABlend) {
+    struct Case {
+        const char* part;
+        int knock;
+    };
+    const Case cases[] = {{"Hips/Spine/Chest/Neck/Head", 100},
+                          {"Hips/LeftUpperLeg/LeftLowerLeg", 150},
+                          {"Hips/Spine/Chest", 60}};
+    constexpr int kLying = 200;  // frames from the knock to the tap that stands it up
+    constexpr int kHalfUp = 30, kUp = 75;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("tap on ") + c.part + " at frame " + std::to_string(c.knock));
+        Probe probe(Path(std::string("probe-") + std::to_string(c.knock)));
+        const auto body = engine::Assets::Load<engine::Material>("rig/dummy_body.json");
+        const ColorRGBA shade = body->GetColor("_SColor"), lit = body->GetColor("_BaseColor");
+        probe.RunTo(c.knock - 1);
+        engine::SceneObject* dummy = probe.game.scene().FindObject("Dummy");
+        ASSERT_NE(dummy, nullptr);
+        auto* ragdoll = dummy->GetComponent<RagdollManager>();
+        const engine::Camera& camera = *engine::Camera::main();
+        const Vec3 aim = camera.WorldToScreenPoint(dummy->transform().Find(c.part)->position());
+        const Vec2 tap(std::round(aim.x), std::round(aim.y)), stand(270, 100);
+        const int up = c.knock + kLying;
+        probe.Tap(c.knock, tap);
+        probe.Tap(up, stand);
+
+        const std::string input = Path("taps.json");
+        std::ofstream(input) << "[{\"frame\": " << c.knock << ", \"type\": \"down\", \"x\": " << tap.x
+                             << ", \"y\": " << tap.y << "}, {\"frame\": " << c.knock + 1
+                             << ", \"type\": \"up\"}, {\"frame\": " << up
+                             << ", \"type\": \"down\", \"x\": " << stand.x << ", \"y\": " << stand.y
+                             << "}, {\"frame\": " << up + 1 << ", \"type\": \"up\"}]";
+        auto shot = [&](int frame, const char* name) {
+            return " --screenshot " + std::to_string(frame) + ":" + Path(name);
+        };
+        std::string output;
+        ASSERT_EQ(Play("--frames " + std::to_string(up + kUp + 5) + " --input " + input +
+                           shot(c.knock - 5, "standing.png") + shot(up - 5, "lying.png") +
+                           shot(up + kHalfUp, "rising.png") + shot(up + kUp, "up.png"),
+                       output),
+                  0)
+            << output;
+
+        probe.RunTo(c.knock + 1);
+        ASSERT_TRUE(ragdoll->ragdollEnabled()) << "the tap at " << tap.x << ", " << tap.y << " missed";
+        std::vector<engine::Joint*> joints;
+        dummy->GetComponentsInChildren(joints);
+        std::vector<engine::CapsuleCollider*> capsules;
+        dummy->GetComponentsInChildren(capsules);
+        std::pair<float, std::string> beyond{0, ""};
+        float deepest = 0;
+        bool asleep = false;
+        for (; probe.frame < up - 1; ++probe.frame) {
+            probe.game.Step();
+            for (const engine::Joint* joint : joints)
+                beyond = std::max(beyond, test_support::BeyondRange(*joint));
+            for (const engine::CapsuleCollider* capsule : capsules)
+                deepest = std::min(deepest, test_support::Bottom(*capsule));
+            if (probe.frame == c.knock + 180)
+                asleep = std::all_of(ragdoll->ragdollRigidbodies.begin(), ragdoll->ragdollRigidbodies.end(),
+                                     [](const auto& b) { return b->IsSleeping(); });
+        }
+        EXPECT_LE(beyond.first, 0) << beyond.second;
+        EXPECT_GT(deepest, -0.01f) << "a part sank into the floor";
+        EXPECT_TRUE(asleep) << "still moving three seconds after the tap";
+        engine::Transform& hips = *dummy->transform().Find("Hips");
+        const float lyingHips = hips.position().y;
+        probe.RunTo(up + kHalfUp + 1);
+        EXPECT_FALSE(ragdoll->ragdollEnabled());
+        EXPECT_GT(hips.position().y, lyingHips + 0.15f);
+        EXPECT_LT(hips.position().y, 0.9f) << "half-way up";
+        probe.RunTo(up + kUp + 1);
+        EXPECT_NEAR(hips.position().y, 1, 1e-3f);
+
+        // On the screen: lying low, half-way up, then standing as tall as before the tap.
+        const Silhouette standing = Screenshot::Load(Path("standing.png")).Find(shade, lit);
+        const Silhouette lying = Screenshot::Load(Path("lying.png")).Find(shade, lit);
+        const Silhouette rising = Screenshot::Load(Path("rising.png")).Find(shade, lit);
+        const Silhouette again = Screenshot::Load(Path("up.png")).Find(shade, lit);
+        ASSERT_GT(standing.count, 500);
+        ASSERT_GT(lying.count, 0);
+        ASSERT_GT(rising.count, 0);
+        EXPECT_LT(lying.max.y, standing.max.y - 100) << "the head came down";
+        EXPECT_GT(rising.max.y, lying.max.y + 20) << "half-way up, higher than lying";
+        EXPECT_LT(rising.max.y, standing.max.y - 20) << "half-way up, not yet standing";
+        EXPECT_NEAR(again.max.y, standing.max.y, 12) << "standing again";
+    }
 }
 
 }  // namespace

@@ -514,9 +514,13 @@ void Animator::SolveIK() {
     boneOverridden_ = 0;
 
     if (look_.weight > 0) {
+        // How far each bone turns to look: a spine and a chest a little each, the head on its neck
+        // as far as a neck nods.
         Transform* body[] = {bone(HumanBodyBones::Spine), bone(HumanBodyBones::Chest)};
-        SolveLookAt(body, 2, bone(HumanBodyBones::Head), look_.position, look_.weight, look_.body,
-                    look_.head);
+        constexpr float kBodyTurn[] = {12, 15};
+        constexpr float kHeadTurn = 45;
+        SolveLookAt(body, kBodyTurn, 2, bone(HumanBodyBones::Head), kHeadTurn, look_.position, look_.weight,
+                    look_.body, look_.head);
     }
     for (int g = 0; g < kIKGoalCount; ++g) {
         const TwoBoneGoal& goal = goals_[g];
@@ -524,7 +528,10 @@ void Animator::SolveIK() {
         const auto limb = LimbBones(static_cast<AvatarIKGoal>(g));
         Transform *upper = bone(limb[0]), *lower = bone(limb[1]), *end = bone(limb[2]);
         if (!upper || !lower || !end) continue;
-        SolveTwoBone(*upper, *lower, *end, goal);
+        // A straight leg bends its knee the way the thigh faces, a straight arm its elbow back.
+        const bool leg =
+            g == static_cast<int>(AvatarIKGoal::LeftFoot) || g == static_cast<int>(AvatarIKGoal::RightFoot);
+        SolveTwoBone(*upper, *lower, *end, goal, leg ? upper->forward() : -upper->forward());
     }
 }
 

@@ -38,7 +38,8 @@ Quat FromToRotation(const Vec3& from, const Vec3& to) {
     return glm::normalize(Quat(1 + d, axis.x, axis.y, axis.z));
 }
 
-void SolveTwoBone(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& goal) {
+void SolveTwoBone(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& goal,
+                  const Vec3& straightBend) {
     const float w = std::clamp(goal.positionWeight, 0.0f, 1.0f);
     const Vec3 a = upper.position(), b = lower.position(), c = end.position();
     const float lab = glm::length(b - a), lbc = glm::length(c - b);
@@ -48,13 +49,20 @@ void SolveTwoBone(Transform& upper, Transform& lower, Transform& end, const TwoB
 
         // 1. The middle joint opens or closes until the limb spans the distance to the target
         //    (law of cosines), staying in the plane it bends in now. A straight limb has no plane:
-        //    it bends about the middle bone's own x axis, as knees and elbows do.
+        //    its middle joint comes out toward the limb's own bend direction.
         const float reach = std::clamp(glm::length(at), std::fabs(lab - lbc) + 1e-4f, lab + lbc - 1e-4f);
         const float want =
             std::acos(std::clamp((lab * lab + lbc * lbc - reach * reach) / (2 * lab * lbc), -1.0f, 1.0f));
         const float have = AngleBetween(a - b, c - b);
         Vec3 axis = glm::cross(a - b, c - b);
-        axis = glm::length(axis) > 1e-4f * lab * lbc ? glm::normalize(axis) : lower.right();
+        if (glm::length(axis) <= 1e-4f * lab * lbc) {
+            // Closing the joint about cross(c - b, bend) swings c - b away from the bend, which
+            // puts the middle joint on the bend's side of the root-end line.
+            const Vec3 across = glm::cross(c - b, straightBend);
+            axis = glm::length(across) > kTiny ? glm::normalize(across) : lower.right();
+        } else {
+            axis = glm::normalize(axis);
+        }
         // Turning c - b about cross(a - b, c - b) by a positive angle opens the joint.
         RotateWorld(lower, glm::angleAxis(want - have, axis));
 
@@ -79,24 +87,30 @@ void SolveTwoBone(Transform& upper, Transform& lower, Transform& end, const TwoB
     if (rw > 0) end.SetRotation(glm::slerp(end.rotation(), glm::normalize(goal.rotation), rw));
 }
 
-void SolveLookAt(Transform* const* bodyBones, int bodyBoneCount, Transform* head, const Vec3& target,
-                 float weight, float bodyWeight, float headWeight) {
+void SolveLookAt(Transform* const* bodyBones, const float* bodyLimits, int bodyBoneCount, Transform* head,
+                 float headLimit, const Vec3& target, float weight, float bodyWeight, float headWeight) {
     weight = std::clamp(weight, 0.0f, 1.0f);
     if (weight <= 0 || !head) return;
-    auto turnToward = [&](Transform& bone, float share) {
+    auto turnToward = [&](Transform& bone, float share, float limitDegrees) {
         if (share <= 0) return;
-        // Each bone turns so that the head's line of sight swings toward the target.
+        // Each bone turns so that the head's line of sight swings toward the target, as far as
+        // the bone can turn. Every bone is turned once per pass, from its animated pose.
         const Vec3 eye = head->position();
         const Vec3 sight = head->forward();
         const Vec3 wanted = target - eye;
         if (glm::length(wanted) < kTiny) return;
-        RotateWorld(bone,
-                    glm::slerp(kIdentity, FromToRotation(sight, wanted), std::clamp(share, 0.0f, 1.0f)));
+        Quat turn = glm::slerp(kIdentity, FromToRotation(sight, wanted), std::clamp(share, 0.0f, 1.0f));
+        if (turn.w < 0) turn = -turn;
+        const float angle = 2 * std::acos(std::clamp(turn.w, -1.0f, 1.0f));
+        const float limit = glm::radians(std::max(limitDegrees, 0.0f));
+        if (angle > limit) turn = glm::slerp(kIdentity, turn, limit / angle);
+        RotateWorld(bone, turn);
     };
     const int n = std::max(bodyBoneCount, 1);
     for (int i = 0; i < bodyBoneCount; ++i)
-        if (bodyBones[i]) turnToward(*bodyBones[i], weight * bodyWeight / static_cast<float>(n - i));
-    turnToward(*head, weight * headWeight);
+        if (bodyBones[i])
+            turnToward(*bodyBones[i], weight * bodyWeight / static_cast<float>(n - i), bodyLimits[i]);
+    turnToward(*head, weight * headWeight, headLimit);
 }
 
 }  // namespace engine

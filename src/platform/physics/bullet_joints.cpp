@@ -49,6 +49,11 @@ btMatrix3x3 JointAxes(const Joint& joint) {
     return btMatrix3x3::getIdentity();
 }
 
+// A limit pushes back twice as hard as Bullet's default on what went past it in a step: a limb
+// landing hard on the floor gives a few degrees, not tens.
+constexpr btScalar kLimitBias = 0.6f;
+constexpr btScalar kLimitSoftness = 0.9f;  // a hinge starts to resist just inside its limit
+
 btScalar Radians(float degrees) {
     return glm::radians(degrees);
 }
@@ -57,7 +62,9 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBod
                                                   const btTransform& inA, const btTransform& inB) {
     if (auto* hinge = dynamic_cast<const HingeJoint*>(&joint)) {
         auto constraint = std::make_unique<btHingeConstraint>(a, b, inA, inB);
-        if (hinge->useLimits) constraint->setLimit(Radians(hinge->minAngle), Radians(hinge->maxAngle));
+        if (hinge->useLimits)
+            constraint->setLimit(Radians(hinge->minAngle), Radians(hinge->maxAngle), kLimitSoftness,
+                                 kLimitBias);
         return constraint;
     }
     if (auto* character = dynamic_cast<const CharacterJoint*>(&joint)) {
@@ -66,7 +73,7 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBod
         auto constraint = std::make_unique<btConeTwistConstraint>(a, b, inA, inB);
         // Bullet's first swing span turns about the frame's z axis, its second about y (swingAxis).
         constraint->setLimit(Radians(character->swing2Limit), Radians(character->swing1Limit),
-                             Radians(character->twistLimit));
+                             Radians(character->twistLimit), 1.0f, kLimitBias);
         return constraint;
     }
     if (dynamic_cast<const FixedJoint*>(&joint)) return std::make_unique<btFixedConstraint>(a, b, inA, inB);
@@ -110,6 +117,7 @@ void PhysicsWorld::Impl::Connect(JointEntry& j, BodyEntry& a, BodyEntry* b) {
     j.constraint = MakeConstraint(*j.joint, *a.body, bodyB, inA, inB);
     if (!j.constraint) return;
     world.addConstraint(j.constraint.get(), /*disableCollisionsBetweenLinkedBodies=*/b != nullptr);
+    solver.Reserve(static_cast<int>(bodies.size()), static_cast<int>(joints.size()));
     j.bodyA = &a;
     j.bodyB = b;
 }

@@ -19,11 +19,19 @@ using detail::ToVec3;
 
 namespace {
 
-// Longer frames are cut into equal steps no longer than this, for a stable simulation...
+// Frames are cut into equal steps no longer than this, for a stable simulation...
 constexpr float kMaxStep = 1.0f / 50;
-// ...and beyond this many the simulation falls behind the clock rather than spiral into ever
-// longer frames.
+// ...or, while jointed bodies are simulated, than this: a chain of limbs holds its joints' limits
+// only in short steps, and a forearm of radius 0.05 falling at 5 m/s then moves a fifth of its
+// thickness per step, so that it is stopped at the floor before it sinks in...
+constexpr float kJointedStep = 1.0f / 240;
+// ...and beyond this many (a frame of 0.16 s, or of 1/20 s in the short steps) the simulation falls
+// behind the clock rather than spiral into ever longer frames.
 constexpr int kMaxSteps = 8;
+constexpr int kMaxJointedSteps = 12;
+// How long a body stays below its sleep speeds before it falls asleep (with every body it touches
+// or is jointed to).
+constexpr float kSleepDelay = 0.5f;
 // Bullet reads a mass of 0 as "static"; a body with no mass left is still a (very light) body.
 constexpr float kMinMass = 1e-7f;
 const btVector3 kUnitSphereInertia(0.1f, 0.1f, 0.1f);
@@ -60,6 +68,8 @@ btTransform ColliderPose(const Collider& collider) {
 
 PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0, -Physics::kStandardGravity, 0));
+    // Bullet keeps the delay in one setting for every world; ours is the same for all of them.
+    gDeactivationTime = kSleepDelay;
     // Bullet would recompute the bounds of every object on every collision pass; the sync keeps
     // those of the objects it moves up to date itself, and awake bodies are still done by Bullet.
     world.setForceUpdateAllAabbs(false);
@@ -81,7 +91,15 @@ PhysicsWorld::PhysicsWorld(Scene&) {
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Add(Collider& collider) {
-    auto entry = std::make_unique<ColliderEntry>();
+    // A ragdoll's colliders leave and come back with every switch; their entries are kept for it.
+    std::unique_ptr<ColliderEntry> entry;
+    if (impl_->spareColliders.empty()) {
+        entry = std::make_unique<ColliderEntry>();
+    } else {
+        entry = std::move(impl_->spareColliders.back());
+        impl_->spareColliders.pop_back();
+        *entry = ColliderEntry{};
+    }
     entry->collider = &collider;
     entry->scale = collider.transform().lossyScale();
     entry->applied = collider.WorldShape(entry->scale);
@@ -97,7 +115,11 @@ void PhysicsWorld::Remove(Collider& collider) {
     impl_->Unplace(*entry);
     impl_->Forget(*entry);
     impl_->retiredShapes.push_back(std::move(entry->shape));
-    std::erase_if(impl_->colliders, [&](const auto& e) { return e.get() == entry; });
+    auto& colliders = impl_->colliders;
+    const auto at =
+        std::find_if(colliders.begin(), colliders.end(), [&](const auto& e) { return e.get() == entry; });
+    impl_->spareColliders.push_back(std::move(*at));
+    colliders.erase(at);
     collider.entry_ = nullptr;
     collider.world_ = nullptr;
 }
@@ -105,7 +127,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 void PhysicsWorld::Add(Rigidbody& body) {
     auto entry = std::make_unique<BodyEntry>();
     entry->rigidbody = &body;
-    entry->compound = std::make_unique<btCompoundShape>();
+    entry->compound = std::make_unique<detail::BodyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, entry->compound.get());
     entry->body = std::make_unique<btRigidBody>(info);
     entry->body->setUserPointer(entry.get());
@@ -187,9 +209,18 @@ bool PhysicsWorld::Impl::AnySimulated() const {
                        [](const auto& b) { return b->inWorld && !b->kinematic; });
 }
 
+bool PhysicsWorld::Impl::AnyJointSimulated() const {
+    return std::any_of(joints.begin(), joints.end(), [](const auto& j) {
+        return j->constraint && ((j->bodyA && !j->bodyA->kinematic) || (j->bodyB && !j->bodyB->kinematic));
+    });
+}
+
 void PhysicsWorld::Impl::Step(float seconds) {
-    int steps = std::clamp(static_cast<int>(std::ceil(seconds / kMaxStep)), 1, kMaxSteps);
-    float step = std::min(seconds / static_cast<float>(steps), kMaxStep);
+    const bool jointed = AnyJointSimulated();
+    const float longest = jointed ? kJointedStep : kMaxStep;
+    int steps =
+        std::clamp(static_cast<int>(std::ceil(seconds / longest)), 1, jointed ? kMaxJointedSteps : kMaxSteps);
+    float step = std::min(seconds / static_cast<float>(steps), longest);
     for (int i = 0; i < steps; ++i) {
         for (auto& b : bodies)
             if (b->inWorld && !b->kinematic) {
@@ -356,7 +387,7 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& b) {
             b.children.push_back(e.get());
         }
 
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    auto compound = std::make_unique<detail::BodyShape>(true, static_cast<int>(b.children.size()));
     b.principal.setIdentity();
     b.unitInertia = kUnitSphereInertia;
     massScratch.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet side of PhysicsWorld, shared by the bullet_*.cpp files and seen by nothing else:
 // a browser build swaps these files for another backend behind the same public headers.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,19 @@ enum Group : int {
 
 struct BodyEntry;
 
+// A body's shape: its colliders as one compound. Bullet keeps a contact from a distance of a
+// fiftieth of the shape's size on, which for a thin limb (a forearm of radius 0.05) is less than it
+// falls in one step; so a body meets what it is about to hit from a little further away, and the
+// solver stops it at the surface instead of finding it already sunk in.
+class BodyShape final : public btCompoundShape {
+public:
+    static constexpr btScalar kContactReach = 0.04f;
+    using btCompoundShape::btCompoundShape;
+    btScalar getContactBreakingThreshold(btScalar factor) const override {
+        return std::max(btCompoundShape::getContactBreakingThreshold(factor), kContactReach);
+    }
+};
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     Vec3 scale{1, 1, 1};    // the object's world scale when last read
@@ -52,7 +66,7 @@ struct ColliderEntry {
 struct BodyEntry {
     Rigidbody* rigidbody = nullptr;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<BodyShape> compound;
     std::vector<ColliderEntry*> children;  // compound child i; null once that collider left
     bool rebuild = true;                   // the compound's members changed
     bool inWorld = false;
@@ -92,6 +106,26 @@ BodyEntry* OwnerBody(const btCollisionObject& object);
 ColliderEntry* ColliderOf(const btCollisionObject& object, int childIndex);
 // Rules on top of the broadphase groups: a trigger never fires for the body it moves with.
 bool PairWanted(const btCollisionObject& a, const btCollisionObject& b);
+
+// Bullet's solver grows its working arrays to the busiest step so far, in blocks too large for
+// the recycled ones: a ragdoll landing in a way it never did would make it allocate mid-game.
+// Room is made ahead for every jointed body lying on the floor.
+class ReservingSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    void Reserve(int bodies, int joints) {
+        const int contacts = 8 * bodies;   // two touching pairs of four points each
+        const int jointRows = 6 * joints;  // a cone or a hinge with its limits
+        m_tmpSolverBodyPool.reserve(bodies + 1);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(2 * contacts);
+        m_tmpSolverNonContactConstraintPool.reserve(jointRows);
+        m_orderNonContactConstraintPool.reserve(jointRows);
+        m_tmpConstraintSizesPool.reserve(joints);
+    }
+};
 
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
@@ -134,6 +168,7 @@ struct PhysicsWorld::Impl {
     detail::BodyEntry* FindBody(SceneObject& object) const;
     btTransform ChildPose(const detail::ColliderEntry& entry) const;
     bool AnySimulated() const;
+    bool AnyJointSimulated() const;
 
     // Stepping.
     void Step(float seconds);
@@ -164,11 +199,12 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     detail::FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    detail::ReservingSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btCollisionObject queryObject;  // stands for the query's shape in narrowphase tests
 
     std::vector<std::unique_ptr<detail::ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<detail::ColliderEntry>> spareColliders;  // of colliders that left
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
     std::uint64_t bodiesVersion = 1;  // changes whenever a body joins or leaves
     std::vector<std::unique_ptr<detail::JointEntry>> joints;
