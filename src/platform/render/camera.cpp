@@ -26,7 +26,8 @@ void FindBest(const SceneObject& object, Camera*& best) {
 }  // namespace
 
 void Camera::Describe(Fields& f) {
-    f("fieldOfView", fieldOfView)("nearClip", nearClip)("farClip", farClip);
+    // Degrees of the vertical view: at 0 nothing is seen, at 180 and beyond the projection breaks.
+    f("fieldOfView", fieldOfView, InRange(1, 179))("nearClip", nearClip)("farClip", farClip);
     f("backgroundColor", backgroundColor)("backgroundGradient", backgroundGradient);
     f("backgroundBottomColor", backgroundBottomColor)("vignette", vignette)("isMain", isMain);
     f("priority", priority);
