@@ -46,8 +46,8 @@ void Prepare(const AppOptions& options) {
     // A folder given on the command line is trusted; the default one must be part of the assets.
     engine::Resources::SetRoot(options.resourcesDir.empty() ? InsideAssets(assets, "resources")
                                                             : options.resourcesDir);
-    if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
-        throw std::runtime_error("cannot write the log file " + options.logFile);
+    if (std::string problem; !options.logFile.empty() && !engine::Log::OpenFile(options.logFile, &problem))
+        throw std::runtime_error("cannot write the log file " + options.logFile + ": " + problem);
     engine::Prefs::Open(options.dataDir);
     RegisterGameTypes(engine::TypeRegistry::Instance());
     engine::Audio::SetMuted(options.mute);  // the sound switch may mute it further as the scene loads
@@ -92,7 +92,7 @@ Game::~Game() {
 nlohmann::ordered_json Game::State() const {
     nlohmann::ordered_json state = DumpState();
     if (bot_) {
-        state["levelsCompleted"] = bot_->completed().size();
+        state["levelsCompleted"] = bot_->completedCount();
         nlohmann::ordered_json levels = nlohmann::ordered_json::array();
         for (const Autoplay::LevelResult& level : bot_->completed())
             levels.push_back({{"name", level.name}, {"shots", level.shots}, {"frames", level.frames}});
@@ -113,7 +113,7 @@ int RunHeadless(const AppOptions& options) {
     const bool untilLevels = bot && options.levels > 0;
     const long long frameLimit =
         untilLevels && !options.framesGiven ? kAutoplayFramesPerLevel * options.levels : options.frames;
-    auto levelsDone = [&] { return bot ? static_cast<int>(bot->completed().size()) : 0; };
+    auto levelsDone = [&] { return bot ? static_cast<long long>(bot->completedCount()) : 0LL; };
     for (long long frame = 0; frame < frameLimit; ++frame) {
         game.Step();
         if (untilLevels && levelsDone() >= options.levels) break;
