@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"camera_seeing_all_round", R"({"type": "Camera", "fieldOfView": 180})", "fieldOfView"},
         Refusal{"camera_negative", R"({"type": "Camera", "fieldOfView": -40})", "fieldOfView"},
         Refusal{"camera_huge", R"({"type": "Camera", "fieldOfView": 1e9})", "fieldOfView"},
+        Refusal{"camera_near_plane_at_the_eye", R"({"type": "Camera", "nearClip": 0})", "nearClip"},
+        Refusal{"camera_far_plane_behind", R"({"type": "Camera", "farClip": -5})", "farClip"},
         Refusal{"anchor_far_out", R"({"type": "RectTransform", "anchorMin": [1e9, 0]})", "anchorMin"},
         Refusal{"anchor_far_below", R"({"type": "RectTransform", "anchorMax": [0, -9.2e18]})", "anchorMax"}),
     [](const auto& param) { return std::string(param.param.what); });
