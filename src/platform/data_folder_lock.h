@@ -25,7 +25,9 @@ public:
     static constexpr const char* kFileName = "prefs.lock";
 
 private:
+#ifndef __EMSCRIPTEN__
     int fd_ = -1;
+#endif
 };
 
 }  // namespace engine
