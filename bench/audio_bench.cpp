@@ -101,7 +101,7 @@ RunResult PlayBot(int frames, bool sound) {
             if (allocations.count() > 0)
                 result.allocatingSteadyFrames.push_back(static_cast<std::uint64_t>(frame));
         }
-        result.levelsWon = game.bot()->completed().size();
+        result.levelsWon = game.bot()->completedCount();
     }
     engine::Audio::SetBackend(nullptr);
     std::filesystem::remove_all(options.dataDir);

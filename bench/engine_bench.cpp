@@ -1,6 +1,8 @@
-// Costs of the engine's hot paths: events, routines, a busy frame, instantiation.
+// Costs of the engine's hot paths: events, routines, a busy frame, instantiation, and reading the
+// largest data file the game takes.
 #include <benchmark/benchmark.h>
 
+#include "platform/bounded_json.h"
 #include "platform/event.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
@@ -32,6 +34,38 @@ void BM_EventRaiseEightSubscribers(benchmark::State& state) {
     benchmark::DoNotOptimize(listeners[0].calls);
 }
 BENCHMARK(BM_EventRaiseEightSubscribers);
+
+// Thousands of copies of one component subscribing and leaving: each change costs the same
+// however long the list.
+void BM_ConnectAndDisconnectListeners(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<Listener> listeners(count);
+    for (auto _ : state) {
+        Event<int> event;
+        std::vector<Connection> connections;
+        connections.reserve(count);
+        for (Listener& l : listeners) connections.push_back(event.Connect<&Listener::OnValue>(&l));
+        for (Connection& c : connections) c.Disconnect();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ConnectAndDisconnectListeners)->Arg(2000)->Arg(16000)->Arg(32000)->Complexity();
+
+// A file at the 4 MiB limit, of the shapes that were once slow: a list of empty objects (an input
+// script, a level table), and objects of one key.
+void BM_ReadFourMebibytesOfJson(benchmark::State& state) {
+    const std::string item = state.range(0) == 0 ? "{}" : R"({"column":[0]})";
+    std::string text = "[";
+    while (text.size() + item.size() + 2 < kMostDataFileBytes) text += item + ",";
+    text.back() = ']';
+    for (auto _ : state) {
+        std::string problem;
+        benchmark::DoNotOptimize(ParseBoundedJson(text, problem));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadFourMebibytesOfJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 struct Spinner : Component {
     float angle = 0;

@@ -50,7 +50,7 @@ void BM_WholeGameUnderAutoplay(benchmark::State& state) {
         ++frames;
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["levels won"] = static_cast<double>(game.bot()->completed().size());
+    state.counters["levels won"] = static_cast<double>(game.bot()->completedCount());
     state.counters["hop+flight frames"] = static_cast<double>(hopAndFlightFrames);
     // The first hop of the run warms up the physics world and the trajectory; after that, none.
     state.counters["allocating hop+flight frames"] = static_cast<double>(allocatingHopAndFlightFrames);

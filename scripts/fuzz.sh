@@ -4,6 +4,7 @@
 # stops the step with the input that caused it (under build/fuzz/crashes/); put that file in
 # tests/data/fuzz/<target>/ (tests/app/fuzz_regressions_test.cpp replays them, and they seed the
 # next run) before mending it.
+# An input that takes longer than FUZZ_INPUT_SECONDS (default 5) is a finding like a crash.
 # Usage: scripts/fuzz.sh [seconds per target, default 25]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -23,15 +24,19 @@ targets=(
   "scene assets/scenes assets/templates tests/data/fuzz/scene"
   "input_script fuzz/seeds/input tests/data/fuzz/input_script"
   "prefs fuzz/seeds/prefs tests/data/fuzz/prefs"
+  "templates tests/data/fuzz/templates"
+  "mutated_scene tests/data/fuzz/mutated_scene"
 )
+# JSON's own words and the names the game's files use (checked against the type registry).
+cat fuzz/json.dict fuzz/types.dict >"$out/fuzz.dict"
 pids=()
 for entry in "${targets[@]}"; do
   read -r name seeds <<<"$entry"
   corpus="$out/corpus/$name"  # what the fuzzer finds goes here; the seeds are only read
   mkdir -p "$corpus"
   # shellcheck disable=SC2086
-  "$bin/fuzz_$name" "$corpus" $seeds -dict=fuzz/json.dict -max_total_time="$seconds" -max_len=65536 \
-    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix="$out/crashes/$name-" \
+  "$bin/fuzz_$name" "$corpus" $seeds -dict="$out/fuzz.dict" -max_total_time="$seconds" -max_len=65536 \
+    -rss_limit_mb=2048 -timeout="${FUZZ_INPUT_SECONDS:-5}" -print_final_stats=1 -artifact_prefix="$out/crashes/$name-" \
     >"$out/$name.log" 2>&1 &
   pids+=("$!:$name")
 done

@@ -46,8 +46,8 @@ void Prepare(const AppOptions& options) {
     // A folder given on the command line is trusted; the default one must be part of the assets.
     engine::Resources::SetRoot(options.resourcesDir.empty() ? InsideAssets(assets, "resources")
                                                             : options.resourcesDir);
-    if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
-        throw std::runtime_error("cannot write the log file " + options.logFile);
+    if (std::string problem; !options.logFile.empty() && !engine::Log::OpenFile(options.logFile, &problem))
+        throw std::runtime_error("cannot write the log file " + options.logFile + ": " + problem);
     engine::Prefs::Open(options.dataDir);
     RegisterGameTypes(engine::TypeRegistry::Instance());
     engine::Audio::SetMuted(options.mute);  // the sound switch may mute it further as the scene loads
@@ -92,7 +92,7 @@ Game::~Game() {
 nlohmann::ordered_json Game::State() const {
     nlohmann::ordered_json state = DumpState();
     if (bot_) {
-        state["levelsCompleted"] = bot_->completed().size();
+        state["levelsCompleted"] = bot_->completedCount();
         nlohmann::ordered_json levels = nlohmann::ordered_json::array();
         for (const Autoplay::LevelResult& level : bot_->completed())
             levels.push_back({{"name", level.name}, {"shots", level.shots}, {"frames", level.frames}});
@@ -108,12 +108,12 @@ void Game::WriteState(const std::string& path) const {
 }
 
 bool Game::LevelsReached(const AppOptions& options) const {
-    return bot_ && options.levels > 0 && static_cast<int>(bot_->completed().size()) >= options.levels;
+    return bot_ && options.levels > 0 && static_cast<long long>(bot_->completedCount()) >= options.levels;
 }
 
 int Game::LevelsExitCode(const AppOptions& options, long long frames) const {
     if (!bot_ || options.levels <= 0 || LevelsReached(options)) return 0;
-    engine::Log::Error("Autoplay completed " + std::to_string(bot_->completed().size()) + " of " +
+    engine::Log::Error("Autoplay completed " + std::to_string(bot_->completedCount()) + " of " +
                        std::to_string(options.levels) + " levels in " + std::to_string(frames) + " frames");
     return 1;
 }

@@ -1,7 +1,9 @@
 #include "app/input_script.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -25,8 +27,11 @@ void LoadInputScript(const std::string& file, engine::Vec2 screenSize, engine::S
         };
         if (!e.is_object()) fail("expected an object {\"frame\", \"type\", \"x\", \"y\"}");
         auto frame = e.find("frame");
-        if (frame == e.end() || !frame->is_number_unsigned() || frame->get<std::uint64_t>() == 0)
-            fail("'frame' must be a frame number from 1");
+        // No run goes past the largest --frames.
+        if (frame == e.end() || !frame->is_number_unsigned() || frame->get<std::uint64_t>() == 0 ||
+            frame->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            fail("'frame' must be a frame number from 1 to " +
+                 std::to_string(std::numeric_limits<int>::max()));
         auto type = e.find("type");
         std::string kind = type != e.end() && type->is_string() ? type->get<std::string>() : "";
         if (kind != "down" && kind != "up" && kind != "move")

@@ -62,7 +62,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--scene", options.scenePath,
                    "Scene file to run, as given or below the assets folder (default: scenes/main.json)");
     app.add_option("--data-dir", options.dataDir,
-                   "Folder for saved progress (default: the user's data folder)");
+                   "Folder for saved progress (default: the user's data folder)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return text.empty() ? "expected a folder, got an empty name" : std::string();
+            },
+            "DIR"));
     app.add_option("--log", options.logFile, "Also write every log line to this file");
     app.add_option("--state-out", options.stateOutFile,
                    "At exit, write the game's state to this file as JSON");

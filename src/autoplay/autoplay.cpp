@@ -45,7 +45,9 @@ void Autoplay::OnStateChanged(GameStateChange change) {
         if (const auto& info = levels->latestLevelInfo()) result.name = info->level_name;
     result.shots = shots_;
     result.frames = frame_ - levelStartFrame_;
-    completed_.push_back(result);
+    completed_.push_back(std::move(result));
+    if (completed_.size() > kKeptLevels) completed_.pop_front();
+    ++completedCount_;
     levelCompleteFrame_ = frame_;
     nextLevelRequested_ = false;
 }

@@ -9,6 +9,7 @@
 //     ball.
 //   - On level complete it presses the next-level button where the screen shows it.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,11 @@ public:
 
     void Poll(std::uint64_t frame, engine::PointerState& state) override;
 
-    const std::vector<LevelResult>& completed() const { return completed_; }
+    // The most recent levels completed, at most kKeptLevels of them, so that a run of a million
+    // levels keeps its memory; completedCount() counts them all.
+    static constexpr std::size_t kKeptLevels = 1000;
+    const std::deque<LevelResult>& completed() const { return completed_; }
+    std::uint64_t completedCount() const { return completedCount_; }
 
     // The value index of each row's front ball (the one nearest the player, which a shot at that
     // row's height strikes) into `front`: index r is row r, -1 where the row is empty.
@@ -61,7 +66,8 @@ private:
     bool nextLevelRequested_ = false;
     float lastLoadTime_ = -1;
     int shots_ = 0;
-    std::vector<LevelResult> completed_;
+    std::deque<LevelResult> completed_;
+    std::uint64_t completedCount_ = 0;
     std::vector<int> front_, frontColumn_;  // reused every frame, so the bot costs the heap nothing
     engine::Ref<FSM::PlayerController> player_;
 };

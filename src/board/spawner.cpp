@@ -5,7 +5,7 @@
 #include "foundation/level_loaded_event.h"
 
 void Spawner::Describe(engine::Fields& f) {
-    f("ballTemplate", ballTemplate)("parameters", parameters);
+    f("ballTemplate", ballTemplate, engine::kRequired);
     // A ball that the shot cannot hit, or no ball at all, builds a board nobody can play.
     if (f.mode() == engine::Fields::Mode::Load && ballTemplate) {
         const Ball* ball = ballTemplate->prototype().GetComponent<Ball>();
@@ -13,6 +13,7 @@ void Spawner::Describe(engine::Fields& f) {
             f.Fail("the ball template " + ballTemplate->path() +
                    " needs a Ball with its collider on its root");
     }
+    f("parameters", parameters, engine::kRequired);
     f("verticalShiftCurve", verticalShiftCurve)("verticalShiftDuration", verticalShiftDuration);
     f("squashDuration", squashDuration);
     f("horizontalMergeDuration", horizontalMergeDuration)("horizontalMergeCurve", horizontalMergeCurve);

@@ -125,6 +125,7 @@ void LevelManagerBase::OnLevelLoaded(Level* level) {
 }
 
 void LevelManagerBase::Describe(engine::Fields& f) {
-    f("levels", levels)("levelIndex", levelIndex)("levelProgress", levelProgress);
+    f("levels", levels, engine::kRequired)("levelIndex", levelIndex, engine::kRequired);
+    f("levelProgress", levelProgress, engine::kRequired);
     f("loopFromIndex", loopFromIndex)("slider", slider)("LevelLoadedCallback", LevelLoadedCallback);
 }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -23,8 +25,6 @@ const char* KindOf(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket";
     return "not a regular file";
 }
-
-struct TooDeep {};
 
 // The parser's messages open with a "[json.exception.parse_error.101] " tag that helps nobody.
 std::string WithoutTag(std::string_view message) {
@@ -76,27 +76,119 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     return read;
 }
 
+namespace {
+
+// Builds the document straight from the parser's events, in time linear in the text, and checks
+// what the parser itself lets through: nesting depth, a NUL inside a text (escaped as \u0000,
+// which would cut a file name short), and a number too small for a double (1e-400 would read as
+// 0 where 1e999 is refused).
+class BoundedBuilder {
+public:
+    using json = nlohmann::json;
+
+    explicit BoundedBuilder(int maxDepth) : maxDepth_(maxDepth) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Put(v); }
+    bool number_float(json::number_float_t v, const json::string_t& text) {
+        if (std::fpclassify(v) == FP_ZERO ? WrittenNonZero(text) : std::fpclassify(v) == FP_SUBNORMAL)
+            return Refuse(fmt::format("number underflow parsing '{}'", text));
+        return Put(v);
+    }
+    bool string(json::string_t& v) {
+        if (!TextIsClean(v)) return false;
+        return Put(std::move(v));
+    }
+    bool binary(json::binary_t&) { return Refuse("binary values are not JSON"); }
+    bool start_object(std::size_t) { return Open(json::value_t::object); }
+    bool key(json::string_t& k) {
+        if (!TextIsClean(k)) return false;
+        member_ = &(*open_.back())[k];
+        return true;
+    }
+    bool end_object() {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return Open(json::value_t::array); }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        // Syntax errors, and numbers beyond a double's range (1e999).
+        return Refuse(WithoutTag(e.what()));
+    }
+
+    json root;
+    std::string problem;
+
+private:
+    static bool WrittenNonZero(const std::string& text) {
+        for (char c : text) {
+            if (c == 'e' || c == 'E') break;
+            if (c >= '1' && c <= '9') return true;
+        }
+        return false;
+    }
+    bool TextIsClean(const std::string& text) {
+        if (text.find('\0') == std::string::npos) return true;
+        return Refuse("a NUL character inside a text");
+    }
+    bool Refuse(std::string why) {
+        if (problem.empty()) problem = std::move(why);
+        return false;
+    }
+    template <class V>
+    json* Place(V&& v) {
+        if (open_.empty()) {
+            root = json(std::forward<V>(v));
+            return &root;
+        }
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.emplace_back(std::forward<V>(v));
+            return &parent.back();
+        }
+        *member_ = json(std::forward<V>(v));
+        return member_;
+    }
+    template <class V>
+    bool Put(V&& v) {
+        Place(std::forward<V>(v));
+        return true;
+    }
+    bool Open(json::value_t kind) {
+        if (static_cast<int>(open_.size()) >= maxDepth_)
+            return Refuse(fmt::format("lists and objects nested deeper than {} levels", maxDepth_));
+        open_.push_back(Place(kind));
+        return true;
+    }
+
+    int maxDepth_;
+    std::vector<json*> open_;  // the lists and objects being filled, innermost last
+    json* member_ = nullptr;   // where the value after the last key goes
+};
+
+}  // namespace
+
 std::optional<nlohmann::json> ParseBoundedJson(std::string_view text, std::string& problem, int maxDepth) {
     // The parser takes a NUL byte for the end of the input and would drop what follows it.
     if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         problem = fmt::format("a NUL byte at offset {}", nul);
         return std::nullopt;
     }
-    auto bounded = [maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start ||
-             event == nlohmann::json::parse_event_t::array_start) &&
-            depth >= maxDepth)
-            throw TooDeep{};
-        return true;
-    };
+    BoundedBuilder builder(maxDepth);
+    bool parsed = false;
     try {
-        return nlohmann::json::parse(text, bounded);
-    } catch (const TooDeep&) {
-        problem = fmt::format("lists and objects nested deeper than {} levels", maxDepth);
+        parsed = nlohmann::json::sax_parse(text, &builder);
     } catch (const nlohmann::json::exception& e) {
-        // Syntax errors, and numbers beyond a double's range (1e999).
-        problem = WithoutTag(e.what());
+        builder.problem = WithoutTag(e.what());
     }
+    if (parsed && builder.problem.empty()) return std::move(builder.root);
+    problem = builder.problem.empty() ? "not a JSON document" : builder.problem;
     return std::nullopt;
 }
 

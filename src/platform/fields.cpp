@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/asset.h"
@@ -110,6 +111,11 @@ void Fields::Fail(const std::string& message) const {
     if (!fieldPath_.empty()) text += ": field '" + fieldPath_ + "'";
     text += ": " + message;
     throw AssetError(text);
+}
+
+void Fields::CheckNumber(double value, const FieldRule& rule) const {
+    if (value >= rule.min && value <= rule.max) return;
+    Fail(fmt::format("{} is outside the range {} to {}", value, rule.min, rule.max));
 }
 
 void Fields::ReadBool(const nlohmann::json& v, bool& out) const {

@@ -94,6 +94,27 @@ using RemapTable = std::unordered_map<const Object*, Object*>;
 
 class Fields;
 
+// What a described field must hold, written where the field is described:
+//     f("ballTemplate", ballTemplate, kRequired);      // the component cannot work without it
+//     f("fieldOfView", fieldOfView, InRange(1, 179));  // a number, or each of a vector's numbers
+// A load refuses a required field that is missing, null or an empty text, and a number outside
+// its range, naming the file, the object and the field.
+struct FieldRule {
+    bool required = false;
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+
+    constexpr FieldRule Required() const { return {true, min, max}; }
+    constexpr bool HasRange() const {
+        return min != -std::numeric_limits<double>::infinity() ||
+               max != std::numeric_limits<double>::infinity();
+    }
+};
+inline constexpr FieldRule kRequired{true};
+constexpr FieldRule InRange(double min, double max) {
+    return {false, min, max};
+}
+
 template <class T>
 concept Describable = requires(T& t, Fields& f) {
     t.Describe(f);
@@ -130,14 +151,19 @@ public:
     Mode mode() const { return mode_; }
     const std::vector<void*>& gathered() const { return gathered_; }
     const std::vector<std::string>& names() const { return names_; }
+    const std::vector<std::string>& requiredNames() const { return requiredNames_; }
 
     template <class T>
-    Fields& operator()(const char* name, T& field) {
+    Fields& operator()(const char* name, T& field, const FieldRule& rule = {}) {
         switch (mode_) {
             case Mode::Load:
                 if (const nlohmann::json* value = Take(name)) {
                     FieldScope scope(*this, name);
                     Read(*value, field);
+                    Check(field, rule);
+                } else if (rule.required) {
+                    FieldScope scope(*this, name);
+                    Fail("required, and missing");
                 }
                 break;
             case Mode::Gather:
@@ -152,6 +178,7 @@ public:
                 break;
             case Mode::Names:
                 names_.emplace_back(name);
+                if (rule.required) requiredNames_.emplace_back(name);
                 break;
             case Mode::Write: {
                 FieldScope scope(*this, name);
@@ -253,6 +280,10 @@ private:
 
     template <class T>
     void RemapValue(T& value) const;
+    // A loaded field against its rule.
+    template <class T>
+    void Check(const T& value, const FieldRule& rule) const;
+    void CheckNumber(double value, const FieldRule& rule) const;
 
     Mode mode_;
     // Load
@@ -267,6 +298,7 @@ private:
     std::size_t cursor_ = 0;
     const RemapTable* remap_ = nullptr;
     std::vector<std::string> names_;
+    std::vector<std::string> requiredNames_;
     // Write
     nlohmann::json* out_ = nullptr;
     const ReferenceNamer* namer_ = nullptr;
@@ -478,6 +510,24 @@ void Fields::Write(const T& value, nlohmann::json& out) {
         const_cast<T&>(value).Describe(inner);
     } else {
         static_assert(sizeof(T) == 0, "this field type cannot be written");
+    }
+}
+
+template <class T>
+void Fields::Check(const T& value, const FieldRule& rule) const {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        if (rule.HasRange()) CheckNumber(static_cast<double>(value), rule);
+    } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
+        if (rule.HasRange())
+            for (int i = 0; i < T::length(); ++i) CheckNumber(static_cast<double>(value[i]), rule);
+    } else if constexpr (detail::IsRef<T>::value || detail::IsShared<T>::value) {
+        if (rule.required && !value) Fail("required, and null");
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (rule.required && value.empty()) Fail("required, and empty");
+    } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
+        if (rule.required && value.empty()) Fail("required, and an empty list");
+        if (rule.HasRange())
+            for (const auto& element : value) Check(element, FieldRule{false, rule.min, rule.max});
     }
 }
 

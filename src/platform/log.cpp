@@ -77,9 +77,12 @@ void SetConsoleEnabled(bool enabled) {
     State().console = enabled;
 }
 
-bool OpenFile(const std::string& path) {
+bool OpenFile(const std::string& path, std::string* problem) {
     std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return false;
+    if (!file) {
+        if (problem) *problem = std::error_code(errno, std::generic_category()).message();
+        return false;
+    }
     CloseFile();
     Sinks& s = State();
     s.file = file;

@@ -21,7 +21,7 @@ void Write(LogLevel level, std::string_view line, const Object* context = nullpt
 
 void SetConsoleEnabled(bool enabled);
 // Appends every following line to `path` (one per line, exactly as written). False if it cannot be opened.
-bool OpenFile(const std::string& path);
+bool OpenFile(const std::string& path, std::string* problem = nullptr);
 void CloseFile();
 // Why the log file could not take every line (a full disk...); empty while it could.
 const std::string& FileError();

@@ -20,6 +20,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/bounded_json.h"
+#include "platform/data_folder_lock.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -39,6 +40,9 @@ struct Store {
     // Set while the file lags behind memory because a write failed; the next change retries.
     bool unsaved = false;
     void (*afterWrite)() = nullptr;
+    // Held while this process owns the folder; a game that does not plays on without saving.
+    DataFolderLock lock;
+    bool owner = true;
 };
 
 Store& TheStore() {
@@ -205,7 +209,15 @@ void Prefs::Open(const std::string& requested) {
     store.path = (fs::path(directory) / kFileName).string();
     store.values.clear();
     store.unsaved = false;
-    RemoveStaleTemporaries(store.path);
+    store.owner = store.lock.Take(directory);
+    // A temporary is stale only when no running game can still be writing it.
+    if (store.owner)
+        RemoveStaleTemporaries(store.path);
+    else
+        Log::Warning(
+            fmt::format("Another game is running on the data folder {}: this one plays without "
+                        "saving its progress",
+                        directory));
     Load(store);
 }
 
@@ -246,6 +258,7 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Store& store = Opened();
+    if (!store.owner) return false;  // the running owner keeps the saved progress
     std::string error;
     std::error_code ec;
     if (!store.directory.empty()) fs::create_directories(store.directory, ec);

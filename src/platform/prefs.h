@@ -12,8 +12,10 @@ namespace engine {
 
 class Prefs {
 public:
-    // Reads the store from `directory` (created when first written). Without a call, or with an
-    // empty directory, the store lives in $XDG_DATA_HOME/mergeshot, else in ~/.local/share/mergeshot.
+    // Reads the store from `directory`. Without a call, or with an empty directory, the store
+    // lives in $XDG_DATA_HOME/mergeshot, else in ~/.local/share/mergeshot. The process owns the
+    // directory from here on (see data_folder_lock.h); when another running game owns it, this one
+    // says so once, keeps its values in memory and writes nothing.
     static void Open(const std::string& directory);
 
     static int GetInt(const std::string& key, int defaultValue = 0);
@@ -24,7 +26,8 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Writes the store now. False (and one error line) when the file cannot be written; the values
+    // Writes the store now. False (and one error line) when the file cannot be written, false and
+    // nothing written when another game owns the directory; the values
     // in memory stay as they are, and the next change tries again.
     static bool Save();
     // Writes the store only if the file lags behind memory (a write failed earlier); true when the

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/component.h"
@@ -29,9 +30,37 @@ constexpr int kMostTreeDepth = 24;
 // Templates whose nodes stand for other templates, one inside the other.
 constexpr std::size_t kMostNestedTemplates = 8;
 
+// The templates (and the scene) being loaded, outermost first: what an error of the innermost
+// one is reached through.
+std::vector<std::string>& LoadChain() {
+    static std::vector<std::string> chain;
+    return chain;
+}
+
+// What one tree or scene may hold once every template copy in it is expanded: a few kilobytes of
+// templates copied into one another can otherwise ask for millions of objects.
+struct BuildBudget {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+
+    void Spend(std::size_t moreObjects, std::size_t moreComponents, const std::string& file,
+               const std::string& objectPath, const std::string& copied) {
+        objects += moreObjects;
+        components += moreComponents;
+        if (objects <= kMostObjectsPerTree && components <= kMostComponentsPerTree) return;
+        std::string chain;
+        for (const std::string& link : LoadChain()) chain += (chain.empty() ? "" : " > ") + link;
+        if (!copied.empty()) chain += (chain.empty() ? "" : " > ") + copied;
+        throw AssetError(fmt::format(
+            "{}: object '{}': the tree grows past {} objects or {} components once its template copies "
+            "are expanded (through {})",
+            file, objectPath, kMostObjectsPerTree, kMostComponentsPerTree, chain.empty() ? file : chain));
+    }
+};
+
 std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std::string& file,
                                           const std::string& parentPath, std::vector<PendingFields>& pending,
-                                          int depth = 0) {
+                                          BuildBudget& budget, int depth = 0) {
     if (depth >= kMostTreeDepth)
         throw AssetError(file + ": object '" + parentPath + "': 'children' nested deeper than " +
                          std::to_string(kMostTreeDepth) + " levels");
@@ -67,6 +96,8 @@ std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std:
         if (layer < 0 || layer > 31) f.Fail("field 'layer': layers are 0 to 31");
     }
     if (base) {
+        budget.Spend(base->objectCount(), base->componentCount(), file,
+                     parentPath.empty() ? name : parentPath + "/" + name, base->path());
         std::unique_ptr<SceneObject> copy = CloneTree(base->prototype());
         copy->SetName(name);
         copy->SetLayer(layer);
@@ -77,6 +108,9 @@ std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std:
         return copy;
     }
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const auto components = node.find("components");
+    budget.Spend(1, components != node.end() && components->is_array() ? components->size() : 0, file, path,
+                 "");
 
     auto object = SceneObject::Create(name);
     object->SetLayer(layer);
@@ -108,7 +142,8 @@ std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std:
     }
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) throw AssetError(file + ": object '" + path + "': 'children' must be a list");
-        for (const auto& child : *it) object->AddChild(BuildObjects(child, file, path, pending, depth + 1));
+        for (const auto& child : *it)
+            object->AddChild(BuildObjects(child, file, path, pending, budget, depth + 1));
     }
     return object;
 }
@@ -206,7 +241,8 @@ std::string TreePaths::PathOf(const SceneObject& object) const {
 
 std::unique_ptr<SceneObject> BuildTree(const nlohmann::json& node, const std::string& file) {
     std::vector<PendingFields> pending;
-    std::unique_ptr<SceneObject> root = BuildObjects(node, file, "", pending);
+    BuildBudget budget;
+    std::unique_ptr<SceneObject> root = BuildObjects(node, file, "", pending, budget);
     TreePaths resolver({root.get()}, true);
     LoadPendingFields(pending, file, resolver);
     return root;
@@ -235,17 +271,35 @@ void LoadScene(Scene& scene, const std::string& file) {
     std::vector<PendingFields> pending;
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<SceneObject*> rootPointers;
-    for (const auto& node : json["objects"]) {
-        roots.push_back(BuildObjects(node, file, "", pending));
-        rootPointers.push_back(roots.back().get());
+    BuildBudget budget;
+    LoadChain().push_back(file);
+    try {
+        for (const auto& node : json["objects"]) {
+            roots.push_back(BuildObjects(node, file, "", pending, budget));
+            rootPointers.push_back(roots.back().get());
+        }
+    } catch (...) {
+        LoadChain().pop_back();
+        throw;
     }
+    LoadChain().pop_back();
     TreePaths resolver(rootPointers, false);
     LoadPendingFields(pending, file, resolver);
     scene.AddRoots(std::move(roots));
 }
 
+namespace {
+void CountTree(const SceneObject& object, std::size_t& objects, std::size_t& components) {
+    ++objects;
+    components += object.components().size();
+    for (const auto& child : object.children()) CountTree(*child, objects, components);
+}
+}  // namespace
+
 Template::Template(std::unique_ptr<SceneObject> prototype, std::string path)
-    : prototype_(std::move(prototype)), path_(std::move(path)) {}
+    : prototype_(std::move(prototype)), path_(std::move(path)) {
+    CountTree(*prototype_, objectCount_, componentCount_);
+}
 
 Template::~Template() = default;
 
@@ -257,13 +311,16 @@ std::shared_ptr<Template> Template::LoadFile(const std::string& file, const std:
         throw AssetError(file + ": templates nested in one another more than " +
                          std::to_string(kMostNestedTemplates) + " deep");
     }
+    LoadChain().push_back(displayPath.empty() ? file : displayPath);
     try {
         nlohmann::json json = ReadJsonFile(file);
         auto t = std::make_shared<Template>(BuildTree(json, file), displayPath);
         cache.loading.erase(file);
+        LoadChain().pop_back();
         return t;
     } catch (...) {
         cache.loading.erase(file);
+        LoadChain().pop_back();
         throw;
     }
 }

@@ -27,6 +27,11 @@ namespace engine {
 
 class Scene;
 
+// The most one tree or scene may hold with every template copy in it expanded; a load past it is
+// refused, naming the templates it went through. The main scene holds a few hundred objects.
+constexpr std::size_t kMostObjectsPerTree = 65536;
+constexpr std::size_t kMostComponentsPerTree = 262144;
+
 class Template {
 public:
     explicit Template(std::unique_ptr<SceneObject> prototype, std::string path = {});
@@ -35,6 +40,9 @@ public:
     const SceneObject& prototype() const { return *prototype_; }
     SceneObject& prototype() { return *prototype_; }
     const std::string& path() const { return path_; }
+    // What one copy of the template makes.
+    std::size_t objectCount() const { return objectCount_; }
+    std::size_t componentCount() const { return componentCount_; }
 
     // Loads the template at `path` below the assets root, once per path. Throws AssetError.
     static std::shared_ptr<Template> Load(const std::string& path);
@@ -45,6 +53,8 @@ public:
 private:
     std::unique_ptr<SceneObject> prototype_;
     std::string path_;
+    std::size_t objectCount_ = 0;
+    std::size_t componentCount_ = 0;
 };
 
 // A copy of a whole tree (the template's prototype or any live object), placed at the root of

@@ -163,6 +163,20 @@ TEST_F(CommandLineTest, AssetFoldersThatLinkOutOfTheAssetsAreRefused) {
         << linked.output;
 }
 
+// An empty folder name is refused like a missing one, never taken for the player's own folder;
+// a log in a folder that is not there says why it cannot be written.
+TEST_F(CommandLineTest, AnEmptyDataFolderAndAnUnreachableLogAreRefusedSayingWhy) {
+    Result empty = RunMergeshot("--headless --frames 3 --data-dir ''");
+    EXPECT_NE(empty.exitCode, 0);
+    EXPECT_NE(empty.output.find("--data-dir: expected a folder, got an empty name"), std::string::npos)
+        << empty.output;
+    Result log = RunMergeshot("--headless --frames 3 --log /nonexistent/dir/x --data-dir " + DataDir());
+    EXPECT_NE(log.exitCode, 0);
+    EXPECT_NE(log.output.find("cannot write the log file /nonexistent/dir/x: No such file or directory"),
+              std::string::npos)
+        << log.output;
+}
+
 // A log that cannot take its lines (a full disk) fails the run and says so, once.
 TEST_F(CommandLineTest, ALogFileThatCannotBeWrittenFailsTheRun) {
     Result r = RunMergeshot("--headless --frames 3 --log /dev/full --data-dir " + DataDir());

@@ -8,9 +8,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../../fuzz/scene_mutation.h"
 #include "game_types.h"
 #include "platform/asset.h"
 #include "platform/log.h"
@@ -76,6 +79,47 @@ TEST_F(FuzzRegressions, SavedProgress) {
         engine::Prefs::Open(data.string());
         engine::Prefs::SetInt("LevelIndex", engine::Prefs::GetInt("LevelIndex") / 2);
         EXPECT_TRUE(fs::exists(data / "prefs.json")) << file;
+    }
+}
+
+std::vector<std::uint8_t> Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A scene with the templates it copies, and the main scene with components swapped and fields
+// dropped: refused, or loaded and played, never a crash or a load without end.
+TEST_F(FuzzRegressions, TemplateFilesAndMutatedScenes) {
+    const fs::path assets = scratch_ / "assets";
+    fs::create_directories(assets);
+    engine::Assets::SetRoot(assets.string());
+    for (const fs::path& file : Inputs("templates")) {
+        const std::vector<std::uint8_t> bytes = Bytes(file);
+        const std::vector<std::string> parts = fuzz::SplitFiles(bytes.data(), bytes.size());
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            std::ofstream(assets / (i == 0 ? "scene.json" : fuzz::TemplateFileName(i))) << parts[i];
+        engine::Template::ClearCache();
+        engine::Scene scene;
+        EXPECT_THROW(engine::LoadScene(scene, (assets / "scene.json").string()), engine::AssetError) << file;
+    }
+
+    engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
+    engine::Resources::SetRoot(MERGESHOT_ASSETS_DIR "/resources");
+    engine::Prefs::Open((scratch_ / "data").string());
+    const nlohmann::json mainScene = engine::ReadJsonFile(MERGESHOT_ASSETS_DIR "/scenes/main.json");
+    const std::vector<std::string> types = engine::TypeRegistry::Instance().ComponentNames();
+    for (const fs::path& file : Inputs("mutated_scene")) {
+        const std::vector<std::uint8_t> bytes = Bytes(file);
+        std::ofstream(scratch_ / "mutated.json")
+            << fuzz::MutatedScene(mainScene, bytes.data(), bytes.size(), types);
+        engine::Scene scene;
+        try {
+            engine::LoadScene(scene, (scratch_ / "mutated.json").string());
+        } catch (const engine::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("mutated.json"), std::string::npos) << e.what();
+            continue;
+        }
+        scene.Run(3, 1.0f / 60);
     }
 }
 

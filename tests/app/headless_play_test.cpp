@@ -150,6 +150,9 @@ TEST_F(HeadlessPlayTest, ABadInputFileIsRefusedWithTheEntryThatIsWrong) {
     const Case cases[] = {
         {R"({"frame": 1})", "expected a list"},
         {R"([{"frame": 0, "type": "down"}])", "event 0: 'frame'"},
+        {R"([{"frame": 2147483648, "type": "down"}])", "event 0: 'frame' must be a frame number from 1 to"},
+        {R"([{"frame": 4294967296, "type": "down"}])", "event 0: 'frame' must be a frame number from 1 to"},
+        {R"([{"frame": 1e15, "type": "down"}])", "event 0: 'frame' must be a frame number from 1 to"},
         {R"([{"frame": 3, "type": "down"}, {"frame": 4, "type": "press"}])", "event 1: 'type'"},
         {R"([{"frame": 3, "type": "down", "x": 5}])", "event 0: give both 'x' and 'y'"},
         {R"([{"frame": 3, "type": "down", "x": 5, "y": 1e300}])", "event 0: 'y' must be a number of pixels"},

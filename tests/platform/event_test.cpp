@@ -129,6 +129,29 @@ TEST_F(Events, RaisingAllocatesNothing) {
     EXPECT_EQ(lambdaTotal, 3);
 }
 
+TEST_F(Events, SubscribingAndLeavingCostTheSameOnALongList) {
+    // What one more subscriber and one leaving subscriber cost, on a short list and on a long one:
+    // a list copied at every change would cost the long one a thousand times more.
+    auto costOfOneChange = [&](int listLength) {
+        Event<int> many;
+        std::vector<Connection> held;
+        std::vector<Totals> totals(static_cast<std::size_t>(listLength) + 1);
+        for (int i = 0; i < listLength; ++i)
+            held.push_back(many.Connect<&Totals::Add>(&totals[static_cast<std::size_t>(i)]));
+        held.reserve(held.size() + 1);
+        test_support::AllocationWatch watch;
+        held.push_back(many.Connect<&Totals::Add>(&totals.back()));
+        held[held.size() / 2].Disconnect();
+        many.Add<&Totals::Add>(&totals.back());
+        many.Remove<&Totals::Add>(&totals.back());
+        return watch.bytes();
+    };
+    const std::size_t shortList = costOfOneChange(4);
+    const std::size_t longList = costOfOneChange(4000);
+    EXPECT_GT(shortList, 0u);
+    EXPECT_LE(longList, shortList) << "a change costs in proportion to the list's length";
+}
+
 TEST_F(Events, AConnectionEndsItsSubscriptionWhenItGoesAway) {
     Connection kept = event.Connect<&Listener::OnValue>(&a);
     {

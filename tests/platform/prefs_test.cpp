@@ -107,7 +107,11 @@ TEST_F(PrefsTest, MissingDirectoryIsAFirstStartAndStaysQuiet) {
     Prefs::Open(dir.string());
     EXPECT_FALSE(Prefs::HasKey("LevelIndex"));
     EXPECT_TRUE(capture.lines().empty());
-    EXPECT_FALSE(fs::exists(dir));
+    // The folder is made to hold the lock of the game that owns it, and nothing else yet.
+    std::vector<std::string> made;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        made.push_back(entry.path().filename());
+    EXPECT_EQ(made, std::vector<std::string>{"prefs.lock"});
 }
 
 std::vector<fs::path> AsideFilesIn(const fs::path& dir) {
@@ -272,6 +276,42 @@ TEST_F(PrefsTest, KillBetweenWriteAndRenameKeepsTheOldValues) {
     EXPECT_EQ(Prefs::GetInt("LevelIndex"), 3);
     EXPECT_TRUE(capture.lines().empty());
     EXPECT_TRUE(TemporariesIn(dir).empty());
+}
+
+// A second game on the folder of a running one says so, plays with its values in memory and
+// writes nothing, and leaves the running game's temporary alone; once the folder is free again,
+// the next game to open it owns it and clears what is stale.
+TEST_F(PrefsTest, ASecondGameOnARunningGamesFolderSaysSoAndSavesNothing) {
+    Prefs::Open(dir.string());
+    Prefs::SetInt("LevelIndex", 3);
+    const std::string before = ReadText(File());
+    const fs::path inFlight = dir / "prefs.json.tmp-owner";
+    WriteText(inFlight, R"({"LevelIndex": 4})");
+
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        engine::Log::Capture capture;
+        Prefs::Open(dir.string());
+        const bool said = capture.lines().size() == 1 &&
+                          capture.lines()[0].text.find("Another game is running on the data folder " +
+                                                       dir.string()) != std::string::npos;
+        Prefs::SetInt("LevelIndex", 9);
+        const bool played = Prefs::GetInt("LevelIndex") == 9 && capture.lines().size() == 1;
+        ::_exit(said && played ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second game did not say so, once";
+    EXPECT_EQ(ReadText(File()), before);
+    EXPECT_TRUE(fs::exists(inFlight)) << "the running game's temporary was removed under it";
+
+    engine::Log::Capture capture;
+    Prefs::Open(dir.string());  // this process again, as the folder's only game
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_TRUE(TemporariesIn(dir).empty());
+    Prefs::SetInt("LevelIndex", 5);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 5}}));
 }
 
 TEST_F(PrefsTest, FailedWriteKeepsValuesInMemoryAndRetriesOnTheNextChange) {

@@ -368,3 +368,36 @@ TEST_F(TemplateTest, UnloadUnusedAssetsDropsOnlyTemplatesNobodyHolds) {
     Resources::UnloadUnusedAssets();
     EXPECT_TRUE(weak.expired());
 }
+
+// Eight small files, each holding eight copies of the next, ask for 8^7 objects; the load is
+// refused when the tree outgrows its bound, naming the templates it went through.
+TEST_F(TemplateTest, TemplateCopiesThatMultiplyPastTheBoundAreRefused) {
+    std::string top;
+    for (int level = 7; level >= 0; --level) {
+        std::string children;
+        for (int i = 0; level < 7 && i < 8; ++i)
+            children += std::string(i ? ", " : "") + R"({"template": "fan)" + std::to_string(level + 1) +
+                        R"(.json"})";
+        top = Scratch(
+            "fan" + std::to_string(level) + ".json",
+            R"({"name": "Fan", "components": [{"type": "TestMarker"}], "children": [)" + children + "]}");
+    }
+    Assets::SetRoot(std::filesystem::path(top).parent_path().string());
+    std::string sceneFile = Scratch("fan_scene.json", R"({"objects": [{"template": "fan0.json"}]})");
+    try {
+        LoadScene(scene, sceneFile);
+        FAIL() << "the scene loaded";
+    } catch (const AssetError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("past 65536 objects"), std::string::npos) << message;
+        EXPECT_NE(message.find("fan_scene.json > fan0.json > fan1.json > fan2.json)"), std::string::npos)
+            << message;
+    }
+    EXPECT_TRUE(scene.roots().empty());
+
+    // Within the bound, the copies are all built: 1 + 8 + 64 + 512 + 4096 objects.
+    Template::ClearCache();
+    auto within = Template::Load("fan3.json");
+    EXPECT_EQ(within->objectCount(), 4681u);
+    EXPECT_EQ(within->componentCount(), 4681u);
+}

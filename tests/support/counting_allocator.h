@@ -8,17 +8,20 @@
 
 namespace test_support {
 
-// Number of global operator new calls made so far by this process.
+// Number of global operator new calls made so far by this process, and the bytes they asked for.
 std::size_t AllocationCount();
+std::size_t AllocatedBytes();
 
 // Allocations made between construction and `count()`.
 class AllocationWatch {
 public:
-    AllocationWatch() : start_(AllocationCount()) {}
+    AllocationWatch() : start_(AllocationCount()), startBytes_(AllocatedBytes()) {}
     std::size_t count() const { return AllocationCount() - start_; }
+    std::size_t bytes() const { return AllocatedBytes() - startBytes_; }
 
 private:
     std::size_t start_;
+    std::size_t startBytes_;
 };
 
 }  // namespace test_support
@@ -31,9 +34,11 @@ private:
 namespace test_support {
 namespace {
 std::atomic<std::size_t> g_allocations{0};
+std::atomic<std::size_t> g_bytes{0};
 
 void* CountedAllocate(std::size_t size, std::size_t alignment) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_bytes.fetch_add(size, std::memory_order_relaxed);
     if (size == 0) size = 1;
     void* p = alignment > alignof(std::max_align_t)
                   ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
@@ -45,6 +50,9 @@ void* CountedAllocate(std::size_t size, std::size_t alignment) {
 
 std::size_t AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
+}
+std::size_t AllocatedBytes() {
+    return g_bytes.load(std::memory_order_relaxed);
 }
 }  // namespace test_support
 

@@ -26,7 +26,10 @@ void FindBest(const SceneObject& object, Camera*& best) {
 }  // namespace
 
 void Camera::Describe(Fields& f) {
-    f("fieldOfView", fieldOfView)("nearClip", nearClip)("farClip", farClip);
+    // Degrees of the vertical view: at 0 nothing is seen, at 180 and beyond the projection breaks.
+    f("fieldOfView", fieldOfView, InRange(1, 179));
+    // The depth range: a near plane at 0 or behind the eye breaks the projection.
+    f("nearClip", nearClip, InRange(1e-4, 1e4))("farClip", farClip, InRange(1e-3, 1e7));
     f("backgroundColor", backgroundColor)("backgroundGradient", backgroundGradient);
     f("backgroundBottomColor", backgroundBottomColor)("vignette", vignette)("isMain", isMain);
     f("priority", priority);

@@ -8,8 +8,11 @@
 namespace engine {
 
 void RectTransform::Describe(Fields& f) {
-    f("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot);
-    f("anchoredPosition", anchoredPosition)("sizeDelta", sizeDelta);
+    // Anchors are fractions of the parent's rectangle; the pivot a fraction of the widget's own,
+    // and positions and sizes in reference pixels, each far beyond any screen.
+    f("anchorMin", anchorMin, InRange(0, 1))("anchorMax", anchorMax, InRange(0, 1));
+    f("pivot", pivot, InRange(-1e3, 1e3));
+    f("anchoredPosition", anchoredPosition, InRange(-1e6, 1e6))("sizeDelta", sizeDelta, InRange(-1e6, 1e6));
 }
 
 Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
