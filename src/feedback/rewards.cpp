@@ -13,19 +13,23 @@
 #include "platform/fields.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_coordinates.h"
+#include "player/attack_state.h"
 
 namespace {
 constexpr std::size_t kStackCapacity = 32;  // far more bubbles than one chain shows at once
 }
 
 void Rewards::Describe(engine::Fields& f) {
+    f("missBubble", missBubble)("missText", missText);
     f("mergeBubble", mergeBubble)("bubbleLift", bubbleLift)("coinsPerMerge", coinsPerMerge)("maxChainBonus",
                                                                                             maxChainBonus);
     f("stackSpacing", stackSpacing)("stackRadius", stackRadius)("coinDelay", coinDelay)("coinInterval",
                                                                                         coinInterval);
-    f("burstDelay", burstDelay)("minBurstCoins", minBurstCoins)("maxBurstCoins", maxBurstCoins);
+    f("burstDelay", burstDelay)("burstPatience", burstPatience)("minBurstCoins", minBurstCoins)(
+        "maxBurstCoins", maxBurstCoins);
 }
 
 void Rewards::OnCreate() {
@@ -33,6 +37,12 @@ void Rewards::OnCreate() {
     Subscribe<&Rewards::OnBallMerged>(Ball::MergedEvent);
     Subscribe<&Rewards::OnPlayerSpawnAllowed>(Spawner::PlayerSpawnAllowedEvent);
     Subscribe<&Rewards::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
+    Subscribe<&Rewards::OnMissed>(FSM::AttackState::MissedEvent);
+}
+
+void Rewards::OnMissed(engine::Vec3 firedFrom) {
+    if (TextBubblesManager* bubbles = TextBubblesManager::Instance(); bubbles && missBubble)
+        bubbles->RequestBubble_UI(missBubble, firedFrom + engine::Vec3(0, bubbleLift, 0), missText);
 }
 
 void Rewards::OnPlayerSpawnAllowed() {
@@ -103,10 +113,22 @@ void Rewards::OnGameStateChanged(GameStateChange change) {
     StartRoutine(BurstLater());
 }
 
-engine::Routine Rewards::BurstLater() {
-    co_await engine::WaitSeconds(burstDelay);
+namespace {
+CollectablesUIEffect* ShownBurst() {
     engine::Scene* scene = engine::Scene::Current();
-    CollectablesUIEffect* burst = scene ? scene->FindFirstActive<CollectablesUIEffect>() : nullptr;
+    return scene ? scene->FindFirstActive<CollectablesUIEffect>() : nullptr;
+}
+}  // namespace
+
+// The level-complete screen may be held back a while (the win's beat, however long the blend
+// rule makes it): the burst waits for the screen to come in, then its own delay after that.
+engine::Routine Rewards::BurstLater() {
+    for (float waited = 0; !ShownBurst(); waited += engine::Time::deltaTime()) {
+        if (waited > burstPatience) co_return;
+        co_await engine::NextFrame();
+    }
+    co_await engine::WaitSeconds(burstDelay);
+    CollectablesUIEffect* burst = ShownBurst();
     const CollectablesManager* collectables = CollectablesManager::Instance();
     const int earned = collectables ? collectables->OnLevel() : 0;
     if (!burst || earned <= 0) co_return;

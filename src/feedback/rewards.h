@@ -6,6 +6,7 @@
 // `multiplier` times over (CollectablesManager) and burst into the counter of the
 // level-complete screen.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -22,6 +23,9 @@ struct GameStateChange;
 class Rewards : public engine::Component {
 public:
     std::shared_ptr<engine::Template> mergeBubble;
+    // A shot that struck nothing says so where it was fired from.
+    std::shared_ptr<engine::Template> missBubble;
+    std::string missText = "Miss";
     float bubbleLift = 0.75f;  // world units above the ball: the bubble starts clear of its number
     int coinsPerMerge = 1;
     int maxChainBonus = 4;       // extra coins for the later merges of a chain, at most
@@ -30,6 +34,7 @@ public:
     float coinDelay = 0.2f;      // the bubble reads first, then its coins fly off
     float coinInterval = 0.08f;  // seconds between the coins of one merge
     float burstDelay = 0.45f;    // after the level-complete screen starts to show
+    float burstPatience = 5;     // seconds to wait for that screen before giving the burst up
     int minBurstCoins = 6;       // a level of few merges still gets a proper burst
     int maxBurstCoins = 12;
 
@@ -44,6 +49,7 @@ protected:
 private:
     void OnBallMerged(Ball* ball);
     void OnPlayerSpawnAllowed();
+    void OnMissed(engine::Vec3 firedFrom);
     void OnGameStateChanged(GameStateChange change);
     engine::Vec2 StackedScreenPoint(engine::Vec2 screenPoint);
     CollectablesScreenspaceDestination* CoinCounter();

@@ -45,10 +45,12 @@ public:
     virtual void Activate(GameStateChange change) {
         HoldTexts(false);
         if (const BlendSetting* blend = FindSceneBlend(change)) {
-            if (blend->delay > 0) {
-                // Hidden until the rule's moment, so the game is seen first (the winning ball).
+            const float wait = blend->delay + (blend->inTurn ? blend->duration : 0);
+            if (wait > 0) {
+                // Hidden until the rule's moment, so the game is seen first (the winning ball), or
+                // the screen going out has gone.
                 DeactivateImmediate();
-                StartTransition(DoDelayedAction(blend->delay, [this, d = blend->duration] { FadeIn(d); }),
+                StartTransition(DoDelayedAction(wait, [this, d = blend->duration] { FadeIn(d); }),
                                 Heading::In);
                 return;
             }

@@ -15,8 +15,13 @@ struct BlendSetting {
     // Seconds of game time before the fades start: a screen coming in stays hidden until then,
     // one going out stays in view (without taking presses).
     float delay = 0;
+    // The screens take turns: the one coming in waits until the one going out has faded, so the
+    // words of two screens are never seen at once.
+    bool inTurn = false;
 
-    void Describe(engine::Fields& f) { f("from", from)("to", to)("duration", duration)("delay", delay); }
+    void Describe(engine::Fields& f) {
+        f("from", from)("to", to)("duration", duration)("delay", delay)("inTurn", inTurn);
+    }
 };
 
 class UIScreensBlends : public engine::DataAsset {

@@ -1,0 +1,229 @@
+// A new player's first session, played in a window at a phone's shape and at the tablet's: the
+// menu, level 1 with the tutorial hand, a miss, the win and its coins, level 2 won by a chain,
+// a level lost for want of shots and retried, the settings. What a player would notice is
+// checked as it happens, frame by frame.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "support/journey_session.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec2i;
+using test_support::JourneySession;
+
+struct Shape {
+    const char* name;
+    Vec2i size;
+};
+
+// clang-format off
+const Shape kShapes[] = {
+    {"phone", {540, 960}},
+    {"tablet", {768, 1024}},
+};
+// clang-format on
+
+class Journey : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
+        engine::Log::SetConsoleEnabled(false);
+        window_ = std::make_unique<engine::Window>(GetParam().size, "journey");
+        session_ = std::make_unique<JourneySession>(*window_, GetParam().name);
+    }
+    void TearDown() override {
+        session_.reset();
+        window_.reset();
+    }
+
+    // Frames since `from` (an index into seen()) on which `what` held.
+    template <class What>
+    int Count(std::size_t from, What what) const {
+        int count = 0;
+        const auto& seen = session_->seen();
+        for (std::size_t i = from; i < seen.size(); ++i) count += what(seen[i]) ? 1 : 0;
+        return count;
+    }
+
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<JourneySession> session_;
+};
+
+bool InState(const JourneySession::Seen& seen, GameState state) {
+    return seen.state == state;
+}
+
+TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
+    JourneySession& s = *session_;
+    const auto levelComplete = [&] { return s.state() == GameState::LevelComplete; };
+    const auto menuReady = [&] {
+        return s.state() == GameState::MainMenu &&
+               s.seen().back().screensWithWords == std::vector<std::string>{"MainMenu"};
+    };
+
+    // The menu, with the tutorial hand out of the way of "Tap to play".
+    ASSERT_TRUE(s.Until(menuReady, 240)) << "the menu never came in";
+    s.Frames(30);
+    EXPECT_EQ(Count(0, [](const auto& f) { return f.handShown; }), 0)
+        << "the tutorial hand stood over the menu";
+
+    // Level 1: the hand comes with play; a shot over the board misses.
+    ASSERT_TRUE(s.TapOn("UI/MainMenu/Contents/MainMenuTap", 20));
+    ASSERT_EQ(s.state(), GameState::Gameplay);
+    EXPECT_TRUE(s.seen().back().handShown) << "no tutorial hand in the first level's play";
+    const int shotsBefore = JourneySession::SoundsAskedFor("shot");
+    const int lightPulsesBeforeTheMiss = JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact);
+    const std::size_t missFrom = s.seen().size();
+    const int missSoundsBefore = JourneySession::SoundsAskedFor("miss");
+    ASSERT_TRUE(s.ShootAtTheTopOfTheHop()) << "the player's ball never came to the top of its hop";
+    EXPECT_GT(JourneySession::SoundsAskedFor("shot"), shotsBefore);
+    ASSERT_TRUE(s.Until(
+        [&] {
+            const FSM::PlayerController* p = s.Player();
+            return p && p->currentState == p->idleState && p->gameObject().activeSelf();
+        },
+        300))
+        << "the player's ball did not come back after the miss; state " << ToString(s.state());
+    EXPECT_EQ(s.state(), GameState::Gameplay) << "the miss ended the level";
+    // The miss is answered: a word, a soft sound, a light pulse.
+    s.Frames(10);
+    EXPECT_GT(Count(missFrom,
+                    [](const auto& f) {
+                        return std::find(f.bubbles.begin(), f.bubbles.end(), "Miss") != f.bubbles.end();
+                    }),
+              10)
+        << "the miss said nothing";
+    EXPECT_EQ(JourneySession::SoundsAskedFor("miss") - missSoundsBefore, 1) << "the miss made no sound";
+    EXPECT_EQ(JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact) - lightPulsesBeforeTheMiss, 1)
+        << "the miss was not felt";
+
+    // The hit wins level 1: the hand goes with the win and stays gone.
+    s.BotPlays(true);
+    ASSERT_TRUE(s.Until(levelComplete, 900)) << "level 1 was not won";
+    s.BotPlays(false);
+    const std::size_t won1 = s.seen().size() - 1;
+    s.Until([&] { return s.seen().back().screensWithWords == std::vector<std::string>{"LevelComplete"}; },
+            180);
+    s.Frames(90);
+    s.Screenshot("level1-complete.png");
+    EXPECT_EQ(Count(won1, [](const auto& f) { return f.handShown; }), 0)
+        << "the tutorial hand stayed after level 1 was won";
+
+    // Level 2: the player's 2 onto the 2 on the 4 on the 8, a chain of two merges up to the 16.
+    const int lightBefore = JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact);
+    const int mediumBefore = JourneySession::HapticsAskedFor(engine::HapticKind::MediumImpact);
+    const int mergesBefore = JourneySession::SoundsAskedFor("merge");
+    ASSERT_TRUE(s.TapOn("UI/LevelComplete/Contents/NextLevelButton", 3));
+    ASSERT_TRUE(s.Until(menuReady, 240)) << "level 2's menu never came in";
+    s.BotPlays(true);
+    ASSERT_TRUE(s.Until(levelComplete, 900)) << "level 2 was not won";
+    s.BotPlays(false);
+    const std::size_t won2 = s.seen().size() - 1;
+    EXPECT_GE(JourneySession::SoundsAskedFor("merge") - mergesBefore, 1) << "the chain made no sound";
+    // Every merge is felt, the later ones of a chain firmer than the first.
+    EXPECT_GE(JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact) - lightBefore, 1)
+        << "the chain's first merge did not vibrate";
+    EXPECT_GE(JourneySession::HapticsAskedFor(engine::HapticKind::MediumImpact) - mediumBefore, 1)
+        << "the chain's later merge did not vibrate more firmly";
+
+    // The coins of the level burst into the level-complete screen's counter, however long the win
+    // holds the screen back.
+    ASSERT_TRUE(s.Until([&] { return s.seen().back().burstPlaying; }, 240))
+        << "the level-complete coin burst never played";
+    ASSERT_TRUE(s.Until([&] { return !s.seen().back().burstPlaying; }, 240))
+        << "the coin burst never reached the counter";
+    EXPECT_EQ(s.state(), GameState::LevelComplete);
+    EXPECT_GT(Count(won2, [](const auto& f) { return f.burstPlaying; }), 10);
+    s.Screenshot("level2-complete.png");
+
+    // Level 3 cannot be won with its one shot: the screen says why, with a sound.
+    const int failSoundsBefore = JourneySession::SoundsAskedFor("level_failed");
+    ASSERT_TRUE(s.TapOn("UI/LevelComplete/Contents/NextLevelButton", 3));
+    ASSERT_TRUE(s.Until(menuReady, 240)) << "level 3's menu never came in";
+    s.BotPlays(true);
+    ASSERT_TRUE(s.Until([&] { return s.state() == GameState::LevelFailed; }, 900)) << "level 3 was not lost";
+    s.BotPlays(false);
+    const std::size_t lost = s.seen().size() - 1;
+    EXPECT_EQ(JourneySession::SoundsAskedFor("level_failed") - failSoundsBefore, 1) << "the loss was silent";
+    ASSERT_TRUE(s.Until(
+        [&] { return s.seen().back().screensWithWords == std::vector<std::string>{"LevelFailed"}; }, 120))
+        << "the level-failed screen never came in";
+    // Up within a second of the loss: the way back is short.
+    EXPECT_LE(s.seen().size() - 1 - lost, 60u);
+    s.Frames(40);
+    s.Screenshot("level3-failed.png");
+    std::vector<engine::Text*> texts;
+    s.Find("UI/LevelFailed/Contents")->GetComponentsInChildren(texts);
+    std::string said;
+    for (const engine::Text* text : texts) said += text->text + "|";
+    EXPECT_NE(said.find("Out of shots"), std::string::npos) << said;
+    EXPECT_NE(said.find("Target 16"), std::string::npos) << said;
+
+    // Retry: the level again, from its menu.
+    ASSERT_TRUE(s.TapOn("UI/LevelFailed/Contents/RetryButton", 3));
+    ASSERT_TRUE(s.Until(menuReady, 240)) << "retry did not bring the level's menu back";
+
+    // The settings panel fades in and out with its screen.
+    const std::size_t settingsFrom = s.seen().size();
+    std::vector<float> panelAlphas;
+    ASSERT_TRUE(s.TapOn("UI/MainMenu/Contents/SettingsButton", 0));
+    for (int i = 0; i < 40; ++i) {
+        s.Frame();
+        const engine::SceneObject* panel = s.Find("UI/Settings/Contents/Panel");
+        panelAlphas.push_back(
+            panel && panel->activeInHierarchy() ? engine::CanvasGroup::EffectiveOf(*panel).alpha : 0.0f);
+    }
+    EXPECT_EQ(s.state(), GameState::Settings);
+    EXPECT_GE(
+        std::count_if(panelAlphas.begin(), panelAlphas.end(), [](float a) { return a > 0.05f && a < 0.95f; }),
+        3)
+        << "the settings panel popped in without a fade";
+    ASSERT_TRUE(s.TapOn("UI/Settings/Contents/Panel/CloseButton", 0));
+    ASSERT_TRUE(s.Until(menuReady, 120)) << "closing the settings did not bring the menu back";
+    EXPECT_GT(Count(settingsFrom, [](const auto& f) { return InState(f, GameState::Settings); }), 0);
+
+    // Over the whole session: one screen's words at a time, and no particle filling the picture.
+    for (const JourneySession::Seen& f : s.seen()) {
+        EXPECT_LE(f.screensWithWords.size(), 1u)
+            << "frame " << f.frame << " showed the words of " << f.screensWithWords.front() << " and "
+            << f.screensWithWords.back();
+        EXPECT_LT(f.largestParticle, 0.03f) << "frame " << f.frame << ": one particle covered "
+                                            << f.largestParticle * 100 << "% of the screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Journey, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
+
+// A windowed run that takes screenshots moves the game on by the same 1/60 s every frame,
+// whatever the machine's speed, so the frame a screenshot names shows the same moment as in a
+// headless run.
+TEST(JourneyWindowedRun, ARunThatTakesScreenshotsStepsAFixedSixtiethOfASecond) {
+    if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mergeshot-fixed-step-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string command = std::string(MERGESHOT_BINARY) + " --window 270x480 --frames 45 --data-dir " +
+                                (dir / "data").string() + " --screenshot 45:" + (dir / "shot.png").string() +
+                                " --state-out " + (dir / "state.json").string() + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::ifstream in(dir / "state.json");
+    const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(state.contains("time")) << state.dump();
+    EXPECT_NEAR(state["time"].get<double>(), 45.0 / 60.0, 1e-4);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
