@@ -66,7 +66,7 @@ public:
     // stays hidden, whatever the rules say.
     virtual void Deactivate(GameStateChange change) {
         if (Contains(activeState, change.from)) {
-            if (const BlendSetting* blend = FindSceneBlend(change)) {
+            if (const BlendSetting* blend = FindSceneBlend(change); blend && !blend->leaveAtOnce) {
                 // No new presses on a screen on its way out; it stays in view through the delay.
                 SetBlocksRaycasts(false);
                 // What it says as it fades is what it said when it was left.

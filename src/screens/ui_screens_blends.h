@@ -18,9 +18,13 @@ struct BlendSetting {
     // The screens take turns: the one coming in waits until the one going out has faded, so the
     // words of two screens are never seen at once.
     bool inTurn = false;
+    // The screen going out goes at once and only the one coming in fades: for a change that also
+    // brings a new board, which must not show through the old screen's words.
+    bool leaveAtOnce = false;
 
     void Describe(engine::Fields& f) {
         f("from", from)("to", to)("duration", duration)("delay", delay)("inTurn", inTurn);
+        f("leaveAtOnce", leaveAtOnce);
     }
 };
 

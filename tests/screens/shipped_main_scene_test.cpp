@@ -336,7 +336,7 @@ void ExpectNoTextsOverlap(engine::Scene& scene, int frames, const std::string& c
     }
 }
 
-TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndALeavingScreenKeepsItsWords) {
+TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndAnEndScreenLeavesWithItsLevel) {
     Tap("MainMenu/Contents/SettingsButton");
     ExpectNoTextsOverlap(scene, 20, "menu to settings");
     // The settings panel fades out with the dimmed screen around it.
@@ -358,11 +358,10 @@ TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndALeavingScreenKeepsItsWords) 
     ASSERT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 1");
     Tap("LevelComplete/Contents/NextLevelButton");
     ASSERT_EQ(engine::Prefs::GetInt("LevelIndex"), 1);
-    ASSERT_TRUE(Showing("LevelComplete")) << "no fade to look at";
-    EXPECT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 1")
-        << "the leaving screen changed its words";
-    ExpectNoTextsOverlap(scene, 30, "level complete to menu");
+    // The next level's board is there at once, so the screen goes with the level it spoke of
+    // rather than fading over the new board.
     EXPECT_FALSE(Showing("LevelComplete"));
+    ExpectNoTextsOverlap(scene, 30, "level complete to menu");
     EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 2");
 
     // Shown again, the screen says what is true now.

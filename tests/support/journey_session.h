@@ -19,12 +19,14 @@
 
 #include "app/game.h"
 #include "autoplay/autoplay.h"
+#include "board/ball.h"
 #include "feedback/collectables_ui_effect.h"
 #include "flow/game_state_manager_base.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene_object.h"
 #include "platform/sdl/renderer.h"
@@ -45,10 +47,11 @@ public:
     // The screens whose words must never be seen together.
     static constexpr std::string_view kScreens[] = {"MainMenu", "LevelComplete", "LevelFailed", "Settings"};
 
-    // The player's 2 onto the 2 on the 4 on the 8: two merges in a row make the 16.
+    // The player's 2 onto the 2 on the 4 on the 8: two merges in a row make the 16. The 2 behind
+    // stays on the board for the win.
     static constexpr const char* kChainOfTwo = R"({"name": "Level 2", "components": [{"type": "Level",
       "manualValues": true, "playerValues": [0],
-      "info": {"target": 3, "table": [{"column": [2, 1, 0]}]}}]})";
+      "info": {"target": 3, "table": [{"column": [2, 1, 0]}, {"column": [0]}]}}]})";
     // A level one shot long that the player's 2 cannot win against the board's 8.
     static constexpr const char* kLostInOneShot = R"({"name": "Level 3", "components": [{"type": "Level",
       "shotLimit": 1, "manualValues": true, "playerValues": [0],
@@ -96,8 +99,14 @@ public:
         std::vector<std::string> screensWithWords;  // screens whose texts were visible
         float largestParticle = 0;                  // the most of the screen one particle covered
         bool handShown = false;
+        bool handWholeOnScreen = true;  // every part of the hand inside the screen's edges
         bool burstPlaying = false;
         std::vector<std::string> bubbles;  // the floating texts on screen
+        // The level-complete screen's words and coins pill that a ball was drawn on, while the
+        // screen showed.
+        std::vector<std::string> endScreenOnBalls;
+        int ballsUnderEndScreen = 0;     // balls drawn while the level-complete screen showed
+        bool ballsWholeOnScreen = true;  // every one of them inside the screen's edges
     };
     const std::vector<Seen>& seen() const { return seen_; }
 
@@ -231,6 +240,78 @@ private:
         return largest;
     }
 
+    // Where each ball is drawn on the screen: a circle around its sphere, squash and all.
+    struct Disc {
+        engine::Vec2 centre;
+        float radius;
+    };
+    std::vector<Disc> BallDiscs() const {
+        std::vector<Disc> discs;
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return discs;
+        const engine::Vec3 right = camera->transform().rotation() * engine::Vec3(1, 0, 0);
+        std::vector<Ball*> balls;
+        for (const auto& root : game_->scene().roots())
+            if (root->activeInHierarchy()) root->GetComponentsInChildren(balls);
+        for (const Ball* ball : balls) {
+            std::vector<engine::MeshRenderer*> bodies;
+            ball->gameObject().GetComponentsInChildren(bodies);
+            if (bodies.empty()) continue;
+            const engine::Transform& body = bodies.front()->transform();
+            const engine::Vec3 scale = body.lossyScale();
+            const float radius = 0.5f * std::max({scale.x, scale.y, scale.z});
+            if (radius < 0.02f) continue;
+            const engine::Vec2 centre(camera->WorldToScreenPoint(body.position()));
+            const engine::Vec2 edge(camera->WorldToScreenPoint(body.position() + right * radius));
+            discs.push_back({centre, glm::length(edge - centre)});
+        }
+        return discs;
+    }
+
+    // Every part of `object` drawn inside the screen, each taken as the sphere around its mesh.
+    bool WholeOnScreen(const engine::SceneObject& object) const {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return true;
+        const engine::Vec3 right = camera->transform().rotation() * engine::Vec3(1, 0, 0);
+        const engine::Vec2 size = screen();
+        std::vector<engine::MeshRenderer*> parts;
+        object.GetComponentsInChildren(parts);
+        for (const engine::MeshRenderer* part : parts) {
+            const engine::Transform& t = part->transform();
+            const engine::Vec3 scale = t.lossyScale();
+            const float radius = 0.5f * std::max({scale.x, scale.y, scale.z});
+            const engine::Vec2 centre(camera->WorldToScreenPoint(t.position()));
+            const float r =
+                glm::length(engine::Vec2(camera->WorldToScreenPoint(t.position() + right * radius)) - centre);
+            if (centre.x - r < 0 || centre.y - r < 0 || centre.x + r > size.x || centre.y + r > size.y)
+                return false;
+        }
+        return true;
+    }
+
+    void EndScreenOnBalls(Seen& seen) const {
+        static constexpr std::string_view kParts[] = {"Title", "LevelText", "NextLevelButton",
+                                                      "Coins/Earned"};
+        const std::vector<Disc> discs = BallDiscs();
+        seen.ballsUnderEndScreen = static_cast<int>(discs.size());
+        const engine::Vec2 size = screen();
+        for (const Disc& d : discs)
+            seen.ballsWholeOnScreen &= d.centre.x - d.radius >= 0 && d.centre.y - d.radius >= 0 &&
+                                       d.centre.x + d.radius <= size.x && d.centre.y + d.radius <= size.y;
+        for (const std::string_view part : kParts) {
+            const engine::SceneObject* object = Find("UI/LevelComplete/Contents/" + std::string(part));
+            if (!object || !object->activeInHierarchy()) continue;
+            const engine::Rect r = engine::RectTransform::PlacementOf(*object).screenRect();
+            for (const Disc& d : discs) {
+                const engine::Vec2 nearest = glm::clamp(d.centre, r.min, r.min + r.size);
+                if (glm::length(nearest - d.centre) < d.radius) {
+                    seen.endScreenOnBalls.emplace_back(part);
+                    break;
+                }
+            }
+        }
+    }
+
     void Look() {
         Seen seen;
         seen.frame = engine::Time::frameCount();
@@ -242,9 +323,14 @@ private:
                     ShowsWords(*child))
                     seen.screensWithWords.push_back(child->name());
         seen.largestParticle = LargestParticle();
-        if (const engine::SceneObject* hand = game_->scene().FindObject("TutorialHand"))
+        if (std::find(seen.screensWithWords.begin(), seen.screensWithWords.end(), "LevelComplete") !=
+            seen.screensWithWords.end())
+            EndScreenOnBalls(seen);
+        if (const engine::SceneObject* hand = game_->scene().FindObject("TutorialHand")) {
             seen.handShown = hand->activeInHierarchy() &&
                              (hand->children().empty() || hand->children().front()->activeInHierarchy());
+            if (seen.handShown) seen.handWholeOnScreen = WholeOnScreen(*hand);
+        }
         std::vector<CollectablesUIEffect*> bursts;
         if (engine::SceneObject* screen = Find("UI/LevelComplete")) screen->GetComponentsInChildren(bursts);
         for (const CollectablesUIEffect* burst : bursts) seen.burstPlaying |= burst->playing();

@@ -82,6 +82,9 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     ASSERT_TRUE(s.TapOn("UI/MainMenu/Contents/MainMenuTap", 20));
     ASSERT_EQ(s.state(), GameState::Gameplay);
     EXPECT_TRUE(s.seen().back().handShown) << "no tutorial hand in the first level's play";
+    s.Frames(30);  // a whole tap of the hand
+    EXPECT_EQ(Count(0, [](const auto& f) { return !f.handWholeOnScreen; }), 0)
+        << "the tutorial hand was cut off by the screen's edge";
     const int shotsBefore = JourneySession::SoundsAskedFor("shot");
     const int lightPulsesBeforeTheMiss = JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact);
     const std::size_t missFrom = s.seen().size();
@@ -145,6 +148,13 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
         << "the coin burst never reached the counter";
     EXPECT_EQ(s.state(), GameState::LevelComplete);
     EXPECT_GT(Count(won2, [](const auto& f) { return f.burstPlaying; }), 10);
+    // The rest of the board has stepped back: the winning ball stands alone, whole, under the
+    // level-complete screen.
+    EXPECT_EQ(Count(won2, [](const auto& f) { return f.ballsUnderEndScreen > 1; }), 0)
+        << "other balls stayed on the board under the level-complete screen";
+    EXPECT_EQ(Count(won2, [](const auto& f) { return !f.ballsWholeOnScreen; }), 0)
+        << "the winning ball was cut off by the screen's edge";
+    EXPECT_GT(Count(won2, [](const auto& f) { return f.ballsUnderEndScreen == 1; }), 30);
     s.Screenshot("level2-complete.png");
 
     // Level 3 cannot be won with its one shot: the screen says why, with a sound.
@@ -193,8 +203,12 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     ASSERT_TRUE(s.Until(menuReady, 120)) << "closing the settings did not bring the menu back";
     EXPECT_GT(Count(settingsFrom, [](const auto& f) { return InState(f, GameState::Settings); }), 0);
 
-    // Over the whole session: one screen's words at a time, and no particle filling the picture.
+    // Over the whole session: one screen's words at a time, no particle filling the picture, and
+    // the level-complete screen's words and coins clear of every ball.
     for (const JourneySession::Seen& f : s.seen()) {
+        for (const std::string& part : f.endScreenOnBalls)
+            ADD_FAILURE() << "frame " << f.frame << " (" << ToString(f.state)
+                          << "): a ball was drawn on the level-complete screen's " << part;
         EXPECT_LE(f.screensWithWords.size(), 1u)
             << "frame " << f.frame << " showed the words of " << f.screensWithWords.front() << " and "
             << f.screensWithWords.back();
