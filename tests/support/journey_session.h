@@ -169,9 +169,10 @@ public:
 
     // The object at `path` or null.
     engine::SceneObject* Find(std::string_view path) const { return FindPath(game_->scene(), path); }
-    static engine::Vec2 Centre(const engine::SceneObject& object) {
-        return engine::RectTransform::PlacementOf(object).screenRect().center();
+    static engine::Rect PlacementOf(const engine::SceneObject& object) {
+        return engine::RectTransform::PlacementOf(object).screenRect();
     }
+    static engine::Vec2 Centre(const engine::SceneObject& object) { return PlacementOf(object).center(); }
 
     // How many times a sound whose clip name holds `name` was asked for so far.
     static int SoundsAskedFor(std::string_view name) {

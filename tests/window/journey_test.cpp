@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include <stb_image.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
@@ -60,6 +61,52 @@ protected:
     std::unique_ptr<JourneySession> session_;
 };
 
+// The "Target N" words keep a margin inside their yellow pill: the box they are fitted into (a
+// longer number shrinks to fit it) stands clear of the pill's edges, and so do the words in the
+// picture itself.
+void ExpectTargetTextPadded(JourneySession& s) {
+    const engine::SceneObject* badge = s.Find("UI/InGame/Contents/TopBar/TargetBadge");
+    const engine::SceneObject* words = s.Find("UI/InGame/Contents/TopBar/TargetBadge/TargetText");
+    ASSERT_TRUE(badge && words);
+    const engine::Rect pillBox = JourneySession::PlacementOf(*badge),
+                       wordsBox = JourneySession::PlacementOf(*words);
+    const engine::Vec2 low = wordsBox.min - pillBox.min,
+                       high = pillBox.min + pillBox.size - wordsBox.min - wordsBox.size;
+    EXPECT_GE(std::min({low.x, low.y, high.x, high.y}), 0.1f * pillBox.size.y)
+        << "the target's words are fitted into a box that reaches the pill's edges";
+    s.Screenshot("play.png");
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgb = stbi_load(s.PathOf("play.png").c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(rgb, nullptr);
+    const engine::Rect r = JourneySession::PlacementOf(*badge);
+    auto near = [](const unsigned char* p, int hex, int tolerance) {
+        return std::abs(p[0] - ((hex >> 16) & 255)) <= tolerance &&
+               std::abs(p[1] - ((hex >> 8) & 255)) <= tolerance && std::abs(p[2] - (hex & 255)) <= tolerance;
+    };
+    int pill[4] = {width, height, -1, -1}, ink[4] = {width, height, -1, -1};  // x0 y0 x1 y1
+    auto grow = [](int* box, int x, int y) {
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+    };
+    // Screen rows count up from the bottom, the picture's from the top.
+    for (int y = std::max(0, height - static_cast<int>(r.min.y + r.size.y) - 4);
+         y < std::min(height, height - static_cast<int>(r.min.y) + 4); ++y)
+        for (int x = std::max(0, static_cast<int>(r.min.x) - 4);
+             x < std::min(width, static_cast<int>(r.min.x + r.size.x) + 4); ++x) {
+            const unsigned char* p = rgb + (y * width + x) * 3;
+            if (near(p, 0xffc857, 40)) grow(pill, x, y);
+            if (near(p, 0x1f2340, 60)) grow(ink, x, y);
+        }
+    stbi_image_free(rgb);
+    ASSERT_GE(pill[2], 0) << "no target pill in the picture";
+    ASSERT_GE(ink[2], 0) << "no target words in the pill";
+    const int pillHeight = pill[3] - pill[1];
+    const int margin = std::min({ink[0] - pill[0], pill[2] - ink[2], ink[1] - pill[1], pill[3] - ink[3]});
+    EXPECT_GE(margin, pillHeight / 8)
+        << "the words come within " << margin << " px of their pill's edge (pill " << pill[2] - pill[0] << "x"
+        << pillHeight << " px)";
+}
+
 bool InState(const JourneySession::Seen& seen, GameState state) {
     return seen.state == state;
 }
@@ -85,6 +132,7 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     s.Frames(30);  // a whole tap of the hand
     EXPECT_EQ(Count(0, [](const auto& f) { return !f.handWholeOnScreen; }), 0)
         << "the tutorial hand was cut off by the screen's edge";
+    ExpectTargetTextPadded(s);
     const int shotsBefore = JourneySession::SoundsAskedFor("shot");
     const int lightPulsesBeforeTheMiss = JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact);
     const std::size_t missFrom = s.seen().size();
