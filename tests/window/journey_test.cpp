@@ -14,6 +14,8 @@
 #include <stb_image.h>
 #include <nlohmann/json.hpp>
 
+#include "board/ball.h"
+#include "feedback/brenk_hand.h"
 #include "platform/log.h"
 #include "support/journey_session.h"
 
@@ -159,10 +161,17 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     EXPECT_EQ(JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact) - lightPulsesBeforeTheMiss, 1)
         << "the miss was not felt";
 
-    // The hit wins level 1: the hand goes with the win and stays gone.
-    s.BotPlays(true);
-    ASSERT_TRUE(s.Until(levelComplete, 900)) << "level 1 was not won";
-    s.BotPlays(false);
+    // The hand teaches the timing: it marks the ball to strike and presses when a tap would hit
+    // it, so a player who taps with the hand wins level 1. The hand goes with the win.
+    const BrenkHand* hand = s.game().scene().FindFirst<BrenkHand>();
+    ASSERT_NE(hand, nullptr);
+    const int pressesBefore = hand->presses();
+    ASSERT_TRUE(s.Until([&] { return hand->presses() > pressesBefore; }, 240))
+        << "the hand never showed when to tap";
+    ASSERT_NE(hand->marked(), nullptr) << "no ball was marked to aim at";
+    EXPECT_GT(hand->marked()->highlight->interpolator, 0.05f) << "the marked ball does not show it";
+    s.TapAt(s.screen() * Vec2(0.5f, 0.4f), 0);
+    ASSERT_TRUE(s.Until(levelComplete, 240)) << "a tap with the hand's press did not win level 1";
     const std::size_t won1 = s.seen().size() - 1;
     s.Until([&] { return s.seen().back().screensWithWords == std::vector<std::string>{"LevelComplete"}; },
             180);
