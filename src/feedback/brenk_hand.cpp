@@ -77,7 +77,7 @@ void BrenkHand::Update() {
         return;
     }
     if (target->highlight)
-        target->highlight->SetInterpolator(0.35f + 0.25f * std::sin(time_ * markPulseSpeed));
+        target->highlight->SetInterpolator(0.2f + 0.15f * std::sin(time_ * markPulseSpeed));
     time_ += engine::Time::deltaTime();
     // The shot flies at the height the hop has reached when the finger goes down.
     const float apart = std::abs(player->transform().position().y - target->transform().position().y);

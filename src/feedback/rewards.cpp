@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/ball.h"
 #include "board/spawner.h"
@@ -11,6 +12,7 @@
 #include "feedback/text_bubbles_manager.h"
 #include "flow/game_state_manager_base.h"
 #include "platform/fields.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
@@ -26,6 +28,7 @@ void Rewards::Describe(engine::Fields& f) {
     f("missBubble", missBubble)("missText", missText);
     f("mergeBubble", mergeBubble)("bubbleLift", bubbleLift)("coinsPerMerge", coinsPerMerge)("maxChainBonus",
                                                                                             maxChainBonus);
+    f("bubbleCeiling", bubbleCeiling)("bubbleRise", bubbleRise);
     f("stackSpacing", stackSpacing)("stackRadius", stackRadius)("coinDelay", coinDelay)("coinInterval",
                                                                                         coinInterval);
     f("burstDelay", burstDelay)("burstPatience", burstPatience)("minBurstCoins", minBurstCoins)(
@@ -81,7 +84,6 @@ engine::Routine Rewards::CoinsLater(engine::Vec3 from, int coins) {
 // hence above all of them, not just the ones in the way.
 engine::Vec2 Rewards::StackedScreenPoint(engine::Vec2 screenPoint) {
     std::erase_if(shown_, [](const Shown& s) { return !s.bubble || !s.bubble->showing(); });
-    if (shown_.empty()) return screenPoint;
     // Canvas units to pixels, through the bubbles' container.
     float pixelsPerUnit = 1;
     if (TextBubblesManager* bubbles = TextBubblesManager::Instance(); bubbles && bubbles->container) {
@@ -89,6 +91,22 @@ engine::Vec2 Rewards::StackedScreenPoint(engine::Vec2 screenPoint) {
         pixelsPerUnit =
             engine::LocalToScreenPoint(container, {0, 1}).y - engine::LocalToScreenPoint(container, {0, 0}).y;
     }
+    const float highest = engine::Input::screenSize().y - (bubbleCeiling + bubbleRise) * pixelsPerUnit;
+    const float width = stackRadius * pixelsPerUnit;
+    // A stack grown up to the HUD goes on beside it, first on the side with more room.
+    const float side = screenPoint.x < engine::Input::screenSize().x * 0.5f ? 1.0f : -1.0f;
+    // With no room anywhere, the lowest free place: over the HUD rather than on another bubble.
+    engine::Vec2 lowest{0, std::numeric_limits<float>::infinity()};
+    for (const float column : {0.0f, 1.0f, -1.0f, 2.0f, -2.0f}) {
+        const engine::Vec2 point = StackedAbove(
+            {screenPoint.x + column * side * width, std::min(screenPoint.y, highest)}, pixelsPerUnit);
+        if (point.y <= highest) return point;
+        if (point.y < lowest.y) lowest = point;
+    }
+    return lowest;
+}
+
+engine::Vec2 Rewards::StackedAbove(engine::Vec2 screenPoint, float pixelsPerUnit) {
     const float width = stackRadius * pixelsPerUnit, step = stackSpacing * pixelsPerUnit;
     engine::Vec2 point = screenPoint;
     for (Shown& s : shown_) {

@@ -101,7 +101,8 @@ public:
         bool handShown = false;
         bool handWholeOnScreen = true;  // every part of the hand inside the screen's edges
         bool burstPlaying = false;
-        std::vector<std::string> bubbles;  // the floating texts on screen
+        std::vector<std::string> bubbles;       // the floating texts on screen
+        std::vector<std::string> bubblesOnHud;  // those drawn over the HUD or its coin counter
         // The level-complete screen's words and coins pill that a ball was drawn on, while the
         // screen showed.
         std::vector<std::string> endScreenOnBalls;
@@ -337,8 +338,22 @@ private:
         for (const CollectablesUIEffect* burst : bursts) seen.burstPlaying |= burst->playing();
         std::vector<engine::Text*> texts;
         if (engine::SceneObject* layer = Find("UI/Bubbles")) layer->GetComponentsInChildren(texts);
-        for (const engine::Text* text : texts)
-            if (!text->text.empty()) seen.bubbles.push_back(text->text);
+        const engine::SceneObject* hud[] = {Find("UI/InGame/Contents/TopBar"),
+                                            Find("UI/InGame/Contents/Coins")};
+        for (const engine::Text* text : texts) {
+            if (text->text.empty()) continue;
+            seen.bubbles.push_back(text->text);
+            const engine::Rect b = PlacementOf(text->gameObject());
+            for (const engine::SceneObject* part : hud) {
+                if (!part || !part->activeInHierarchy() ||
+                    engine::CanvasGroup::EffectiveOf(*part).alpha < 0.1f)
+                    continue;
+                const engine::Rect h = PlacementOf(*part);
+                if (b.min.x < h.min.x + h.size.x && h.min.x < b.min.x + b.size.x &&
+                    b.min.y < h.min.y + h.size.y && h.min.y < b.min.y + b.size.y)
+                    seen.bubblesOnHud.push_back(text->text + " on " + part->name());
+            }
+        }
         seen_.push_back(std::move(seen));
     }
 

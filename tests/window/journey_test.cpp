@@ -263,6 +263,7 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     // Over the whole session: one screen's words at a time, no particle filling the picture, and
     // the level-complete screen's words and coins clear of every ball.
     for (const JourneySession::Seen& f : s.seen()) {
+        for (const std::string& words : f.bubblesOnHud) ADD_FAILURE() << "frame " << f.frame << ": " << words;
         for (const std::string& part : f.endScreenOnBalls)
             ADD_FAILURE() << "frame " << f.frame << " (" << ToString(f.state)
                           << "): a ball was drawn on the level-complete screen's " << part;
