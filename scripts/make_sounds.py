@@ -98,6 +98,13 @@ def decline():
     return s
 
 
+def miss():
+    # A soft, airy puff: a shot that went by everything.
+    s = noise(0.22, 14, seed=4, smooth=0.85)
+    mix_into(s, tone(330, 0.18, 16, ((1, 1.0),), attack=0.01, glide_to=250), gain=0.25)
+    return s
+
+
 def target():
     # A rising three-note chime, like a bell, for the winning ball.
     bell = ((1, 1.0), (2.0, 0.35), (3.01, 0.12), (4.17, 0.08))
@@ -118,6 +125,15 @@ def level_complete():
     return s
 
 
+def level_failed():
+    # A gentle "aww": two soft notes stepping down, the second held a little.
+    soft = ((1, 1.0), (2, 0.25), (3, 0.08))
+    s = silence(0.0)
+    mix_into(s, tone(note(-2), 0.28, 7, soft, attack=0.015), gain=0.8)
+    mix_into(s, tone(note(-7), 0.7, 4, soft, attack=0.02, glide_to=note(-8)), at_seconds=0.22, gain=0.8)
+    return s
+
+
 def click():
     # A light tick for the buttons.
     s = tone(1800, 0.045, 90, ((1, 1.0), (2.7, 0.3)), attack=0.0008)
@@ -129,6 +145,8 @@ if __name__ == "__main__":
     write("shot", shot(), 0.7)
     write("merge", merge(), 0.75)
     write("decline", decline(), 0.8)
+    write("miss", miss(), 0.45)
     write("target", target(), 0.75)
     write("level_complete", level_complete(), 0.8)
+    write("level_failed", level_failed(), 0.7)
     write("click", click(), 0.55)

@@ -19,6 +19,7 @@
 nlohmann::ordered_json DumpState() {
     nlohmann::ordered_json state;
     state["frame"] = engine::Time::frameCount();
+    state["time"] = engine::Time::time();
     if (GameStateManagerBase* game = GameStateManagerBase::Instance())
         state["gameState"] = ToString(game->GameState());
 

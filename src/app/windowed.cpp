@@ -158,12 +158,13 @@ bool WindowedRun::Frame() {
     const engine::Vec2i size = p.window->drawableSize();
     engine::Input::SetScreenSize(engine::Vec2(size));
     const Clock::time_point now = Clock::now();
-    // A script says on which frame each tap comes, so it replays the same game only when every
-    // frame is as long as in the headless run, however fast this machine draws.
+    // A script says on which frame each tap comes, and a screenshot on which frame it is taken, so
+    // either shows the same game only when every frame is as long as in the headless run, however
+    // fast this machine draws.
+    const bool fixedStep = !options.inputFile.empty() || !options.screenshots.empty();
     const float seconds =
-        !options.inputFile.empty()
-            ? Game::kFrameSeconds
-            : std::min(std::chrono::duration<float>(now - p.last).count(), kMaxFrameSeconds);
+        fixedStep ? Game::kFrameSeconds
+                  : std::min(std::chrono::duration<float>(now - p.last).count(), kMaxFrameSeconds);
     p.last = now;
 
     p.game->scene().Step(seconds);

@@ -8,7 +8,7 @@
 
 void FinishParticlesManager::Describe(engine::Fields& f) {
     f("particles", particles)("ballHighlightPulseSpeed", ballHighlightPulseSpeed)("ball", ball);
-    f("time", time)("doHighlight", doHighlight);
+    f("time", time)("doHighlight", doHighlight)("boardStepBackDuration", boardStepBackDuration);
 }
 
 void FinishParticlesManager::Start() {
@@ -25,6 +25,7 @@ void FinishParticlesManager::OnGameStateChanged(GameStateChange change) {
         SetParticlesActive(true);
         time = 0;
         doHighlight = true;
+        StartRoutine(BoardStepsBack());
     }
 }
 
@@ -33,6 +34,26 @@ void FinishParticlesManager::Update() {
     // Starts half-way and rises first; with the default speed one pulse lasts pi seconds.
     ball->highlight->SetInterpolator(0.5f + 0.5f * std::sin(time * ballHighlightPulseSpeed));
     time += engine::Time::deltaTime();
+}
+
+engine::Routine FinishParticlesManager::BoardStepsBack() {
+    // The change of state comes inside the target's announcement, before this component has
+    // heard which ball won: the board steps back from the next frame on.
+    co_await engine::NextFrame();
+    stepping_.clear();
+    if (const Spawner* board = Spawner::Instance())
+        for (const engine::Ref<Ball>& other : board->balls)
+            if (other && other.get() != ball.get()) stepping_.push_back(other);
+    for (float t = 0; t < boardStepBackDuration; t += engine::Time::deltaTime()) {
+        // Eased out: quick at first, so the winner is alone before the screen's words come in.
+        const float k = 1 - t / boardStepBackDuration;
+        for (const engine::Ref<Ball>& other : stepping_)
+            if (other) other->transform().SetLocalScale(engine::Vec3(k * k));
+        co_await engine::NextFrame();
+    }
+    for (const engine::Ref<Ball>& other : stepping_)
+        if (other) other->gameObject().SetActive(false);
+    stepping_.clear();
 }
 
 void FinishParticlesManager::SetParticlesActive(bool active) {

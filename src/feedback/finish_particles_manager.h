@@ -1,7 +1,9 @@
 #pragma once
 // FinishParticlesManager: the celebration of a won level. On the way from gameplay into level
-// complete it switches the celebration effects on and makes the winning ball's highlight pulse;
-// back in the main menu it switches them off again.
+// complete it switches the celebration effects on and makes the winning ball's highlight pulse,
+// while the rest of the board steps back: every other ball shrinks away, so the winning ball
+// stands alone in the middle of the level-complete screen with nothing on its words. Back in the
+// main menu it switches the effects off again (the next level brings a board of its own).
 #include <vector>
 
 #include "board/ball.h"
@@ -9,6 +11,7 @@
 #include "platform/component.h"
 #include "platform/fields.h"
 #include "platform/ref.h"
+#include "platform/routine.h"
 #include "platform/scene_object.h"
 
 class FinishParticlesManager : public engine::Component {
@@ -18,6 +21,7 @@ public:
     engine::Ref<Ball> ball;             // the ball that reached the target
     float time = 0;
     bool doHighlight = false;
+    float boardStepBackDuration = 0.35f;  // seconds for the other balls to shrink away
 
     void Describe(engine::Fields& f) override;
 
@@ -29,4 +33,7 @@ private:
     void OnTargetReached(Ball* winner) { ball = winner; }
     void OnGameStateChanged(GameStateChange change);
     void SetParticlesActive(bool active);
+    engine::Routine BoardStepsBack();
+
+    std::vector<engine::Ref<Ball>> stepping_;  // the balls leaving, reused from win to win
 };

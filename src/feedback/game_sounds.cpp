@@ -8,6 +8,7 @@
 #include "feedback/sounds_toggle.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "player/attack_state.h"
 #include "player/player_controller.h"
 #include "screens/button_clicked_event_raiser.h"
 
@@ -16,19 +17,23 @@ void SoundCue::Load() {
 }
 
 void GameSounds::Describe(engine::Fields& f) {
-    f("shot", shot)("merge", merge)("decline", decline)("targetReached", targetReached);
-    f("levelComplete", levelComplete)("click", click)("mergeSemitoneStep", mergeSemitoneStep);
+    f("shot", shot)("merge", merge)("decline", decline)("miss", miss)("targetReached", targetReached);
+    f("levelComplete", levelComplete)("levelFailed", levelFailed)("click", click)("mergeSemitoneStep",
+                                                                                  mergeSemitoneStep);
     f("mergeMaxSemitones", mergeMaxSemitones)("levelCompleteDelay", levelCompleteDelay);
 }
 
 void GameSounds::OnCreate() {
     // A player who turned sound off hears nothing from the first frame on.
     SoundsToggle::ApplyStoredSwitch();
-    for (SoundCue* cue : {&shot, &merge, &decline, &targetReached, &levelComplete, &click}) cue->Load();
+    for (SoundCue* cue :
+         {&shot, &merge, &decline, &miss, &targetReached, &levelComplete, &levelFailed, &click})
+        cue->Load();
     Subscribe<&GameSounds::OnShot>(FSM::PlayerController::PlayerShotEvent);
     Subscribe<&GameSounds::OnMerge>(Spawner::MergeEvent);
     Subscribe<&GameSounds::OnChainEnded>(Spawner::PlayerSpawnAllowedEvent);
     Subscribe<&GameSounds::OnDecline>(Ball::DeclinedEvent);
+    Subscribe<&GameSounds::OnMissed>(FSM::AttackState::MissedEvent);
     Subscribe<&GameSounds::OnTargetReached>(Spawner::TargetReachedEvent);
     Subscribe<&GameSounds::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
     Subscribe<&GameSounds::OnButtonClicked>(ButtonClickedEventRaiser::ButtonClickedEvent);
@@ -44,6 +49,8 @@ void GameSounds::OnMerge() {
 void GameSounds::OnGameStateChanged(GameStateChange change) {
     if (change.from == GameState::Gameplay && change.to == GameState::LevelComplete)
         StartRoutine(PlayLater(levelComplete, levelCompleteDelay));
+    else if (change.from == GameState::Gameplay && change.to == GameState::LevelFailed)
+        levelFailed.Play();
 }
 
 void GameSounds::OnButtonClicked(ButtonClickedInfo info) {

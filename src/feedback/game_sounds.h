@@ -1,7 +1,8 @@
 #pragma once
 // GameSounds: what the player hears. The shot, each merge (a step higher with every merge of a
-// chain), the bounce off an unequal ball, the target reached, the level complete, and every
-// press of a button that asks for a sound. The sound switch decides whether any of it is heard.
+// chain), the bounce off an unequal ball, a soft puff for a shot that struck nothing, the target reached, the
+// level complete, the level lost, and every press of a button that asks for a sound. The sound switch decides
+// whether any of it is heard.
 #include <string>
 
 #include "flow/game_state.h"
@@ -30,8 +31,10 @@ public:
     SoundCue shot;
     SoundCue merge;
     SoundCue decline;
+    SoundCue miss;
     SoundCue targetReached;
     SoundCue levelComplete;
+    SoundCue levelFailed;
     SoundCue click;
     float mergeSemitoneStep = 2;       // how much higher each further merge of a chain sounds
     float mergeMaxSemitones = 14;      // where a long chain stops climbing
@@ -49,6 +52,7 @@ private:
     void OnShot() { shot.Play(); }
     void OnMerge();
     void OnDecline(Ball*) { decline.Play(); }
+    void OnMissed(engine::Vec3) { miss.Play(); }
     void OnTargetReached(Ball*) { targetReached.Play(); }
     void OnGameStateChanged(GameStateChange change);
     void OnButtonClicked(ButtonClickedInfo info);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/ball.h"
 #include "board/spawner.h"
@@ -12,21 +13,27 @@
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
 #include "platform/fields.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_coordinates.h"
+#include "player/attack_state.h"
 
 namespace {
 constexpr std::size_t kStackCapacity = 32;  // far more bubbles than one chain shows at once
 }
 
 void Rewards::Describe(engine::Fields& f) {
+    f("missBubble", missBubble)("missText", missText);
     f("mergeBubble", mergeBubble)("bubbleLift", bubbleLift)("coinsPerMerge", coinsPerMerge)("maxChainBonus",
                                                                                             maxChainBonus);
+    f("bubbleCeiling", bubbleCeiling)("bubbleRise", bubbleRise);
     f("stackSpacing", stackSpacing)("stackRadius", stackRadius)("coinDelay", coinDelay)("coinInterval",
                                                                                         coinInterval);
-    f("burstDelay", burstDelay)("minBurstCoins", minBurstCoins)("maxBurstCoins", maxBurstCoins);
+    f("burstDelay", burstDelay)("burstPatience", burstPatience)("minBurstCoins", minBurstCoins)(
+        "maxBurstCoins", maxBurstCoins);
 }
 
 void Rewards::OnCreate() {
@@ -35,6 +42,12 @@ void Rewards::OnCreate() {
     Subscribe<&Rewards::OnPlayerSpawnAllowed>(Spawner::PlayerSpawnAllowedEvent);
     Subscribe<&Rewards::OnLevelLoaded>(LevelManagerBase::LevelLoadedEvent);
     Subscribe<&Rewards::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
+    Subscribe<&Rewards::OnMissed>(FSM::AttackState::MissedEvent);
+}
+
+void Rewards::OnMissed(engine::Vec3 firedFrom) {
+    if (TextBubblesManager* bubbles = TextBubblesManager::Instance(); bubbles && missBubble)
+        bubbles->RequestBubble_UI(missBubble, firedFrom + engine::Vec3(0, bubbleLift, 0), missText);
 }
 
 void Rewards::OnPlayerSpawnAllowed() {
@@ -79,7 +92,6 @@ engine::Routine Rewards::CoinsLater(engine::Vec3 from, int coins) {
 // hence above all of them, not just the ones in the way.
 engine::Vec2 Rewards::StackedScreenPoint(engine::Vec2 screenPoint) {
     std::erase_if(shown_, [](const Shown& s) { return !s.bubble || !s.bubble->showing(); });
-    if (shown_.empty()) return screenPoint;
     // Canvas units to pixels, through the bubbles' container.
     float pixelsPerUnit = 1;
     if (TextBubblesManager* bubbles = TextBubblesManager::Instance(); bubbles && bubbles->container) {
@@ -87,6 +99,22 @@ engine::Vec2 Rewards::StackedScreenPoint(engine::Vec2 screenPoint) {
         pixelsPerUnit =
             engine::LocalToScreenPoint(container, {0, 1}).y - engine::LocalToScreenPoint(container, {0, 0}).y;
     }
+    const float highest = engine::Input::screenSize().y - (bubbleCeiling + bubbleRise) * pixelsPerUnit;
+    const float width = stackRadius * pixelsPerUnit;
+    // A stack grown up to the HUD goes on beside it, first on the side with more room.
+    const float side = screenPoint.x < engine::Input::screenSize().x * 0.5f ? 1.0f : -1.0f;
+    // With no room anywhere, the lowest free place: over the HUD rather than on another bubble.
+    engine::Vec2 lowest{0, std::numeric_limits<float>::infinity()};
+    for (const float column : {0.0f, 1.0f, -1.0f, 2.0f, -2.0f}) {
+        const engine::Vec2 point = StackedAbove(
+            {screenPoint.x + column * side * width, std::min(screenPoint.y, highest)}, pixelsPerUnit);
+        if (point.y <= highest) return point;
+        if (point.y < lowest.y) lowest = point;
+    }
+    return lowest;
+}
+
+engine::Vec2 Rewards::StackedAbove(engine::Vec2 screenPoint, float pixelsPerUnit) {
     const float width = stackRadius * pixelsPerUnit, step = stackSpacing * pixelsPerUnit;
     engine::Vec2 point = screenPoint;
     for (Shown& s : shown_) {
@@ -111,10 +139,22 @@ void Rewards::OnGameStateChanged(GameStateChange change) {
     StartRoutine(BurstLater());
 }
 
-engine::Routine Rewards::BurstLater() {
-    co_await engine::WaitSeconds(burstDelay);
+namespace {
+CollectablesUIEffect* ShownBurst() {
     engine::Scene* scene = engine::Scene::Current();
-    CollectablesUIEffect* burst = scene ? scene->FindFirstActive<CollectablesUIEffect>() : nullptr;
+    return scene ? scene->FindFirstActive<CollectablesUIEffect>() : nullptr;
+}
+}  // namespace
+
+// The level-complete screen may be held back a while (the win's beat, however long the blend
+// rule makes it): the burst waits for the screen to come in, then its own delay after that.
+engine::Routine Rewards::BurstLater() {
+    for (float waited = 0; !ShownBurst(); waited += engine::Time::deltaTime()) {
+        if (waited > burstPatience) co_return;
+        co_await engine::NextFrame();
+    }
+    co_await engine::WaitSeconds(burstDelay);
+    CollectablesUIEffect* burst = ShownBurst();
     const CollectablesManager* collectables = CollectablesManager::Instance();
     const int earned = collectables ? collectables->OnLevel() : 0;
     if (!burst || earned <= 0) co_return;

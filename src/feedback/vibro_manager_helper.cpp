@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "board/spawner.h"
 #include "feedback/sounds_toggle.h"
 #include "flow/finish.h"
 #include "flow/game_state_manager_base.h"
 #include "platform/log.h"
+#include "player/attack_state.h"
 #include "screens/button_clicked_event_raiser.h"
 
 void VibroManagerHelper::Describe(engine::Fields& f) {
@@ -21,6 +23,9 @@ void VibroManagerHelper::Init() {
     Subscribe<&VibroManagerHelper::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
     Subscribe<&VibroManagerHelper::OnButtonClicked>(ButtonClickedEventRaiser::ButtonClickedEvent);
     Subscribe<&VibroManagerHelper::OnSoundsEnabledStateChanged>(SoundsToggle::SoundsEnabledStateChangedEvent);
+    Subscribe<&VibroManagerHelper::OnMerge>(Spawner::MergeEvent);
+    Subscribe<&VibroManagerHelper::OnChainEnded>(Spawner::PlayerSpawnAllowedEvent);
+    Subscribe<&VibroManagerHelper::OnMissed>(FSM::AttackState::MissedEvent);
 }
 
 void VibroManagerHelper::DoVibration(HapticKind vibrationStrength, const std::string& consoleMessage) {
@@ -46,6 +51,20 @@ void VibroManagerHelper::OnGameStateChanged(GameStateChange change) {
 
 void VibroManagerHelper::OnButtonClicked(ButtonClickedInfo info) {
     if (info.vibro && currentSettings) DoVibration(currentSettings->uiButtonPress, "UI button pressed");
+}
+
+// A chain is felt growing: its first merge taps lightly, every merge after it a little firmer.
+void VibroManagerHelper::OnMerge() {
+    ++chain_;
+    if (!currentSettings) return;
+    if (chain_ == 1)
+        DoVibration(currentSettings->collectable, "Merge");
+    else
+        DoVibration(currentSettings->goodInteractable, "Chain merge");
+}
+
+void VibroManagerHelper::OnMissed(engine::Vec3) {
+    if (currentSettings) DoVibration(currentSettings->miss, "Miss");
 }
 
 void VibroManagerHelper::OnSoundsEnabledStateChanged(bool) {

@@ -1,6 +1,8 @@
 #pragma once
 // VibroManagerHelper: turns the game's moments into haptic pulses: the finish line, a level
-// completed or failed, a UI button press and every flip of the sound switch. The kind of each
+// completed or failed, a UI button press, every flip of the sound switch and every merge (the
+// first of a chain a light `collectable` pulse, the ones after it the firmer `goodInteractable`)
+// and a shot that struck nothing. The kind of each
 // comes from the settings asset in use; the VibroManager on the same object plays it.
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "flow/game_state.h"
 #include "foundation/manager.h"
 #include "platform/fields.h"
+#include "platform/math.h"
 #include "platform/ref.h"
 
 struct ButtonClickedInfo;
@@ -36,4 +39,9 @@ private:
     void OnGameStateChanged(GameStateChange change);
     void OnButtonClicked(ButtonClickedInfo info);
     void OnSoundsEnabledStateChanged(bool enabled);
+    void OnMerge();
+    void OnChainEnded() { chain_ = 0; }
+    void OnMissed(engine::Vec3);
+
+    int chain_ = 0;  // merges since the player's last ball
 };

@@ -13,11 +13,12 @@ public:
     HapticKind levelComplete = HapticKind::MediumImpact;
     HapticKind levelFailed = HapticKind::MediumImpact;
     HapticKind uiButtonPress = HapticKind::MediumImpact;
+    HapticKind miss = HapticKind::LightImpact;  // a shot that struck nothing
 
     void Describe(engine::Fields& f) override {
         f("collectable", collectable)("goodInteractable", goodInteractable)("badInteractable",
                                                                             badInteractable);
         f("finishLine", finishLine)("finishMultipliers", finishMultipliers)("levelComplete", levelComplete);
-        f("levelFailed", levelFailed)("uiButtonPress", uiButtonPress);
+        f("levelFailed", levelFailed)("uiButtonPress", uiButtonPress)("miss", miss);
     }
 };

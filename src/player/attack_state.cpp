@@ -51,6 +51,7 @@ void AttackState::Describe(engine::Fields& f) {
 // The board stands still while the ball flies: it settled before the tap.
 void AttackState::Enter() {
     lastPosition = transform().position();
+    firedFrom_ = lastPosition;
     pastBoardZ_ = std::numeric_limits<float>::infinity();
     if (const Spawner* board = Spawner::Instance()) {
         float farthest = -std::numeric_limits<float>::infinity();
@@ -78,6 +79,7 @@ void AttackState::Update() {
     // the next ball comes without waiting for this one to fly on unseen.
     if (position.z > outOfBoundsZ || GoneFromView(ball.position())) {
         playerController->ChangeState(playerController->idleState);
+        MissedEvent.Raise(firedFrom_);
         return;
     }
 

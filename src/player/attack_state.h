@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/event.h"
 #include "platform/math.h"
 #include "platform/physics/physics.h"
 #include "player/base_state.h"
@@ -18,6 +19,8 @@ namespace FSM {
 class AttackState : public BaseState {
 public:
     static constexpr int kMaxHits = 5;
+    // A shot that struck nothing, with where it was fired from.
+    static inline engine::Event<engine::Vec3> MissedEvent;
 
     float forwardSpeed = 0;  // world units per second
     float stretchSpeed = 4;  // how fast the ball takes its flight shape
@@ -45,6 +48,7 @@ private:
 
     engine::Vec3 lastPosition{0, 0, 0};
     float pastBoardZ_ = 0;  // beyond this z the shot is clear of the board
+    engine::Vec3 firedFrom_{0, 0, 0};
     // Reused by every frame of every flight: the hit test never allocates.
     std::array<engine::RaycastHit, kMaxHits> raycastResults{};
     std::array<engine::Collider*, kMaxHits> colliderResults{};

@@ -45,10 +45,12 @@ public:
     virtual void Activate(GameStateChange change) {
         HoldTexts(false);
         if (const BlendSetting* blend = FindSceneBlend(change)) {
-            if (blend->delay > 0) {
-                // Hidden until the rule's moment, so the game is seen first (the winning ball).
+            const float wait = blend->delay + (blend->inTurn ? blend->duration : 0);
+            if (wait > 0) {
+                // Hidden until the rule's moment, so the game is seen first (the winning ball), or
+                // the screen going out has gone.
                 DeactivateImmediate();
-                StartTransition(DoDelayedAction(blend->delay, [this, d = blend->duration] { FadeIn(d); }),
+                StartTransition(DoDelayedAction(wait, [this, d = blend->duration] { FadeIn(d); }),
                                 Heading::In);
                 return;
             }
@@ -64,7 +66,7 @@ public:
     // stays hidden, whatever the rules say.
     virtual void Deactivate(GameStateChange change) {
         if (Contains(activeState, change.from)) {
-            if (const BlendSetting* blend = FindSceneBlend(change)) {
+            if (const BlendSetting* blend = FindSceneBlend(change); blend && !blend->leaveAtOnce) {
                 // No new presses on a screen on its way out; it stays in view through the delay.
                 SetBlocksRaycasts(false);
                 // What it says as it fades is what it said when it was left.

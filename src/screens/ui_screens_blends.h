@@ -15,8 +15,17 @@ struct BlendSetting {
     // Seconds of game time before the fades start: a screen coming in stays hidden until then,
     // one going out stays in view (without taking presses).
     float delay = 0;
+    // The screens take turns: the one coming in waits until the one going out has faded, so the
+    // words of two screens are never seen at once.
+    bool inTurn = false;
+    // The screen going out goes at once and only the one coming in fades: for a change that also
+    // brings a new board, which must not show through the old screen's words.
+    bool leaveAtOnce = false;
 
-    void Describe(engine::Fields& f) { f("from", from)("to", to)("duration", duration)("delay", delay); }
+    void Describe(engine::Fields& f) {
+        f("from", from)("to", to)("duration", duration)("delay", delay)("inTurn", inTurn);
+        f("leaveAtOnce", leaveAtOnce);
+    }
 };
 
 class UIScreensBlends : public engine::DataAsset {

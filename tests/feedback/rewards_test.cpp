@@ -92,6 +92,7 @@ TEST_F(RewardsTest, AMergeFloatsItsNewValueAboveTheBallAndPaysACoinThatFliesToTh
 }
 
 TEST_F(RewardsTest, AChainPaysMoreForEachMergeAndStacksItsBubbles) {
+    rewards->bubbleCeiling = rewards->bubbleRise = 0;  // room above: the stack goes straight up
     for (int i = 0; i < 4; ++i) {
         Ball::MergedEvent.Raise(ball);
         scene.Step(kFrame);
@@ -102,6 +103,10 @@ TEST_F(RewardsTest, AChainPaysMoreForEachMergeAndStacksItsBubbles) {
     std::vector<float> heights;
     for (TextBubble* b : Bubbles()) heights.push_back(engine::PivotScreenPoint(b->gameObject()).y);
     ASSERT_EQ(heights.size(), 4u);
+    for (TextBubble* b : Bubbles())
+        EXPECT_FLOAT_EQ(engine::PivotScreenPoint(b->gameObject()).x,
+                        engine::PivotScreenPoint(Bubbles()[0]->gameObject()).x)
+            << "the stack went sideways with room above it";
     const float step = rewards->stackSpacing * canvasObject.GetComponent<engine::Canvas>()->scaleFactor();
     std::sort(heights.begin(), heights.end());
     for (std::size_t i = 1; i < heights.size(); ++i) EXPECT_GE(heights[i] - heights[i - 1], step * 0.5f) << i;
@@ -130,12 +135,14 @@ TEST_F(RewardsTest, AChainsRisingBubblesNeverRunIntoEachOther) {
     for (int frame = 0; frame < 60; ++frame) {
         if (frame % 3 == 0 && frame < 24) Ball::MergedEvent.Raise(ball);  // a chain of eight, quick
         scene.Step(1.0f / 60.0f);
-        std::vector<float> heights;
+        // Bubbles of one column of the stack (a tall stack goes on beside itself below the HUD).
+        std::vector<Vec2> at;
         for (TextBubble* b : Bubbles())
-            if (b->showing()) heights.push_back(engine::PivotScreenPoint(b->gameObject()).y);
-        std::sort(heights.begin(), heights.end());
-        for (std::size_t i = 1; i < heights.size(); ++i)
-            closest = std::min(closest, heights[i] - heights[i - 1]);
+            if (b->showing()) at.push_back(engine::PivotScreenPoint(b->gameObject()));
+        for (std::size_t i = 0; i < at.size(); ++i)
+            for (std::size_t j = i + 1; j < at.size(); ++j)
+                if (std::abs(at[i].x - at[j].x) < step)
+                    closest = std::min(closest, std::abs(at[i].y - at[j].y));
     }
     // A new bubble starts rising on its first frame, the one above it one frame earlier: within
     // a frame's rise of a full step, and well clear of the text's height.

@@ -139,8 +139,10 @@ TEST_F(ShippedMainScene, TapsLeadFromTheMenuThroughSettingsAndALevelIntoTheNext)
     Tap("Settings/Contents/Panel/CloseButton");
     EXPECT_EQ(State(), GameState::MainMenu);
     EXPECT_EQ(loadCount, loadsAtStart) << "nothing was stepped";
+    Settle();  // the settings fade out before the menu comes back
 
     Tap("MainMenu/Contents/SettingsButton");
+    Settle();  // the menu fades out before the settings come in
     Tap("Settings/Contents/Panel/IncrementLevelButton");
     Tap("Settings/Contents/Panel/IncrementLevelButton");
     Tap("Settings/Contents/Panel/DecrementLevelButton");
@@ -334,15 +336,16 @@ void ExpectNoTextsOverlap(engine::Scene& scene, int frames, const std::string& c
     }
 }
 
-TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndALeavingScreenKeepsItsWords) {
+TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndAnEndScreenLeavesWithItsLevel) {
     Tap("MainMenu/Contents/SettingsButton");
     ExpectNoTextsOverlap(scene, 20, "menu to settings");
-    // The settings panel stays solid over the board while the dimmed screen around it fades.
+    // The settings panel fades out with the dimmed screen around it.
     Tap("Settings/Contents/Panel/CloseButton");
     scene.Run(3, kFrame);  // into the fade
     EXPECT_LT(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Backdrop")).alpha, 0.99f)
         << "no fade to look at";
-    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Panel")).alpha, 1.0f);
+    EXPECT_LT(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Panel")).alpha, 0.99f)
+        << "the panel stayed solid as its screen faded";
     EXPECT_FALSE(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Panel")).blocksRaycasts)
         << "the panel's buttons take taps on the way out";
     ExpectNoTextsOverlap(scene, 20, "settings to menu");
@@ -355,11 +358,10 @@ TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndALeavingScreenKeepsItsWords) 
     ASSERT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 1");
     Tap("LevelComplete/Contents/NextLevelButton");
     ASSERT_EQ(engine::Prefs::GetInt("LevelIndex"), 1);
-    ASSERT_TRUE(Showing("LevelComplete")) << "no fade to look at";
-    EXPECT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 1")
-        << "the leaving screen changed its words";
-    ExpectNoTextsOverlap(scene, 30, "level complete to menu");
+    // The next level's board is there at once, so the screen goes with the level it spoke of
+    // rather than fading over the new board.
     EXPECT_FALSE(Showing("LevelComplete"));
+    ExpectNoTextsOverlap(scene, 30, "level complete to menu");
     EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 2");
 
     // Shown again, the screen says what is true now.

@@ -21,6 +21,7 @@
 #include "platform/sdl/window_pointer.h"
 #include "platform/time.h"
 #include "platform/ui/rect_transform.h"
+#include "support/scene_path.h"
 
 namespace test_support {
 
@@ -100,20 +101,7 @@ public:
     }
 
     // The object at `path` ("UI/MainMenu/Contents/SettingsButton") or null.
-    engine::SceneObject* Find(std::string_view path) const {
-        std::size_t slash = path.find('/');
-        engine::SceneObject* object = game_->scene().FindObject(path.substr(0, slash));
-        while (object && slash != std::string_view::npos) {
-            path.remove_prefix(slash + 1);
-            slash = path.find('/');
-            const std::string_view name = path.substr(0, slash);
-            engine::SceneObject* child = nullptr;
-            for (const auto& c : object->children())
-                if (!child && c->name() == name) child = c.get();
-            object = child;
-        }
-        return object;
-    }
+    engine::SceneObject* Find(std::string_view path) const { return FindPath(game_->scene(), path); }
 
 private:
     static int& Runs() {

@@ -33,7 +33,16 @@ Vec3 RandomDirection(std::mt19937& random) {
 void ParticleSystem::Describe(Fields& f) {
     f("burstCount", burstCount)("lifetime", lifetime)("startSpeed", startSpeed)("gravity", gravity);
     f("startColor", startColor)("startSize", startSize)("playOnAwake", playOnAwake);
-    f("destroyWhenDone", destroyWhenDone)("loop", loop)("seed", seed);
+    f("destroyWhenDone", destroyWhenDone)("loop", loop)("seed", seed)("maxScreenSize", maxScreenSize);
+}
+
+float ParticleSystem::DrawnSize(const Particle& p, Vec3 eye, Vec3 forward, float pixelsPerUnit,
+                                float screenHeight) const {
+    // Nearer than this a particle is inside the eye, not in the picture.
+    constexpr float kNearest = 0.05f;
+    const float depth = glm::dot(p.position - eye, forward);
+    if (depth <= kNearest || pixelsPerUnit <= 0) return 0;
+    return std::min(p.size, maxScreenSize * screenHeight * depth / pixelsPerUnit);
 }
 
 void ParticleSystem::Play() {

@@ -34,6 +34,9 @@ public:
     bool playOnAwake = true;      // plays whenever the object becomes active
     bool destroyWhenDone = true;  // destroys its object once it has played and nothing is left
     bool loop = false;
+    // The most of the screen's height one particle may span as drawn: one flung towards the
+    // camera is drawn no larger than this, so it never fills the picture.
+    float maxScreenSize = 0.1f;
     // Seed of the emission directions; 0 takes one from a process-wide sequence that starts the
     // same in every run, so headless runs repeat exactly either way.
     std::uint32_t seed = 0;
@@ -45,6 +48,12 @@ public:
     // Stops emitting; particles in flight live out their lifetime.
     void Stop();
     // True while particles are in flight or more are still to come.
+    // The world size `p` is drawn at, seen from `eye` looking along `forward`, with
+    // `pixelsPerUnit` screen pixels per world unit at a depth of one on a screen `screenHeight`
+    // pixels tall: its own size up to `maxScreenSize` of the screen's height; 0 (not drawn) at or
+    // behind the eye.
+    float DrawnSize(const Particle& p, Vec3 eye, Vec3 forward, float pixelsPerUnit, float screenHeight) const;
+
     bool IsAlive() const { return emitting_ || !particles_.empty(); }
 
     std::size_t particleCount() const { return particles_.size(); }

@@ -198,6 +198,7 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     glUniform3fv(rimColorLocation_, 1, glm::value_ptr(kRimColor));
     unlitProgram_.Use();
     glUniformMatrix4fv(unlitViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    screenHeight_ = screenSize.y;
     pixelsPerUnit_ = camera->projectionMatrix(screenSize.x / screenSize.y)[1][1] * 0.5f * screenSize.y;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -360,7 +361,10 @@ void SceneRenderer::AddLabel(const Item& item) {
 
 void SceneRenderer::AddParticles(const ParticleSystem& system) {
     for (const Particle& p : system.particles()) {
-        const Vec3 right = cameraRight_ * (0.5f * p.size), up = cameraUp_ * (0.5f * p.size);
+        const float size =
+            system.DrawnSize(p, cameraPosition_, cameraForward_, pixelsPerUnit_, screenHeight_);
+        if (size <= 0) continue;
+        const Vec3 right = cameraRight_ * (0.5f * size), up = cameraUp_ * (0.5f * size);
         sprites_.Quad({p.position - right - up, p.position + right - up, p.position + right + up,
                        p.position - right + up},
                       {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}, p.color, sprites_.discTexture());

@@ -62,6 +62,7 @@ private:
     Mat4 view_{1.0f};
     Mat4 viewProjection_{1.0f};
     float pixelsPerUnit_ = 1;  // screen pixels per world unit at a depth of one
+    float screenHeight_ = 1;   // pixels
     Vec3 cameraPosition_{0, 0, 0}, cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
     int collected_ = 0;
     std::vector<Item> opaque_;

@@ -1,0 +1,371 @@
+#pragma once
+// A player's first session in a real window: the shipped game's first level, a second won by a
+// chain of two merges, then a level of one shot that cannot be won, played with scripted taps or with the
+// bot's perfect timing, one whole windowed frame at a time at the fixed 1/60 s. After every frame it writes
+// down what a player would have seen: which screens showed words, how large the largest particle
+// was drawn, whether the tutorial hand was up, whether the coin burst was under way.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/game.h"
+#include "autoplay/autoplay.h"
+#include "board/ball.h"
+#include "feedback/collectables_ui_effect.h"
+#include "flow/game_state_manager_base.h"
+#include "platform/audio/audio.h"
+#include "platform/haptics/haptics.h"
+#include "platform/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene_object.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/window.h"
+#include "platform/sdl/window_pointer.h"
+#include "platform/time.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "player/player_controller.h"
+#include "support/scene_path.h"
+
+namespace test_support {
+
+class JourneySession {
+public:
+    // The screens whose words must never be seen together.
+    static constexpr std::string_view kScreens[] = {"MainMenu", "LevelComplete", "LevelFailed", "Settings"};
+
+    // The player's 2 onto the 2 on the 4 on the 8: two merges in a row make the 16. The 2 behind
+    // stays on the board for the win.
+    static constexpr const char* kChainOfTwo = R"({"name": "Level 2", "components": [{"type": "Level",
+      "manualValues": true, "playerValues": [0],
+      "info": {"target": 3, "table": [{"column": [2, 1, 0]}, {"column": [0]}]}}]})";
+    // A level one shot long that the player's 2 cannot win against the board's 8.
+    static constexpr const char* kLostInOneShot = R"({"name": "Level 3", "components": [{"type": "Level",
+      "shotLimit": 1, "manualValues": true, "playerValues": [0],
+      "info": {"target": 3, "table": [{"column": [2]}]}}]})";
+
+    JourneySession(engine::Window& window, const std::string& tag)
+        : window_(window),
+          dir_(std::filesystem::temp_directory_path() /
+               ("mergeshot-journey-" + tag + "-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir_ / "resources");
+        std::filesystem::copy_file(std::filesystem::path(MERGESHOT_ASSETS_DIR) / "resources" / "Level 1.json",
+                                   dir_ / "resources" / "Level 1.json");
+        std::ofstream(dir_ / "resources" / "Level 2.json") << kChainOfTwo;
+        std::ofstream(dir_ / "resources" / "Level 3.json") << kLostInOneShot;
+        AppOptions options;
+        options.resourcesDir = (dir_ / "resources").string();
+        options.dataDir = (dir_ / "data").string();
+        options.seed = 1;
+        options.screenWidth = window.drawableSize().x;
+        options.screenHeight = window.drawableSize().y;
+        game_ = std::make_unique<Game>(options);
+        game_->scene().Service<engine::Renderer>();
+        bot_ = std::make_unique<Autoplay>();
+        engine::Input::SetSource(&finger_);
+        finger_.session = this;
+    }
+    ~JourneySession() {
+        engine::Input::SetSource(nullptr);
+        bot_.reset();
+        game_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    JourneySession(const JourneySession&) = delete;
+    JourneySession& operator=(const JourneySession&) = delete;
+
+    Game& game() { return *game_; }
+    engine::Vec2 screen() const { return engine::Input::screenSize(); }
+    GameState state() const { return GameStateManagerBase::Instance()->GameState(); }
+
+    // What one frame showed.
+    struct Seen {
+        std::uint64_t frame = 0;
+        GameState state = GameState::None;
+        std::vector<std::string> screensWithWords;  // screens whose texts were visible
+        float largestParticle = 0;                  // the most of the screen one particle covered
+        bool handShown = false;
+        bool handWholeOnScreen = true;  // every part of the hand inside the screen's edges
+        bool burstPlaying = false;
+        std::vector<std::string> bubbles;       // the floating texts on screen
+        std::vector<std::string> bubblesOnHud;  // those drawn over the HUD or its coin counter
+        // The level-complete screen's words and coins pill that a ball was drawn on, while the
+        // screen showed.
+        std::vector<std::string> endScreenOnBalls;
+        int ballsUnderEndScreen = 0;     // balls drawn while the level-complete screen showed
+        bool ballsWholeOnScreen = true;  // every one of them inside the screen's edges
+    };
+    const std::vector<Seen>& seen() const { return seen_; }
+
+    // One windowed frame, then what it showed.
+    void Frame() {
+        window_.ProcessEvents(pointer_);
+        game_->Step();
+        window_.Present();
+        Look();
+    }
+    // Frames until `done` holds (true) or `most` frames have gone by (false).
+    bool Until(const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+
+    // A tap on the next frame, then `after` frames.
+    void TapAt(engine::Vec2 at, int after = 3) {
+        script_.Tap(engine::Time::frameCount() + 1, at);
+        Frames(after + 2);
+    }
+    // A tap on the middle of the object at `path` ("UI/MainMenu/Contents/SettingsButton").
+    bool TapOn(std::string_view path, int after = 3) {
+        const engine::SceneObject* object = Find(path);
+        if (!object || !object->activeInHierarchy()) return false;
+        TapAt(Centre(*object), after);
+        return true;
+    }
+    // The bot plays (menu taps, shots with perfect timing, "Next level") while `on`.
+    void BotPlays(bool on) { botOn_ = on; }
+
+    // A shot at the top of the hop, over every ball of a low board: a miss. Waits for the player's
+    // ball to turn from rising to falling, then taps.
+    bool ShootAtTheTopOfTheHop() {
+        float last = -1e9f;
+        int rising = 0;  // frames in a row the ball went up: a hop, not a settling into place
+        for (int i = 0; i < 240; ++i) {
+            const FSM::PlayerController* player = Player();
+            if (player && player->ball() && player->currentState == player->idleState) {
+                const float y = player->ball()->transform().position().y;
+                if (rising >= 3 && y < last) {
+                    TapAt(screen() * engine::Vec2(0.5f, 0.4f), 0);
+                    return true;
+                }
+                rising = y > last ? rising + 1 : 0;
+                last = y;
+            }
+            Frame();
+        }
+        return false;
+    }
+
+    FSM::PlayerController* Player() const { return game_->scene().FindFirst<FSM::PlayerController>(); }
+
+    // The object at `path` or null.
+    engine::SceneObject* Find(std::string_view path) const { return FindPath(game_->scene(), path); }
+    static engine::Rect PlacementOf(const engine::SceneObject& object) {
+        return engine::RectTransform::PlacementOf(object).screenRect();
+    }
+    static engine::Vec2 Centre(const engine::SceneObject& object) { return PlacementOf(object).center(); }
+
+    // How many times a sound whose clip name holds `name` was asked for so far.
+    static int SoundsAskedFor(std::string_view name) {
+        int count = 0;
+        for (const auto& [clip, plays] : engine::Audio::PlayCounts())
+            if (clip.find(name) != std::string::npos) count += plays;
+        return count;
+    }
+    static int HapticsAskedFor(engine::HapticKind kind) {
+        return engine::Haptics::RequestCounts()[static_cast<std::size_t>(kind)];
+    }
+
+    void Screenshot(const std::string& name) const {
+        engine::WriteScreenshot((dir_ / name).string(), window_.drawableSize());
+    }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    // The bot or the script: whichever has the finger this frame.
+    struct Finger final : engine::InputSource {
+        JourneySession* session = nullptr;
+        void Poll(std::uint64_t frame, engine::PointerState& state) override {
+            if (session->botOn_)
+                session->bot_->Poll(frame, state);
+            else
+                session->script_.Poll(frame, state);
+        }
+    };
+
+    // A text counts as seen when it says something and the groups above it let it show.
+    bool ShowsWords(const engine::SceneObject& screen) const {
+        if (screen.children().empty()) return false;
+        const engine::SceneObject& contents = *screen.children().front();
+        if (!contents.activeInHierarchy()) return false;
+        std::vector<engine::Text*> texts;
+        contents.GetComponentsInChildren(texts);
+        for (const engine::Text* text : texts)
+            if (!text->text.empty() && text->gameObject().activeInHierarchy() &&
+                engine::CanvasGroup::EffectiveOf(text->gameObject()).alpha * text->color.a > 0.02f)
+                return true;
+        return false;
+    }
+
+    // The share of the screen the largest particle was drawn over, as the renderer sizes it.
+    float LargestParticle() const {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return 0;
+        const engine::Vec2 size = screen();
+        const engine::Vec3 eye = camera->transform().position();
+        const engine::Vec3 forward = camera->transform().rotation() * engine::Vec3(0, 0, 1);
+        const float pixelsPerUnit = camera->projectionMatrix(size.x / size.y)[1][1] * 0.5f * size.y;
+        std::vector<engine::ParticleSystem*> systems;
+        for (const auto& root : game_->scene().roots())
+            if (root->activeInHierarchy()) root->GetComponentsInChildren(systems);
+        float largest = 0;
+        for (const engine::ParticleSystem* system : systems)
+            for (const engine::Particle& p : system->particles()) {
+                const float drawn = system->DrawnSize(p, eye, forward, pixelsPerUnit, size.y);
+                if (drawn <= 0) continue;
+                const float depth = glm::dot(p.position - eye, forward);
+                const float side = std::min(drawn * pixelsPerUnit / depth, std::max(size.x, size.y));
+                // A disc on its square: pi/4 of it.
+                const float covered = 0.785f * std::min(side, size.x) * std::min(side, size.y);
+                largest = std::max(largest, covered / (size.x * size.y));
+            }
+        return largest;
+    }
+
+    // Where each ball is drawn on the screen: a circle around its sphere, squash and all.
+    struct Disc {
+        engine::Vec2 centre;
+        float radius;
+    };
+    std::vector<Disc> BallDiscs() const {
+        std::vector<Disc> discs;
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return discs;
+        const engine::Vec3 right = camera->transform().rotation() * engine::Vec3(1, 0, 0);
+        std::vector<Ball*> balls;
+        for (const auto& root : game_->scene().roots())
+            if (root->activeInHierarchy()) root->GetComponentsInChildren(balls);
+        for (const Ball* ball : balls) {
+            std::vector<engine::MeshRenderer*> bodies;
+            ball->gameObject().GetComponentsInChildren(bodies);
+            if (bodies.empty()) continue;
+            const engine::Transform& body = bodies.front()->transform();
+            const engine::Vec3 scale = body.lossyScale();
+            const float radius = 0.5f * std::max({scale.x, scale.y, scale.z});
+            if (radius < 0.02f) continue;
+            const engine::Vec2 centre(camera->WorldToScreenPoint(body.position()));
+            const engine::Vec2 edge(camera->WorldToScreenPoint(body.position() + right * radius));
+            discs.push_back({centre, glm::length(edge - centre)});
+        }
+        return discs;
+    }
+
+    // Every part of `object` drawn inside the screen, each taken as the sphere around its mesh.
+    bool WholeOnScreen(const engine::SceneObject& object) const {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return true;
+        const engine::Vec3 right = camera->transform().rotation() * engine::Vec3(1, 0, 0);
+        const engine::Vec2 size = screen();
+        std::vector<engine::MeshRenderer*> parts;
+        object.GetComponentsInChildren(parts);
+        for (const engine::MeshRenderer* part : parts) {
+            const engine::Transform& t = part->transform();
+            const engine::Vec3 scale = t.lossyScale();
+            const float radius = 0.5f * std::max({scale.x, scale.y, scale.z});
+            const engine::Vec2 centre(camera->WorldToScreenPoint(t.position()));
+            const float r =
+                glm::length(engine::Vec2(camera->WorldToScreenPoint(t.position() + right * radius)) - centre);
+            if (centre.x - r < 0 || centre.y - r < 0 || centre.x + r > size.x || centre.y + r > size.y)
+                return false;
+        }
+        return true;
+    }
+
+    void EndScreenOnBalls(Seen& seen) const {
+        static constexpr std::string_view kParts[] = {"Title", "LevelText", "NextLevelButton",
+                                                      "Coins/Earned"};
+        const std::vector<Disc> discs = BallDiscs();
+        seen.ballsUnderEndScreen = static_cast<int>(discs.size());
+        const engine::Vec2 size = screen();
+        for (const Disc& d : discs)
+            seen.ballsWholeOnScreen &= d.centre.x - d.radius >= 0 && d.centre.y - d.radius >= 0 &&
+                                       d.centre.x + d.radius <= size.x && d.centre.y + d.radius <= size.y;
+        for (const std::string_view part : kParts) {
+            const engine::SceneObject* object = Find("UI/LevelComplete/Contents/" + std::string(part));
+            if (!object || !object->activeInHierarchy()) continue;
+            const engine::Rect r = engine::RectTransform::PlacementOf(*object).screenRect();
+            for (const Disc& d : discs) {
+                const engine::Vec2 nearest = glm::clamp(d.centre, r.min, r.min + r.size);
+                if (glm::length(nearest - d.centre) < d.radius) {
+                    seen.endScreenOnBalls.emplace_back(part);
+                    break;
+                }
+            }
+        }
+    }
+
+    void Look() {
+        Seen seen;
+        seen.frame = engine::Time::frameCount();
+        seen.state = state();
+        if (engine::SceneObject* ui = game_->scene().FindObject("UI"))
+            for (const auto& child : ui->children())
+                if (std::find(std::begin(kScreens), std::end(kScreens), child->name()) !=
+                        std::end(kScreens) &&
+                    ShowsWords(*child))
+                    seen.screensWithWords.push_back(child->name());
+        seen.largestParticle = LargestParticle();
+        if (std::find(seen.screensWithWords.begin(), seen.screensWithWords.end(), "LevelComplete") !=
+            seen.screensWithWords.end())
+            EndScreenOnBalls(seen);
+        if (const engine::SceneObject* hand = game_->scene().FindObject("TutorialHand")) {
+            seen.handShown = hand->activeInHierarchy() &&
+                             (hand->children().empty() || hand->children().front()->activeInHierarchy());
+            if (seen.handShown) seen.handWholeOnScreen = WholeOnScreen(*hand);
+        }
+        std::vector<CollectablesUIEffect*> bursts;
+        if (engine::SceneObject* screen = Find("UI/LevelComplete")) screen->GetComponentsInChildren(bursts);
+        for (const CollectablesUIEffect* burst : bursts) seen.burstPlaying |= burst->playing();
+        std::vector<engine::Text*> texts;
+        if (engine::SceneObject* layer = Find("UI/Bubbles")) layer->GetComponentsInChildren(texts);
+        const engine::SceneObject* hud[] = {Find("UI/InGame/Contents/TopBar"),
+                                            Find("UI/InGame/Contents/Coins")};
+        for (const engine::Text* text : texts) {
+            if (text->text.empty()) continue;
+            seen.bubbles.push_back(text->text);
+            const engine::Rect b = PlacementOf(text->gameObject());
+            for (const engine::SceneObject* part : hud) {
+                if (!part || !part->activeInHierarchy() ||
+                    engine::CanvasGroup::EffectiveOf(*part).alpha < 0.1f)
+                    continue;
+                const engine::Rect h = PlacementOf(*part);
+                if (b.min.x < h.min.x + h.size.x && h.min.x < b.min.x + b.size.x &&
+                    b.min.y < h.min.y + h.size.y && h.min.y < b.min.y + b.size.y)
+                    seen.bubblesOnHud.push_back(text->text + " on " + part->name());
+            }
+        }
+        seen_.push_back(std::move(seen));
+    }
+
+    engine::Window& window_;
+    std::filesystem::path dir_;
+    engine::ScriptedInput script_;
+    Finger finger_;
+    engine::WindowPointer pointer_;  // the window's own events go here and are dropped
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<Autoplay> bot_;
+    bool botOn_ = false;
+    std::vector<Seen> seen_;
+};
+
+}  // namespace test_support
