@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/ref.h"
 
+class LevelCompleteUI;
 class Spawner;
 namespace FSM {
 class PlayerController;
@@ -64,4 +65,5 @@ private:
     std::vector<LevelResult> completed_;
     std::vector<int> front_, frontColumn_;  // reused every frame, so the bot costs the heap nothing
     engine::Ref<FSM::PlayerController> player_;
+    engine::Ref<LevelCompleteUI> levelComplete_;  // looked up once a scene, not on every frame it shows
 };
