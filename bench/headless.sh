@@ -7,7 +7,8 @@
 # Usage: bench/headless.sh [runs (default 5)] [mergeshot binary ... (default build/dev/src/mergeshot)]
 # Several binaries are run interleaved, run after run, so that the load of a shared machine falls on
 # each alike. Each run starts from no saved progress, so every run plays the same levels.
-# MERGESHOT_BENCH_LEVELS (default 20, the shipped first pass) and MERGESHOT_BENCH_SEED (default 1)
+# MERGESHOT_BENCH_LEVELS (default 100: the twenty shipped levels once, then the loop over their
+# tail; fewer runs too briefly for /usr/bin/time's hundredths) and MERGESHOT_BENCH_SEED (default 1)
 # choose the play.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -16,7 +17,7 @@ runs="${1:-5}"
 shift || true
 games=()
 for game in "${@:-build/dev/src/mergeshot}"; do games+=("$(realpath "$game")"); done
-levels="${MERGESHOT_BENCH_LEVELS:-20}"
+levels="${MERGESHOT_BENCH_LEVELS:-100}"
 seed="${MERGESHOT_BENCH_SEED:-1}"
 
 work="$(mktemp -d)"
