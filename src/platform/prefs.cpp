@@ -256,13 +256,15 @@ bool Prefs::Save() {
     return false;
 }
 
+// A store never opened holds nothing the file lacks: flushing it reads nothing either.
 bool Prefs::Flush() {
-    Store& store = Opened();
-    return !store.unsaved || Save();
+    const Store& store = TheStore();
+    return !store.open || !store.unsaved || Save();
 }
 
 bool Prefs::Pending() {
-    return Opened().unsaved;
+    const Store& store = TheStore();
+    return store.open && store.unsaved;
 }
 
 const std::string& Prefs::FilePath() {
