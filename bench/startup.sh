@@ -5,19 +5,33 @@
 # several runs with Mesa's shader cache warm (a cache of the script's own, filled by runs first)
 # and cold (an empty cache for every run), and the median of each stage the game reports.
 #
-# Usage: bench/startup.sh [runs (default 11)] [mergeshot binary ... (default build/dev/src/mergeshot)]
+# Usage: bench/startup.sh [--ratio] [runs (default 11)] [mergeshot binary ... (default build/dev/src/mergeshot)]
 # With several binaries (an older build against a newer one) their runs are interleaved, run after
-# run, so that the load of a shared machine falls on each alike.
+# run, so that the load of a shared machine falls on each alike. With --ratio the bare window
+# (window_floor, built beside the first binary's build, or MERGESHOT_FLOOR) runs interleaved with
+# them, and each game's warm and cold medians are also given as multiples of the floor's.
 # LP_NUM_THREADS (llvmpipe's rasteriser threads) is 4 unless set.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+ratio=0
+if [[ "${1:-}" == --ratio ]]; then
+  ratio=1
+  shift
+fi
 runs="${1:-11}"
 shift || true
 games=()
 for game in "${@:-build/dev/src/mergeshot}"; do games+=("$(realpath "$game")"); done
+if ((ratio)); then
+  floor="${MERGESHOT_FLOOR:-$(dirname "${games[0]}")/../bench/window_floor}"
+  [[ -x "$floor" ]] || { echo "bench/startup.sh: no bare window at $floor (set MERGESHOT_FLOOR)" >&2; exit 1; }
+  games+=("$(realpath "$floor")")
+fi
 if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x2600x24" "$0" "$runs" "${games[@]}"
+  args=("$runs" "${games[@]}")
+  ((ratio)) && args=(--ratio "${args[@]::${#args[@]}-1}")
+  exec xvfb-run -a -s "-screen 0 1280x2600x24" "$0" "${args[@]}"
 fi
 export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
 
@@ -79,3 +93,14 @@ for g in "${!games[@]}"; do
   report warm "$work/warm$g.txt"
   report cold "$work/cold$g.txt"
 done
+if ((ratio)); then
+  last=$((${#games[@]} - 1))
+  for kind in warm cold; do
+    base="$(cut -d' ' -f1 "$work/$kind$last.txt" | median)"
+    for ((g = 0; g < last; g++)); do
+      printf '%s %s: %.2f x the bare window (%s ms against %s ms)\n' "${games[$g]}" "$kind" \
+        "$(awk -v a="$(cut -d' ' -f1 "$work/$kind$g.txt" | median)" -v b="$base" 'BEGIN { print a / b }')" \
+        "$(cut -d' ' -f1 "$work/$kind$g.txt" | median)" "$base"
+    done
+  done
+fi

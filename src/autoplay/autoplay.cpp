@@ -130,7 +130,9 @@ void Autoplay::PressNextLevel(engine::PointerState& state) {
     // The real button where the screen shows it, once a tap there would reach it (the screen
     // fades in first). A scene without the level-complete screen gets what the button would say.
     engine::Scene* scene = engine::Scene::Current();
-    LevelCompleteUI* screen = scene ? scene->FindFirst<LevelCompleteUI>() : nullptr;
+    if (scene && (!levelComplete_ || levelComplete_->gameObject().scene() != scene))
+        levelComplete_ = scene->FindFirst<LevelCompleteUI>();
+    LevelCompleteUI* screen = scene ? levelComplete_.get() : nullptr;
     if (!screen || !screen->nextLevelButton) {
         nextLevelRequested_ = true;
         LevelCompleteUIEvents::NextLevelButtonClickedEvent.Raise();

@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/ref.h"
 
+class LevelCompleteUI;
 class Spawner;
 namespace FSM {
 class PlayerController;
@@ -70,4 +71,5 @@ private:
     std::uint64_t completedCount_ = 0;
     std::vector<int> front_, frontColumn_;  // reused every frame, so the bot costs the heap nothing
     engine::Ref<FSM::PlayerController> player_;
+    engine::Ref<LevelCompleteUI> levelComplete_;  // looked up once a scene, not on every frame it shows
 };

@@ -21,6 +21,7 @@ void SoundsToggle::Start() {
 
 void SoundsToggle::Switched() {
     engine::Prefs::SetInt(StringConsts::SoundsEnabledKey, isEnabled ? 1 : 0);
+    engine::Prefs::Flush();  // a switch flipped is kept at once
     engine::Audio::SetMuted(!isEnabled);
     ValueChangedEvent.Raise(isEnabled);
     SoundsEnabledStateChangedEvent.Raise(isEnabled);

@@ -12,6 +12,7 @@ bool VibroManager::VibrationEnabled() {
 void VibroManager::SetVibrationEnabled(bool value) {
     if (value == VibrationEnabled()) return;
     engine::Prefs::SetInt(StringConsts::VibroEnabled, value ? 1 : 0);
+    engine::Prefs::Flush();  // a switch flipped is kept at once
     vibrationEnabled = VibrationEnabled();
     VibrationStateChangedEvent.Raise(vibrationEnabled);
 }

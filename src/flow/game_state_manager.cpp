@@ -32,6 +32,10 @@ void GameStateManager::OnRetryButtonClicked() {
 void GameStateManager::OnTargetReached(Ball*) {
     if (GameState() != GameState::Gameplay) return;
     engine::Log::Info("<color=blue>Target reached</color>");
+    // The step past the won level is kept with the level's coins, which the change below counts
+    // in and saves: a player who quits on the level-complete screen comes back to the next level,
+    // and cannot earn the same coins twice.
+    if (LevelManagerBase* levels = Manager<LevelManagerBase>::Instance()) levels->KeepStepPastThisLevel();
     SetGameState(GameState::LevelComplete);
 }
 

@@ -5,6 +5,7 @@
 #include "flow/input_manager.h"
 #include "flow/level_manager_base.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/time.h"
 
 void GameStateManagerBase::SetGameState(::GameState state) {
@@ -13,6 +14,9 @@ void GameStateManagerBase::SetGameState(::GameState state) {
                       ToString(lastGameState_), ToString(state)));
     GameStateChangedEvent.Raise(GameStateChange{lastGameState_, state});
     lastGameState_ = gameState_;
+    // A change of screen is a moment worth keeping: a level won (its coins with the step past it),
+    // lost, paused or left. What the listeners above changed goes to disk in one write.
+    engine::Prefs::Flush();
 }
 
 void GameStateManagerBase::OnCreate() {
@@ -36,6 +40,7 @@ void GameStateManagerBase::RequestLevelLoad() {
         levels->LoadLevel();
     else
         engine::Log::Error("No level loaded: the scene has no level manager");
+    engine::Prefs::Flush();  // the level step, and the steps over levels that could not be loaded
 }
 
 void GameStateManagerBase::Print(const std::string&) {}

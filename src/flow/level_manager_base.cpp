@@ -53,6 +53,10 @@ void LevelManagerBase::SavePrefs() {
     engine::Prefs::SetInt(LevelIndexKey, levelIndex->Value());
 }
 
+void LevelManagerBase::KeepStepPastThisLevel() {
+    engine::Prefs::SetInt(LevelIndexKey, PlayableIndex(static_cast<long long>(levelIndex->Value()) + 1));
+}
+
 void LevelManagerBase::SetLevelIndex(int index) {
     SetCurrentLevelIndex(index);
 }

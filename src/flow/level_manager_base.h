@@ -52,6 +52,10 @@ public:
     void SavePrefs();
     void SetLevelIndex(int index);
     void IncrementLevelIndex();
+    // Stores the index past the level in play (as IncrementLevelIndex would make it) and leaves the
+    // variable alone: the won level's screen still shows it, and the next level's step then
+    // changes nothing stored.
+    void KeepStepPastThisLevel();
     // One level back or on, never leaving the list.
     void Previous();
     void Next();

@@ -37,7 +37,7 @@ struct Store {
     std::string directory;
     std::string path;
     Values values;
-    // Set while the file lags behind memory because a write failed; the next change retries.
+    // Set while the file lags behind memory: a change not flushed yet, or a write that failed.
     bool unsaved = false;
     void (*afterWrite)() = nullptr;
     // Held while this process owns the folder; a game that does not plays on without saving.
@@ -194,11 +194,6 @@ std::string Serialise(const Values& values) {
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-void Changed(Store& store, bool changed) {
-    if (changed) store.unsaved = true;
-    if (store.unsaved) Prefs::Save();
-}
-
 }  // namespace
 
 void Prefs::Open(const std::string& requested) {
@@ -232,7 +227,7 @@ void Prefs::SetInt(const std::string& key, int value) {
     auto [it, inserted] = store.values.try_emplace(key, value);
     bool changed = inserted || it->second != value;
     it->second = value;
-    Changed(store, changed);
+    if (changed) store.unsaved = true;
 }
 
 std::vector<std::pair<std::string, int>> Prefs::All() {
@@ -246,14 +241,14 @@ bool Prefs::HasKey(const std::string& key) {
 
 void Prefs::DeleteKey(const std::string& key) {
     Store& store = Opened();
-    Changed(store, store.values.erase(key) > 0);
+    if (store.values.erase(key) > 0) store.unsaved = true;
 }
 
 void Prefs::DeleteAll() {
     Store& store = Opened();
     bool changed = !store.values.empty();
     store.values.clear();
-    Changed(store, changed);
+    if (changed) store.unsaved = true;
 }
 
 bool Prefs::Save() {
@@ -274,9 +269,15 @@ bool Prefs::Save() {
     return false;
 }
 
+// A store never opened holds nothing the file lacks: flushing it reads nothing either.
 bool Prefs::Flush() {
-    Store& store = Opened();
-    return !store.unsaved || Save();
+    const Store& store = TheStore();
+    return !store.open || !store.unsaved || Save();
+}
+
+bool Prefs::Pending() {
+    const Store& store = TheStore();
+    return store.open && store.unsaved;
 }
 
 const std::string& Prefs::FilePath() {

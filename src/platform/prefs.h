@@ -1,7 +1,10 @@
 #pragma once
 // The player's preference store: integer values by key, kept for the whole process and mirrored
-// to `<directory>/prefs.json`. Every change is written at once and atomically, so a crash never
-// costs the level index and never leaves a broken file. A corrupt file is reported, moved aside to
+// to `<directory>/prefs.json`. A change lives in memory until the game flushes the store at a
+// moment that matters (a level won or lost, a switch flipped, a change of screen, a level loaded,
+// the window sent to the background, exit): a level's coins cost no write each, and a kill loses
+// at most what changed since the last of those moments. Every write is atomic, so a crash never
+// leaves a broken file. A corrupt file is reported, moved aside to
 // `prefs.json.corrupt` (time-stamped when an earlier one is there) for recovery by hand, and the
 // store starts empty; a file with some unreadable keys keeps the others, and a copy goes aside.
 #include <string>
@@ -19,6 +22,7 @@ public:
     static void Open(const std::string& directory);
 
     static int GetInt(const std::string& key, int defaultValue = 0);
+    // The changes below stay in memory until the next Flush() or Save().
     static void SetInt(const std::string& key, int value);
     static bool HasKey(const std::string& key);
     // Every stored key with its value, in key order.
@@ -27,13 +31,15 @@ public:
     static void DeleteAll();
 
     // Writes the store now. False (and one error line) when the file cannot be written, false and
-    // nothing written when another game owns the directory; the values
-    // in memory stay as they are, and the next change tries again.
+    // nothing written when another game owns the directory; the values in memory stay as they are,
+    // and the next flush tries again.
     static bool Save();
-    // Writes the store only if the file lags behind memory (a write failed earlier); true when the
-    // file then holds every value. What the game calls at exit: a file that is up to date is not
-    // written (and synced) again.
+    // Writes the store only if the file lags behind memory (something changed since the last
+    // write, or a write failed); true when the file then holds every value. What the game calls at
+    // the moments that matter: a file that is up to date is not written (and synced) again.
     static bool Flush();
+    // True while memory holds something the file lacks.
+    static bool Pending();
 
     static const std::string& FilePath();
 

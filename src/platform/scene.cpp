@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 
 #include "platform/input.h"
 #include "platform/time.h"
@@ -106,6 +105,7 @@ void Scene::Register(Component& c) {
     components_.push_back(&c);
     skips_.push_back(0);
     ++liveComponents_;
+    passListsStale_ = true;
 }
 
 void Scene::Unregister(Component& c) {
@@ -170,25 +170,6 @@ void Scene::NotifyDeactivated(SceneObject& object) {
     }
 }
 
-namespace {
-
-// The first index from `i` below `end` whose entry lacks `flag`, or `end`; eight entries at a time
-// where all of them carry it.
-std::size_t NextWithout(const std::vector<std::uint8_t>& flags, std::size_t i, std::size_t end,
-                        std::uint8_t flag) {
-    const std::uint64_t all = 0x0101010101010101ULL * flag;
-    while (i + 8 <= end) {
-        std::uint64_t eight;
-        std::memcpy(&eight, flags.data() + i, sizeof eight);
-        if ((eight & all) != all) break;
-        i += 8;
-    }
-    while (i < end && (flags[i] & flag)) ++i;
-    return i;
-}
-
-}  // namespace
-
 void Scene::Step(float seconds) {
     Time::BeginFrame(seconds);
 
@@ -200,15 +181,16 @@ void Scene::Step(float seconds) {
     RunStarts();
 
     // 3. updates; components added during the pass wait for their Start next frame
-    // Components without per-frame work are marked in a dense array once seen, so that a frame
-    // over a large board touches only those that have some.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        i = NextWithout(skips_, i, count, kSkipUpdate);
-        if (i == count) break;
+    // Components without per-frame work are marked once seen, and the frame walks only the list
+    // of those that had some when it was last made.
+    if (passListsStale_) MakePassLists();
+    for (std::size_t k = 0; k < updating_.size(); ++k) {
+        const std::size_t i = updating_[k];
+        if (skips_[i] & kSkipUpdate) continue;
         Component* c = components_[i];
         if (c->noUpdate_) {
             skips_[i] |= kSkipUpdate;
+            passListsStale_ = true;
             continue;
         }
         if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
@@ -219,13 +201,13 @@ void Scene::Step(float seconds) {
     routines_.ResumeAll();
 
     // 5. late updates
-    const std::size_t lateCount = components_.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        i = NextWithout(skips_, i, lateCount, kSkipLateUpdate);
-        if (i == lateCount) break;
+    for (std::size_t k = 0; k < lateUpdating_.size(); ++k) {
+        const std::size_t i = lateUpdating_[k];
+        if (skips_[i] & kSkipLateUpdate) continue;
         Component* c = components_[i];
         if (c->noLateUpdate_) {
             skips_[i] |= kSkipLateUpdate;
+            passListsStale_ = true;
             continue;
         }
         if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
@@ -281,8 +263,19 @@ void Scene::FlushDestroyed() {
     destroyObjects_.clear();
 }
 
+void Scene::MakePassLists() {
+    updating_.clear();
+    lateUpdating_.clear();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!(skips_[i] & kSkipUpdate)) updating_.push_back(static_cast<std::uint32_t>(i));
+        if (!(skips_[i] & kSkipLateUpdate)) lateUpdating_.push_back(static_cast<std::uint32_t>(i));
+    }
+    passListsStale_ = false;
+}
+
 void Scene::Compact() {
     if (!needsCompaction_) return;
+    passListsStale_ = true;
     std::size_t out = 0;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

@@ -133,6 +133,13 @@ private:
     // Per entry of components_: the frame passes it has no part in (an empty slot has none).
     static constexpr std::uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2;
     std::vector<std::uint8_t> skips_;
+    // The entries that had a part in the update and the late-update pass when the lists were last
+    // made, in order: most of a scene's components (pooled coins and bubbles, the screens'
+    // widgets) have no per-frame work, and a frame walks only these. Made again in the frame after
+    // a component joins, one turns out to have no part, or the entries move up.
+    std::vector<std::uint32_t> updating_, lateUpdating_;
+    bool passListsStale_ = true;
+    void MakePassLists();
     std::size_t liveComponents_ = 0;  // the entries of components_ that are not empty
     std::vector<Component*> pendingStart_;
     bool startsDue_ = false;  // a component was created or enabled since the starts last ran

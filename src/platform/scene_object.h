@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/object.h"
@@ -87,8 +89,15 @@ private:
 
 template <class T>
 T* SceneObject::GetComponent() const {
-    for (const auto& c : components_)
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
+    for (const auto& c : components_) {
+        // A type nothing derives from is found by its exact type, at a fraction of a cast's cost:
+        // the UI's placement asks every ancestor of an element for its canvas, every frame.
+        if constexpr (std::is_final_v<T>) {
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        } else if (T* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
+    }
     return nullptr;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 
-class CameraFollow : public engine::Component {
+class CameraFollow final : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> target;
     // With no `target` linked, the first root object of this name, looked up when needed.

@@ -78,6 +78,7 @@ TEST_F(FuzzRegressions, SavedProgress) {
         fs::copy_file(file, data / "prefs.json");
         engine::Prefs::Open(data.string());
         engine::Prefs::SetInt("LevelIndex", engine::Prefs::GetInt("LevelIndex") / 2);
+        EXPECT_TRUE(engine::Prefs::Flush()) << file;
         EXPECT_TRUE(fs::exists(data / "prefs.json")) << file;
     }
 }

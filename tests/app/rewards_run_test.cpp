@@ -64,6 +64,20 @@ TEST_F(RewardsRun, MergesEarnCoinsThatAreSavedAndKeptAcrossRestarts) {
     EXPECT_EQ(restarted["coins"]["level"], 0);
 }
 
+// A player who quits on the level-complete screen keeps the level's coins and comes back to the
+// next level: the same coins cannot be earned twice.
+TEST_F(RewardsRun, QuittingOnTheLevelCompleteScreenKeepsTheCoinsWithTheStepPastTheLevel) {
+    const nlohmann::json won = State("--autoplay --levels 1 --seed 1");
+    ASSERT_EQ(won["gameState"], "LevelComplete");
+    const int total = won["coins"]["total"];
+    EXPECT_GT(total, 0);
+
+    const nlohmann::json back = State("--frames 5");
+    EXPECT_EQ(back["coins"]["total"], total);
+    EXPECT_EQ(back["levelIndex"], 1);
+    EXPECT_EQ(back["level"]["name"], "Level 2");
+}
+
 TEST_F(RewardsRun, TheSceneOptionRunsTheGalleryAndNamesAMissingFile) {
     const nlohmann::json gallery = State("--scene scenes/widgets.json --frames 10");
     EXPECT_FALSE(gallery.contains("coins")) << "the gallery has no game in it";

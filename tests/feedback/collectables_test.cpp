@@ -88,7 +88,7 @@ TEST_F(Collectables, TheLevelsCoinsAreWorthTheMultiplierAndAManagerStartsAtOne) 
     }
 }
 
-TEST_F(Collectables, EveryCoinIsSavedAtOnceAndReadBackOnTheNextLevelLoad) {
+TEST_F(Collectables, EveryCoinIsStoredAtOnceAndReadBackOnTheNextLevelLoad) {
     CollectablesManager& manager = AddManager();
     LevelManagerBase::LevelLoadedEvent.Raise(nullptr);
     EXPECT_EQ(manager.Total(), 0);
@@ -97,6 +97,8 @@ TEST_F(Collectables, EveryCoinIsSavedAtOnceAndReadBackOnTheNextLevelLoad) {
     EXPECT_EQ(manager.Total(), 2);
     EXPECT_EQ(manager.OnLevel(), 2);
     EXPECT_EQ(engine::Prefs::GetInt("CollectablesCount"), 2);
+    // The file follows at the game's next moment worth a write (the level's end, say).
+    ASSERT_TRUE(engine::Prefs::Flush());
     EXPECT_THAT(PrefsFile(), ::testing::HasSubstr("\"CollectablesCount\": 2"));
 
     // A restart: the store is read from the file again, the variables start from their

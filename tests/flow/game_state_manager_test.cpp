@@ -132,7 +132,9 @@ TEST_F(GameStateTransitions, FollowTheTriggerTable) {
         EXPECT_EQ(states->GameState(), c.to);
         EXPECT_THAT(log.texts(), ElementsAreArray(c.log));
         EXPECT_EQ(levelIndex->Value(), c.levelIndexAfter);
-        EXPECT_EQ(engine::Prefs::GetInt("LevelIndex"), c.levelIndexAfter);
+        // A win stores the step past the level with its coins; the variable moves on the next level.
+        const bool won = c.from == GameState::Gameplay && c.to == GameState::LevelComplete;
+        EXPECT_EQ(engine::Prefs::GetInt("LevelIndex"), c.levelIndexAfter + (won ? 1 : 0));
         EXPECT_EQ(loaded.seen.size(), static_cast<std::size_t>(c.loads));
     }
 }

@@ -54,15 +54,22 @@ protected:
     fs::path dir;  // not created up front: the store makes it on its first write
 };
 
-TEST_F(PrefsTest, ValuesSurviveReopeningAndAreOnDiskWithoutSave) {
+// Changes cost no write each: they wait in memory for the game's next flush, and a file written
+// once holds them all.
+TEST_F(PrefsTest, ChangesWaitForAFlushThenSurviveReopening) {
     Prefs::Open(dir.string());
     EXPECT_EQ(Prefs::FilePath(), File().string());
+    EXPECT_FALSE(Prefs::Pending());
     Prefs::SetInt("LevelIndex", 7);
     Prefs::SetInt("LevelIndex", 8);
     Prefs::SetInt("VibroEnabled", 0);
     Prefs::SetInt("Lowest", INT_MIN);
     Prefs::SetInt("Highest", INT_MAX);
+    EXPECT_TRUE(Prefs::Pending());
+    EXPECT_FALSE(fs::exists(File())) << "nothing is written before the flush";
 
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_FALSE(Prefs::Pending());
     nlohmann::json onDisk = nlohmann::json::parse(ReadText(File()));
     EXPECT_EQ(
         onDisk,
@@ -80,6 +87,28 @@ TEST_F(PrefsTest, ValuesSurviveReopeningAndAreOnDiskWithoutSave) {
     EXPECT_EQ(Prefs::GetInt("Highest"), INT_MAX);
 }
 
+// A process killed between two flushes leaves the file of the last one, whole.
+TEST_F(PrefsTest, KillBeforeTheFlushKeepsTheLastFlushedValues) {
+    Prefs::Open(dir.string());
+    Prefs::SetInt("CollectablesCount", 10);
+    ASSERT_TRUE(Prefs::Flush());
+
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        Prefs::SetInt("CollectablesCount", 11);
+        Prefs::SetInt("LevelIndex", 1);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    Prefs::Open(dir.string());
+    EXPECT_EQ(Prefs::All(), (std::vector<std::pair<std::string, int>>{{"CollectablesCount", 10}}));
+}
+
 TEST_F(PrefsTest, DeletedKeysStayDeletedAfterReopening) {
     Prefs::Open(dir.string());
     EXPECT_FALSE(Prefs::HasKey("LevelIndex"));
@@ -91,12 +120,14 @@ TEST_F(PrefsTest, DeletedKeysStayDeletedAfterReopening) {
 
     EXPECT_FALSE(Prefs::HasKey("LevelIndex"));
     EXPECT_EQ(Prefs::GetInt("LevelIndex", -1), -1);
+    ASSERT_TRUE(Prefs::Flush());
     Prefs::Open(dir.string());
     EXPECT_FALSE(Prefs::HasKey("LevelIndex"));
     EXPECT_EQ(Prefs::GetInt("CollectablesCount"), 120);
 
     Prefs::DeleteAll();
     EXPECT_FALSE(Prefs::HasKey("CollectablesCount"));
+    ASSERT_TRUE(Prefs::Flush());
     Prefs::Open(dir.string());
     EXPECT_FALSE(Prefs::HasKey("CollectablesCount"));
     EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json::object());
@@ -157,6 +188,7 @@ TEST_P(PrefsCorruptTest, IsReportedOnceMovedAsideBesideAnEarlierOneAndTheStoreSt
     EXPECT_TRUE(capture.lines().empty());
 
     Prefs::SetInt("LevelIndex", 2);
+    ASSERT_TRUE(Prefs::Flush());
     EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 2}}));
     EXPECT_EQ(AsideFilesIn(dir).size(), 2u);
 }
@@ -247,12 +279,14 @@ TEST_F(PrefsTest, SpecialFilesAreSetAsideWithoutBeingRead) {
     EXPECT_NE(capture.lines()[0].text.find("a device, not a regular file"), std::string::npos)
         << capture.lines()[0].text;
     Prefs::SetInt("LevelIndex", 1);
+    ASSERT_TRUE(Prefs::Flush());
     EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 1}}));
 }
 
 TEST_F(PrefsTest, KillBetweenWriteAndRenameKeepsTheOldValues) {
     Prefs::Open(dir.string());
     Prefs::SetInt("LevelIndex", 3);
+    ASSERT_TRUE(Prefs::Flush());
     const std::string before = ReadText(File());
 
     pid_t child = ::fork();
@@ -284,6 +318,7 @@ TEST_F(PrefsTest, KillBetweenWriteAndRenameKeepsTheOldValues) {
 TEST_F(PrefsTest, ASecondGameOnARunningGamesFolderSaysSoAndSavesNothing) {
     Prefs::Open(dir.string());
     Prefs::SetInt("LevelIndex", 3);
+    ASSERT_TRUE(Prefs::Flush());
     const std::string before = ReadText(File());
     const fs::path inFlight = dir / "prefs.json.tmp-owner";
     WriteText(inFlight, R"({"LevelIndex": 4})");
@@ -297,6 +332,7 @@ TEST_F(PrefsTest, ASecondGameOnARunningGamesFolderSaysSoAndSavesNothing) {
                           capture.lines()[0].text.find("Another game is running on the data folder " +
                                                        dir.string()) != std::string::npos;
         Prefs::SetInt("LevelIndex", 9);
+        Prefs::Flush();
         const bool played = Prefs::GetInt("LevelIndex") == 9 && capture.lines().size() == 1;
         ::_exit(said && played ? 0 : 1);
     }
@@ -311,10 +347,11 @@ TEST_F(PrefsTest, ASecondGameOnARunningGamesFolderSaysSoAndSavesNothing) {
     EXPECT_TRUE(capture.lines().empty());
     EXPECT_TRUE(TemporariesIn(dir).empty());
     Prefs::SetInt("LevelIndex", 5);
+    ASSERT_TRUE(Prefs::Flush());
     EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 5}}));
 }
 
-TEST_F(PrefsTest, FailedWriteKeepsValuesInMemoryAndRetriesOnTheNextChange) {
+TEST_F(PrefsTest, FailedWriteKeepsValuesInMemoryAndRetriesOnTheNextFlush) {
     // Permissions cannot stop root, so the directory is made unwritable by a regular file in its place.
     fs::create_directories(root);
     WriteText(root / "blocker", "");
@@ -325,6 +362,7 @@ TEST_F(PrefsTest, FailedWriteKeepsValuesInMemoryAndRetriesOnTheNextChange) {
     EXPECT_TRUE(capture.lines().empty());
     Prefs::SetInt("LevelIndex", 4);
     EXPECT_EQ(Prefs::GetInt("LevelIndex"), 4);
+    EXPECT_FALSE(Prefs::Flush());
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0].level, engine::LogLevel::Error);
     EXPECT_NE(capture.lines()[0].text.find(File().string()), std::string::npos) << capture.lines()[0].text;
@@ -336,6 +374,8 @@ TEST_F(PrefsTest, FailedWriteKeepsValuesInMemoryAndRetriesOnTheNextChange) {
 
     fs::remove(root / "blocker");
     Prefs::SetInt("LevelIndex", 4);  // unchanged, but the file still lags behind
+    EXPECT_TRUE(Prefs::Pending());
+    EXPECT_TRUE(Prefs::Flush());
     EXPECT_EQ(nlohmann::json::parse(ReadText(File())), nlohmann::json({{"LevelIndex", 4}}));
     EXPECT_TRUE(Prefs::Save());
 }
@@ -358,15 +398,21 @@ TEST_F(PrefsTest, TheHostHearsOfEveryWriteThatReachedTheFile) {
 
     Prefs::Open((root / "blocker" / "data").string());
     engine::Log::Capture quiet;
-    Prefs::SetInt("LevelIndex", 1);  // the directory cannot be made: nothing written
+    Prefs::SetInt("LevelIndex", 1);
+    EXPECT_FALSE(Prefs::Flush());  // the directory cannot be made: nothing written
     EXPECT_EQ(writes, 0);
 
     Prefs::Open(dir.string());
     Prefs::SetInt("LevelIndex", 2);
+    EXPECT_EQ(writes, 0) << "a change alone writes nothing";
+    Prefs::Flush();
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(nlohmann::json::parse(copied), nlohmann::json({{"LevelIndex", 2}}));
     Prefs::SetInt("LevelIndex", 2);  // no change, no write
+    Prefs::Flush();
+    EXPECT_EQ(writes, 1);
     Prefs::DeleteKey("LevelIndex");
+    Prefs::Flush();
     EXPECT_EQ(writes, 2);
     EXPECT_EQ(nlohmann::json::parse(copied), nlohmann::json::object());
 
@@ -378,6 +424,7 @@ TEST_F(PrefsTest, TheHostHearsOfEveryWriteThatReachedTheFile) {
 TEST_F(PrefsTest, DefaultsToXdgDataHome) {
     ::setenv("XDG_DATA_HOME", root.c_str(), 1);
     Prefs::SetInt("LevelIndex", 1);
+    ASSERT_TRUE(Prefs::Flush());
     EXPECT_EQ(Prefs::FilePath(), (root / "mergeshot" / "prefs.json").string());
     EXPECT_EQ(nlohmann::json::parse(ReadText(root / "mergeshot" / "prefs.json")),
               nlohmann::json({{"LevelIndex", 1}}));
@@ -387,6 +434,7 @@ TEST_F(PrefsTest, FallsBackToHomeWhenXdgDataHomeIsRelative) {
     ::setenv("XDG_DATA_HOME", "relative/data", 1);
     ::setenv("HOME", root.c_str(), 1);
     Prefs::SetInt("LevelIndex", 1);
+    ASSERT_TRUE(Prefs::Flush());
     fs::path expected = root / ".local" / "share" / "mergeshot" / "prefs.json";
     EXPECT_EQ(Prefs::FilePath(), expected.string());
     EXPECT_TRUE(fs::exists(expected));
@@ -396,11 +444,12 @@ TEST_F(PrefsTest, FallsBackToHomeWhenXdgDataHomeIsRelative) {
 
 namespace {
 
-// At exit the game flushes: a file that already holds every value is not written and synced
-// again, one that lags behind after a failed write is.
+// A file that already holds every value is not written and synced again, one that lags behind
+// after a failed write is.
 TEST_F(PrefsTest, FlushWritesOnlyWhatTheFileLacks) {
     Prefs::Open(dir.string());
     Prefs::SetInt("LevelIndex", 5);
+    ASSERT_TRUE(Prefs::Flush());
     fs::remove(File());
     EXPECT_TRUE(Prefs::Flush());
     EXPECT_FALSE(fs::exists(File())) << "nothing had changed since the last write";

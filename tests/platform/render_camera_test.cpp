@@ -128,6 +128,19 @@ TEST_F(CameraTest, MainIsTheFirstLiveCameraMarkedMainElseTheFirstLiveOne) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+// Cameras keep a list of their own: it answers in hierarchy order, not in the order the cameras
+// were switched on, and forgets one that is destroyed.
+TEST_F(CameraTest, TheMainCameraFollowsTheHierarchyWhateverOrderTheCamerasCameOnIn) {
+    Camera& first = MakeCamera("First");
+    Camera& later = MakeCamera("Later");
+    first.SetEnabled(false);
+    EXPECT_EQ(Camera::main(), &later);
+    first.SetEnabled(true);
+    EXPECT_EQ(Camera::main(), &first) << "first in the hierarchy, though switched on last";
+    DestroyImmediate(&first.gameObject());
+    EXPECT_EQ(Camera::main(), &later);
+}
+
 TEST_F(CameraTest, TheHighestPriorityActiveCameraIsTheMainOne) {
     Camera& game = MakeCamera("Game");
     game.isMain = true;

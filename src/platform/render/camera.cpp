@@ -1,6 +1,8 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,15 +14,45 @@
 namespace engine {
 namespace {
 
-// Depth-first in hierarchy order, so that on a tie the earlier camera stays the best.
-void FindBest(const SceneObject& object, Camera*& best) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& component : object.components())
-        if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->enabled())
-            if (!best || camera->priority > best->priority ||
-                (camera->priority == best->priority && camera->isMain && !best->isMain))
-                best = camera;
-    for (const auto& child : object.children()) FindBest(*child, best);
+// The cameras that are active and enabled, of every scene, in the order they became so.
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+// Where an object stands in its scene's hierarchy: its position among its siblings, and its
+// ancestors', from the root down.
+std::vector<std::size_t> HierarchyPlace(const SceneObject& object) {
+    std::vector<std::size_t> place;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        const auto& siblings = o->parent() ? o->parent()->children() : o->scene()->roots();
+        std::size_t i = 0;
+        while (i < siblings.size() && siblings[i].get() != o) ++i;
+        place.push_back(i);
+    }
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+// Earlier in depth-first hierarchy order: an object before its children, and before its later
+// siblings. Two cameras on one object keep the order of the object's components.
+bool ComesFirst(const Camera& a, const Camera& b) {
+    const SceneObject& objectA = a.gameObject();
+    const SceneObject& objectB = b.gameObject();
+    if (&objectA == &objectB) {
+        for (const auto& component : objectA.components()) {
+            if (component.get() == &a) return true;
+            if (component.get() == &b) return false;
+        }
+        return false;
+    }
+    return HierarchyPlace(objectA) < HierarchyPlace(objectB);
+}
+
+bool Better(const Camera& camera, const Camera& best) {
+    if (camera.priority != best.priority) return camera.priority > best.priority;
+    if (camera.isMain != best.isMain) return camera.isMain;
+    return ComesFirst(camera, best);
 }
 
 }  // namespace
@@ -50,11 +82,20 @@ ColorRGBA Camera::BackgroundAt(Vec2 uv) const {
     return color;
 }
 
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
 Camera* Camera::main() {
     const Scene* scene = Scene::Current();
     if (!scene) return nullptr;
     Camera* best = nullptr;
-    for (const auto& root : scene->roots()) FindBest(*root, best);
+    for (Camera* camera : Enabled())
+        if (camera->gameObject().scene() == scene && (!best || Better(*camera, *best))) best = camera;
     return best;
 }
 

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
@@ -30,6 +30,10 @@ public:
     int priority = 0;
 
     void Describe(Fields& f) override;
+    // An active, enabled camera is on a short list of its own, so finding the main one is a look
+    // over a handful of cameras, not a walk over the scene.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The main camera: of the active, enabled cameras of the current scene, the one with the
     // highest priority; among equals one marked isMain before one that is not, then the first in

@@ -62,7 +62,13 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     return shader;
 }
 
+int linked = 0;
+
 }  // namespace
+
+int GlProgram::Links() {
+    return linked;
+}
 
 GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
     GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
@@ -77,6 +83,7 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource, const ch
     glAttachShader(id_, vertex);
     glAttachShader(id_, fragment);
     glLinkProgram(id_);
+    ++linked;
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;

@@ -18,6 +18,11 @@ public:
     // The location of a uniform; -1 (which GL ignores) when the program has none of that name.
     int Uniform(const char* name) const;
 
+    // How many programs this process has linked so far. Compiling is the dearest thing a frame
+    // can do under a software driver: every program is made before the first frame, and none
+    // after it.
+    static int Links();
+
 private:
     unsigned id_ = 0;
 };

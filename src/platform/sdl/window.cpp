@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/prefs.h"
 #include "platform/sdl/window_pointer.h"
 
 #ifdef MERGESHOT_MESA_DRIVER_DIR
@@ -179,6 +180,16 @@ bool Window::ProcessEvents(WindowPointer& pointer) {
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
+                break;
+            // A game sent to the background may never be let back: what it holds in memory goes
+            // to disk now (a phone's app switcher, a page's tab hidden, the window losing focus).
+            case SDL_APP_WILLENTERBACKGROUND:
+                Prefs::Flush();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    Prefs::Flush();
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) open = false;

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 

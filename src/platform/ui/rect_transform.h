@@ -27,7 +27,7 @@ struct RectPlacement {
     Rect screenRect() const { return {origin, size * scale}; }
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -1,0 +1,32 @@
+// Every shader program is made before the game's first frame: no later frame compiles one, in the
+// menu, in play, in the settings or on a won level (a compile is a stall of tens of milliseconds
+// under a software driver, and of thousands of allocations).
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+#include "platform/sdl/gl_program.h"
+#include "platform/sdl/window.h"
+#include "support/steady_window.h"
+
+namespace {
+
+using test_support::SteadyState;
+using test_support::SteadyWindow;
+
+TEST(ProgramLinks, NoFrameAfterTheFirstLinksAProgram) {
+    if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
+    engine::Log::SetConsoleEnabled(false);
+    engine::Window window({540, 960}, "mergeshot program links test");
+    for (SteadyState state :
+         {SteadyState::Menu, SteadyState::Play, SteadyState::Settings, SteadyState::LevelComplete}) {
+        SCOPED_TRACE(test_support::NameOf(state));
+        SteadyWindow game(window, state, "links");
+        ASSERT_TRUE(game.reached()) << game.whyNot();
+        const int made = engine::GlProgram::Links();
+        EXPECT_GT(made, 0) << "the game draws with programs of its own";
+        game.Frames(120);
+        EXPECT_EQ(engine::GlProgram::Links(), made);
+    }
+}
+
+}  // namespace
