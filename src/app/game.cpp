@@ -75,7 +75,7 @@ std::string ScenePathOf(const AppOptions& options) {
 Game::Game(const AppOptions& options) {
     Prepare(options);
     if (options.autoplay) {
-        bot_ = std::make_unique<Autoplay>();
+        bot_ = std::make_unique<Autoplay>(Autoplay::Timing{options.tapSpread, options.seed.value_or(1)});
         engine::Input::SetSource(bot_.get());
     } else if (!options.inputFile.empty()) {
         LoadInputScript(options.inputFile, engine::Input::screenSize(), script_);

@@ -19,6 +19,7 @@ struct AppOptions {
     std::optional<unsigned> seed;  // every random draw of the game follows from it
     bool autoplay = false;         // a bot plays, through the pointer
     int levels = 0;                // with autoplay: stop once this many levels are complete
+    float tapSpread = 0;  // with autoplay: how far (seconds) the bot's taps stray, 0 for perfect timing
     bool framesGiven = false;
     bool mute = false;      // sound off for this run, the saved switch untouched
     int windowWidth = 540;  // the window, in screen coordinates: portrait 9:16

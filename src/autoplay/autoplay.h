@@ -8,7 +8,11 @@
 //     hop height is nearest that row. With no match anywhere it shoots over the board for a new
 //     ball.
 //   - On level complete it presses the next-level button where the screen shows it.
+// With a tap spread it plays like a person instead: it picks the same row, but its finger lands
+// a little early or late around the ideal moment, off by a draw from a normal distribution of
+// that width (seconds), so it misses as people do. The draws follow its own seed.
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,8 +23,9 @@
 
 class Spawner;
 namespace FSM {
+class IdleState;
 class PlayerController;
-}
+}  // namespace FSM
 
 class Autoplay final : public engine::InputSource {
 public:
@@ -30,7 +35,22 @@ public:
         std::uint64_t frames = 0;  // from the level's load to its completion
     };
 
+    // How a finger lands: spreadSeconds 0 taps on the ideal frame every time.
+    struct Timing {
+        float spreadSeconds = 0;
+        std::uint32_t seed = 1;
+    };
+    // What the shots of the level being played looked like so far.
+    struct ShotStats {
+        int shots = 0;
+        int chains = 0;  // shots whose merges went on into at least a second merge
+        float windowSecondsSum =
+            0;  // summed over the shots aimed at a row: how long a tap would still hit it
+        int windowShots = 0;
+    };
+
     Autoplay();
+    explicit Autoplay(Timing timing);
     ~Autoplay() override;
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -38,6 +58,7 @@ public:
     void Poll(std::uint64_t frame, engine::PointerState& state) override;
 
     const std::vector<LevelResult>& completed() const { return completed_; }
+    const ShotStats& levelStats() const { return stats_; }
 
     // The value index of each row's front ball (the one nearest the player, which a shot at that
     // row's height strikes) into `front`: index r is row r, -1 where the row is empty.
@@ -48,7 +69,11 @@ public:
 private:
     void Press(engine::PointerState& state, engine::Vec2 at);
     void OnStateChanged(GameStateChange change);
-    void OnShot() { ++shots_; }
+    void OnShot();
+    void OnMerge() { ++mergesSinceShot_; }
+    // When a person would tap for `row` (-1: over the board): frames from now, and the width in
+    // seconds of the moment a tap still hits the row (0 over the board).
+    void PlanTap(const FSM::IdleState& idle, int row, float clearHeight, float frameSeconds);
     void PlayGameplay(engine::PointerState& state);
     void PressNextLevel(engine::PointerState& state);
 
@@ -61,6 +86,11 @@ private:
     bool nextLevelRequested_ = false;
     float lastLoadTime_ = -1;
     int shots_ = 0;
+    Timing timing_;
+    std::mt19937 fingerRandom_;
+    std::int64_t plannedTapFrame_ = -1;  // the model's next tap while the ball hops, -1 for none
+    int mergesSinceShot_ = 0;
+    ShotStats stats_;
     std::vector<LevelResult> completed_;
     std::vector<int> front_, frontColumn_;  // reused every frame, so the bot costs the heap nothing
     engine::Ref<FSM::PlayerController> player_;

@@ -127,6 +127,30 @@ TEST_F(HeadlessPlayTest, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(first.state["player"]["active"], false) << "the winning merge hides the player's ball";
 }
 
+// A bot with a tap spread plays like a person: its fingers stray, so over a few seeds it needs
+// more shots than the perfect bot, and a seed gives the same fingers every time.
+TEST_F(HeadlessPlayTest, ATapSpreadMissesLikeAPersonAndRepeatsPerSeed) {
+    auto shots = [](const PlayResult& run) {
+        int total = 0;
+        for (const nlohmann::json& level : run.state["levels"]) total += level["shots"].get<int>();
+        return total;
+    };
+    int perfect = 0, person = 0;
+    for (int seed = 1; seed <= 3; ++seed) {
+        const std::string levels = "--autoplay --levels 7 --frames 40000 --seed " + std::to_string(seed);
+        perfect += shots(Play(levels));
+        PlayResult run = Play(levels + " --tap-spread 0.06");
+        EXPECT_EQ(run.state["levelsCompleted"], 7) << "seed " << seed << "\n" << run.state["level"];
+        person += shots(run);
+        if (seed == 1) {
+            EXPECT_EQ(Play(levels + " --tap-spread 0.06").state, run.state);
+        }
+    }
+    EXPECT_GT(person, perfect);
+    EXPECT_NE(Play("--autoplay --tap-spread 0.06 --levels 7 --seed 1").state["levels"],
+              Play("--autoplay --tap-spread 0.06 --levels 7 --seed 2").state["levels"]);
+}
+
 TEST_F(HeadlessPlayTest, AScriptedMenuTapStartsTheGameAndTheNextTapShoots) {
     // The menu tap lands in the middle of the screen, on the tap area; later taps shoot.
     std::string input = Write("taps.json", R"([
