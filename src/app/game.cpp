@@ -11,7 +11,10 @@
 #include "app/state_dump.h"
 #include "autoplay/autoplay.h"
 #include "board/game_random.h"
+#include "flow/level_manager.h"
 #include "game_types.h"
+#include "levelgen/difficulty_curve.h"
+#include "levelgen/level_generator.h"
 #include "platform/asset.h"
 #include "platform/audio/audio.h"
 #include "platform/log.h"
@@ -48,7 +51,10 @@ void Prepare(const AppOptions& options) {
                                                             : options.resourcesDir);
     if (!options.logFile.empty() && !engine::Log::OpenFile(options.logFile))
         throw std::runtime_error("cannot write the log file " + options.logFile);
-    engine::Prefs::Open(options.dataDir);
+    if (options.prefsInMemory)
+        engine::Prefs::OpenInMemory();
+    else
+        engine::Prefs::Open(options.dataDir);
     RegisterGameTypes(engine::TypeRegistry::Instance());
     engine::Audio::SetMuted(options.mute);  // the sound switch may mute it further as the scene loads
     GameRandom().seed(options.seed ? *options.seed : std::random_device{}());
@@ -70,6 +76,16 @@ std::string ScenePathOf(const AppOptions& options) {
                              assets.string());
 }
 
+// After the listed levels the game goes on with made ones, as the difficulty curve asks for them.
+// Assets without a curve (a test's own folder) loop over the list's tail as before.
+void InstallLevelMaker(const std::string& assets) {
+    constexpr const char* kCurve = "levels/difficulty_curve.json";
+    if (!std::filesystem::exists(std::filesystem::path(assets) / kCurve))
+        return LevelManager::SetLevelMaker({});
+    std::shared_ptr<DifficultyCurve> curve = engine::Assets::Load<DifficultyCurve>(kCurve);
+    LevelManager::SetLevelMaker([curve](int number) { return GenerateLevelTemplate(*curve, number); });
+}
+
 }  // namespace
 
 Game::Game(const AppOptions& options) {
@@ -81,10 +97,12 @@ Game::Game(const AppOptions& options) {
         LoadInputScript(options.inputFile, engine::Input::screenSize(), script_);
         engine::Input::SetSource(&script_);
     }
+    InstallLevelMaker(AssetsOf(options));
     engine::LoadScene(scene_, ScenePathOf(options));
 }
 
 Game::~Game() {
+    LevelManager::SetLevelMaker({});
     engine::Input::SetSource(nullptr);
     engine::Prefs::Flush();
 }

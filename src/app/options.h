@@ -7,10 +7,11 @@
 struct AppOptions {
     bool headless = false;
     int frames = 600;
-    std::string assetsDir;     // the shipped assets unless given
-    std::string resourcesDir;  // <assets>/resources unless given
-    std::string scenePath;     // the scene to run: <assets>/scenes/main.json unless given
-    std::string dataDir;       // the user's data directory unless given
+    std::string assetsDir;       // the shipped assets unless given
+    std::string resourcesDir;    // <assets>/resources unless given
+    std::string scenePath;       // the scene to run: <assets>/scenes/main.json unless given
+    std::string dataDir;         // the user's data directory unless given
+    bool prefsInMemory = false;  // keep the progress in memory only (no file read or written)
     std::string logFile;
     std::string stateOutFile;  // a JSON dump of the game's state at exit
     std::string inputFile;     // scripted pointer events, in place of the player's pointer

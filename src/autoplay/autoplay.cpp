@@ -125,6 +125,17 @@ int Autoplay::ChooseRow(const Spawner& board, int value) {
     return best;
 }
 
+bool Autoplay::RowHitAfter(const FSM::IdleState& idle, int row, int updates, float frameSeconds) {
+    return std::fabs(idle.HeightAfter(updates, frameSeconds) - static_cast<float>(row)) < kRowHalfHeight;
+}
+
+void Autoplay::CountWindow(const FSM::IdleState& idle, int row, int at, int before, float frameSeconds) {
+    int frames = before;
+    for (int k = at; k < at + kMostLookAheadFrames && RowHitAfter(idle, row, k, frameSeconds); ++k) ++frames;
+    stats_.windowSecondsSum += static_cast<float>(frames) * frameSeconds;
+    ++stats_.windowShots;
+}
+
 void Autoplay::PlanTap(const FSM::IdleState& idle, int row, float clearHeight, float frameSeconds) {
     // The ideal moment is the frame the perfect bot would tap on, looked for far enough ahead
     // that an early finger can still land before it.
@@ -142,14 +153,9 @@ void Autoplay::PlanTap(const FSM::IdleState& idle, int row, float clearHeight, f
     int best = lead;
     while (best < kMostLookAheadFrames && !ideal(best)) ++best;
     if (row >= 0) {
-        auto hits = [&](int k) {
-            return std::fabs(idle.HeightAfter(k, frameSeconds) - target) < kRowHalfHeight;
-        };
-        int frames = 0;
-        for (int k = best; k < best + kMostLookAheadFrames && hits(k); ++k) ++frames;
-        for (int k = best - 1; k > best - kMostLookAheadFrames && k >= 0 && hits(k); --k) ++frames;
-        stats_.windowSecondsSum += static_cast<float>(frames) * frameSeconds;
-        ++stats_.windowShots;
+        int before = 0;
+        for (int k = best - 1; k >= 0 && RowHitAfter(idle, row, k, frameSeconds); --k) ++before;
+        CountWindow(idle, row, best, before, frameSeconds);
     }
     const int off = static_cast<int>(std::lround(StandardNormal(fingerRandom_) * spreadFrames));
     plannedTapFrame_ = static_cast<std::int64_t>(frame_) + best + std::clamp(off, -lead, lead);
@@ -165,6 +171,7 @@ void Autoplay::PlayGameplay(engine::PointerState& state) {
                        player->idleState && player->currentState == player->idleState && board->IsSettled();
     if (!ready) {
         plannedTapFrame_ = -1;
+        rowInSight_ = -1;
         return;
     }
 
@@ -190,7 +197,13 @@ void Autoplay::PlayGameplay(engine::PointerState& state) {
         const float target = static_cast<float>(row);
         tap = std::fabs(now - target) < kAimTolerance && std::fabs(now - target) <= std::fabs(next - target);
     }
-    if (tap) Press(state, engine::Input::screenSize() * 0.5f);
+    // The frames the ball has been at the row's height so far, for the width of the window.
+    const bool inRow = row >= 0 && row == rowInSight_ && RowHitAfter(idle, row, 0, frameSeconds);
+    framesInRow_ = inRow ? framesInRow_ + 1 : 0;
+    rowInSight_ = row;
+    if (!tap) return;
+    if (row >= 0) CountWindow(idle, row, 1, framesInRow_, frameSeconds);
+    Press(state, engine::Input::screenSize() * 0.5f);
 }
 
 void Autoplay::PressNextLevel(engine::PointerState& state) {

@@ -74,6 +74,10 @@ private:
     // When a person would tap for `row` (-1: over the board): frames from now, and the width in
     // seconds of the moment a tap still hits the row (0 over the board).
     void PlanTap(const FSM::IdleState& idle, int row, float clearHeight, float frameSeconds);
+    // Whether a tap after `updates` more frames would hit `row`.
+    static bool RowHitAfter(const FSM::IdleState& idle, int row, int updates, float frameSeconds);
+    // Adds one shot's hitting window: `before` frames already gone, then the frames from `at` on.
+    void CountWindow(const FSM::IdleState& idle, int row, int at, int before, float frameSeconds);
     void PlayGameplay(engine::PointerState& state);
     void PressNextLevel(engine::PointerState& state);
 
@@ -90,6 +94,7 @@ private:
     std::mt19937 fingerRandom_;
     std::int64_t plannedTapFrame_ = -1;  // the model's next tap while the ball hops, -1 for none
     int mergesSinceShot_ = 0;
+    int rowInSight_ = -1, framesInRow_ = 0;  // the perfect bot's aim and how long the ball has been there
     ShotStats stats_;
     std::vector<LevelResult> completed_;
     std::vector<int> front_, frontColumn_;  // reused every frame, so the bot costs the heap nothing

@@ -38,6 +38,7 @@ struct Store {
     Values values;
     // Set while the file lags behind memory because a write failed; the next change retries.
     bool unsaved = false;
+    bool inMemory = false;  // a run that must leave no trace: nothing is read or written
     void (*afterWrite)() = nullptr;
 };
 
@@ -205,8 +206,19 @@ void Prefs::Open(const std::string& requested) {
     store.path = (fs::path(directory) / kFileName).string();
     store.values.clear();
     store.unsaved = false;
+    store.inMemory = false;
     RemoveStaleTemporaries(store.path);
     Load(store);
+}
+
+void Prefs::OpenInMemory() {
+    Store& store = TheStore();
+    store.open = true;
+    store.inMemory = true;
+    store.directory.clear();
+    store.path.clear();
+    store.values.clear();
+    store.unsaved = false;
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
@@ -246,6 +258,7 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Store& store = Opened();
+    if (store.inMemory) return store.unsaved = false, true;
     std::string error;
     std::error_code ec;
     if (!store.directory.empty()) fs::create_directories(store.directory, ec);

@@ -15,6 +15,8 @@ public:
     // Reads the store from `directory` (created when first written). Without a call, or with an
     // empty directory, the store lives in $XDG_DATA_HOME/mergeshot, else in ~/.local/share/mergeshot.
     static void Open(const std::string& directory);
+    // A store that lives in memory only, for runs that must leave nothing on disk (rating a level).
+    static void OpenInMemory();
 
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);

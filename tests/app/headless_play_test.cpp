@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -151,6 +152,33 @@ TEST_F(HeadlessPlayTest, ATapSpreadMissesLikeAPersonAndRepeatsPerSeed) {
               Play("--autoplay --tap-spread 0.06 --levels 7 --seed 2").state["levels"]);
 }
 
+// After the twentieth level the game goes on with made levels, counting on: each number its own
+// board, the same one on every run.
+TEST_F(HeadlessPlayTest, PastTheListEveryLevelIsMadeFreshAndTheSameOnEveryRun) {
+    std::map<std::string, nlohmann::json> boards;
+    for (int number : {21, 100, 10000}) {
+        const std::string prefs = R"({"LevelIndex": )" + std::to_string(number - 1) + "}";
+        PlayResult first = Play("--autoplay --levels 1 --frames 3000 --seed 5", prefs);
+        PlayResult again = Play("--autoplay --levels 1 --frames 3000 --seed 5", prefs);
+        const std::string name = "Level " + std::to_string(number);
+        ASSERT_EQ(first.state["levels"].size(), 1u) << name << "\n" << first.state["level"];
+        EXPECT_EQ(first.state["levels"][0]["name"], name);
+        EXPECT_LE(first.state["levels"][0]["shots"].get<int>(), first.state["level"]["shotLimit"].get<int>());
+        EXPECT_EQ(first.state, again.state) << name;
+        EXPECT_EQ(first.state["prefs"]["LevelIndex"], number - 1);
+        // The board as it was dealt: the start of a run that has not yet shot.
+        PlayResult dealt = Play("--frames 2 --seed 5", prefs);
+        EXPECT_EQ(dealt.state["level"]["name"], name);
+        boards[name] = dealt.state["board"];
+    }
+    EXPECT_NE(boards["Level 21"], boards["Level 100"]);
+    EXPECT_NE(boards["Level 100"], boards["Level 10000"]);
+    // The level after a made one is made too, one number on.
+    PlayResult twoLevels = Play("--autoplay --levels 2 --frames 6000 --seed 5", R"({"LevelIndex": 20})");
+    ASSERT_EQ(twoLevels.state["levels"].size(), 2u) << twoLevels.state["level"];
+    EXPECT_EQ(twoLevels.state["levels"][1]["name"], "Level 22");
+}
+
 TEST_F(HeadlessPlayTest, AScriptedMenuTapStartsTheGameAndTheNextTapShoots) {
     // The menu tap lands in the middle of the screen, on the tap area; later taps shoot.
     std::string input = Write("taps.json", R"([
@@ -192,8 +220,8 @@ TEST_F(HeadlessPlayTest, ABadInputFileIsRefusedWithTheEntryThatIsWrong) {
 }
 
 // Whatever number the saved progress holds, the game starts and plays: numbers it cannot read are
-// set aside, an index below 0 starts from the first level, and the top of the int range goes on
-// without ever saving a negative index.
+// set aside, an index below 0 starts from the first level, and the top of the int range plays its
+// made level without ever saving a negative index.
 TEST_F(HeadlessPlayTest, AnySavedProgressPlaysOn) {
     struct Case {
         std::string prefs;
@@ -205,9 +233,9 @@ TEST_F(HeadlessPlayTest, AnySavedProgressPlaysOn) {
         {R"({"LevelIndex": 1e999})",                    "Level 1", true},
         {R"({"LevelIndex": -5})",                       "Level 1", false},
         {R"({"LevelIndex": 3, "VibroEnabled": true})",  "Level 4", true},
-        // the loop goes over levels 15 to 20: 14 + (index - 14) % 6
-        {R"({"LevelIndex": 2147483646})",               "Level 19", false},
-        {R"({"LevelIndex": 2147483647})",               "Level 20", false},
+        // past the list every level is made; the highest index plays on
+        {R"({"LevelIndex": 2147483646})",               "Level 2147483647", false},
+        {R"({"LevelIndex": 2147483647})",               "Level 2147483647", false},
     };
     // clang-format on
     for (const Case& c : cases) {

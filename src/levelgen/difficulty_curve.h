@@ -1,0 +1,49 @@
+#pragma once
+// DifficultyCurve: how hard the made levels are, as designers write it in
+// assets/levels/difficulty_curve.json. For each level number it gives the share of players of one
+// skill (a tap spread) that should win the level on their first try; every breatherEvery-th level
+// is a breather that asks for at least breatherWinRate. Between the points the rate runs straight;
+// before the first and after the last it holds. The shot model turns a board into the shots such
+// a player needs, without playing it: its numbers are fitted to `mergeshot levels rate` results.
+#include <vector>
+
+#include "platform/asset.h"
+#include "platform/fields.h"
+
+class DifficultyCurve : public engine::DataAsset {
+public:
+    struct Point {
+        int level = 1;
+        float winRate = 0.8f;
+        void Describe(engine::Fields& f) { f("level", level)("winRate", winRate); }
+    };
+    // The median shots of the curve's player is base + perTarget * target + perBall * balls +
+    // perMissingBit * log2(what the target is worth beyond the board's balls, in 2s); the 90th
+    // percentile is that times spreadRatio. modelError is how far (shots, one standard deviation)
+    // the model's median strays from the rated one; the limit leaves room for it.
+    struct ShotModel {
+        float base = 0;
+        float perTarget = 1;
+        float perBall = 0;
+        float perMissingBit = 1;
+        float spreadRatio = 1.4f;
+        float modelError = 0;
+        void Describe(engine::Fields& f) {
+            f("base", base)("perTarget", perTarget)("perBall", perBall)("perMissingBit", perMissingBit);
+            f("spreadRatio", spreadRatio)("modelError", modelError);
+        }
+    };
+
+    int seed = 1;                   // the made levels follow from it: every player gets the same ones
+    float playerTapSpread = 0.06f;  // seconds: the player the rates are for
+    std::vector<Point> firstTryWinRate;
+    int breatherEvery = 0;  // 0 for no breathers
+    float breatherWinRate = 0.9f;
+    ShotModel shotModel;
+
+    // The first-try win rate asked for at level `number`, breathers included, in (0, 1).
+    float WinRateAt(int number) const;
+    bool IsBreather(int number) const { return breatherEvery > 0 && number % breatherEvery == 0; }
+
+    void Describe(engine::Fields& f) override;
+};
