@@ -76,14 +76,19 @@ std::string ScenePathOf(const AppOptions& options) {
                              assets.string());
 }
 
-// After the listed levels the game goes on with made ones, as the difficulty curve asks for them.
-// Assets without a curve (a test's own folder) loop over the list's tail as before.
+// After the listed levels the game goes on with made ones, as the difficulty curve asks for them,
+// with the limits measured for them where there are some. Assets without a curve (a test's own
+// folder) loop over the list's tail as before.
 void InstallLevelMaker(const std::string& assets) {
     constexpr const char* kCurve = "levels/difficulty_curve.json";
-    if (!std::filesystem::exists(std::filesystem::path(assets) / kCurve))
-        return LevelManager::SetLevelMaker({});
+    constexpr const char* kRated = "levels/rated_limits.json";
+    const std::filesystem::path folder(assets);
+    if (!std::filesystem::exists(folder / kCurve)) return LevelManager::SetLevelMaker({});
     std::shared_ptr<DifficultyCurve> curve = engine::Assets::Load<DifficultyCurve>(kCurve);
-    LevelManager::SetLevelMaker([curve](int number) { return GenerateLevelTemplate(*curve, number); });
+    std::shared_ptr<RatedShotLimits> rated =
+        std::filesystem::exists(folder / kRated) ? engine::Assets::Load<RatedShotLimits>(kRated) : nullptr;
+    LevelManager::SetLevelMaker(
+        [curve, rated](int number) { return GenerateLevelTemplate(*curve, number, rated.get()); });
 }
 
 }  // namespace

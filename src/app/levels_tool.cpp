@@ -184,6 +184,10 @@ int RunLevelsTool(int argc, char** argv) {
         ->check(CLI::Range(1, 2000000000));
     generate->add_option("--count", count, "How many levels")->required()->check(CLI::Range(1, 100000));
     generate->add_option("--out", out, "The folder the level files go to")->required();
+    std::string limitsOut;
+    generate->add_option(
+        "--limits-out", limitsOut,
+        "Also write the measured limits for the game to use (assets/levels/rated_limits.json)");
     bool asTheGameMakesThem = false;
     generate->add_flag(
         "--as-in-game", asTheGameMakesThem,
@@ -226,12 +230,16 @@ int RunLevelsTool(int argc, char** argv) {
         const auto curveSkill = static_cast<std::size_t>(
             std::find(setup.spreads.begin(), setup.spreads.end(), curve->playerTapSpread) -
             setup.spreads.begin());
+        const fs::path ratedFile = fs::path(assets) / "levels/rated_limits.json";
+        const std::shared_ptr<RatedShotLimits> rated =
+            fs::exists(ratedFile) ? engine::Assets::Load<RatedShotLimits>("levels/rated_limits.json")
+                                  : nullptr;
         if (asTheGameMakesThem) {
             fs::create_directories(out);
             for (int n = from; n < from + count; ++n) {
                 const fs::path file = fs::path(out) / ("Level " + std::to_string(n) + ".json");
                 std::ofstream level(file, std::ios::trunc);
-                level << GenerateLevelJson(*curve, n).dump(2) << '\n';
+                level << GenerateLevelJson(*curve, n, rated.get()).dump(2) << '\n';
                 if (!level.flush()) throw std::runtime_error("cannot write " + file.string());
             }
             std::printf("wrote %d levels to %s\n", count, out.c_str());
@@ -260,6 +268,20 @@ int RunLevelsTool(int argc, char** argv) {
             if (!level.flush()) throw std::runtime_error("cannot write " + file.string());
         }
         std::printf("wrote %d levels to %s\n", count, out.c_str());
+        if (!limitsOut.empty()) {
+            nlohmann::json entries = nlohmann::json::array();
+            for (std::size_t i = 0; i < ratings.size(); ++i) {
+                const int number = from + static_cast<int>(i);
+                entries.push_back({{"level", number},
+                                   {"board", BoardFingerprint(boards[i])},
+                                   {"winRate", curve->WinRateAt(number)},
+                                   {"shotLimit", ratings[i].shotLimit}});
+            }
+            std::ofstream file(limitsOut, std::ios::trunc);
+            file << nlohmann::json{{"type", "RatedShotLimits"}, {"levels", entries}}.dump(1) << '\n';
+            if (!file.flush()) throw std::runtime_error("cannot write " + limitsOut);
+            std::printf("wrote the measured limits to %s\n", limitsOut.c_str());
+        }
         Report(timed, setup, common);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeshot levels: %s\n", e.what());

@@ -36,3 +36,9 @@ void DifficultyCurve::Describe(engine::Fields& f) {
     f("seed", seed)("playerTapSpread", playerTapSpread)("firstTryWinRate", firstTryWinRate);
     f("breatherEvery", breatherEvery)("breatherWinRate", breatherWinRate)("shotModel", shotModel);
 }
+
+const RatedShotLimits::Entry* RatedShotLimits::Find(int number) const {
+    auto it = std::lower_bound(levels.begin(), levels.end(), number,
+                               [](const Entry& entry, int n) { return entry.level < n; });
+    return it != levels.end() && it->level == number ? &*it : nullptr;
+}

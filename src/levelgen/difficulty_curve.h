@@ -5,6 +5,7 @@
 // is a breather that asks for at least breatherWinRate. Between the points the rate runs straight;
 // before the first and after the last it holds. The shot model turns a board into the shots such
 // a player needs, without playing it: its numbers are fitted to `mergeshot levels rate` results.
+#include <string>
 #include <vector>
 
 #include "platform/asset.h"
@@ -46,4 +47,26 @@ public:
     bool IsBreather(int number) const { return breatherEvery > 0 && number % breatherEvery == 0; }
 
     void Describe(engine::Fields& f) override;
+};
+
+// RatedShotLimits: shot limits that `mergeshot levels generate --limits-out` measured by play for
+// made levels, kept so the game need not guess them. An entry holds only while the level it was
+// measured on is still the one made (the same board and the same rate asked for); otherwise the
+// shot model gives the limit.
+class RatedShotLimits : public engine::DataAsset {
+public:
+    struct Entry {
+        int level = 0;
+        std::string board;  // the board's fingerprint, see BoardFingerprint
+        float winRate = 0;
+        int shotLimit = 0;
+        void Describe(engine::Fields& f) {
+            f("level", level)("board", board)("winRate", winRate)("shotLimit", shotLimit);
+        }
+    };
+    std::vector<Entry> levels;
+
+    // The measured entry of level `number`, or none.
+    const Entry* Find(int number) const;
+    void Describe(engine::Fields& f) override { f("levels", levels); }
 };

@@ -160,17 +160,33 @@ nlohmann::json LevelTemplateJson(const GeneratedBoard& board, int number, int sh
     return {{"name", "Level " + std::to_string(number)}, {"components", {level}}};
 }
 
-nlohmann::json GenerateLevelJson(const DifficultyCurve& curve, int number) {
+std::string BoardFingerprint(const GeneratedBoard& board) {
+    std::string text = std::to_string(board.target) + ":";
+    for (std::size_t c = 0; c < board.columns.size(); ++c) {
+        if (c > 0) text += '|';
+        for (std::size_t r = 0; r < board.columns[c].size(); ++r)
+            text += (r > 0 ? "," : "") + std::to_string(board.columns[c][r]);
+    }
+    return text;
+}
+
+nlohmann::json GenerateLevelJson(const DifficultyCurve& curve, int number, const RatedShotLimits* rated) {
     const GeneratedBoard board =
         GenerateBoard(static_cast<std::uint64_t>(curve.seed), number, curve.IsBreather(number));
-    return LevelTemplateJson(board, number,
-                             ShotLimitFor(EstimateShots(board, curve), curve.WinRateAt(number)));
+    const float winRate = curve.WinRateAt(number);
+    const RatedShotLimits::Entry* measured = rated ? rated->Find(number) : nullptr;
+    if (measured && measured->shotLimit > 0 && measured->board == BoardFingerprint(board) &&
+        std::fabs(measured->winRate - winRate) < 1e-4f)
+        return LevelTemplateJson(board, number, measured->shotLimit);
+    return LevelTemplateJson(board, number, ShotLimitFor(EstimateShots(board, curve), winRate));
 }
 
 std::shared_ptr<engine::Template> TemplateFromJson(const nlohmann::json& level, const std::string& path) {
     return std::make_shared<engine::Template>(engine::BuildTree(level, path), path);
 }
 
-std::shared_ptr<engine::Template> GenerateLevelTemplate(const DifficultyCurve& curve, int number) {
-    return TemplateFromJson(GenerateLevelJson(curve, number), "generated/Level " + std::to_string(number));
+std::shared_ptr<engine::Template> GenerateLevelTemplate(const DifficultyCurve& curve, int number,
+                                                        const RatedShotLimits* rated) {
+    return TemplateFromJson(GenerateLevelJson(curve, number, rated),
+                            "generated/Level " + std::to_string(number));
 }

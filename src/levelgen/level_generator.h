@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 class DifficultyCurve;
+class RatedShotLimits;
 namespace engine {
 class Template;
 }
@@ -48,9 +49,15 @@ int ShotLimitFromPlays(std::vector<int> winShots, int plays, float winRate);
 // The level template of `board` as a designer would write it, named "Level <number>".
 nlohmann::json LevelTemplateJson(const GeneratedBoard& board, int number, int shotLimit);
 
-// Level `number` as the game plays it: the curve's seed, board and cheap shot limit.
-nlohmann::json GenerateLevelJson(const DifficultyCurve& curve, int number);
+// The target and the table in a short line ("9:0,1|1,0|8,7,0"), to tell one board from another.
+std::string BoardFingerprint(const GeneratedBoard& board);
+
+// Level `number` as the game plays it: the curve's seed and board, and the limit measured for it
+// when `rated` holds one, else the shot model's.
+nlohmann::json GenerateLevelJson(const DifficultyCurve& curve, int number,
+                                 const RatedShotLimits* rated = nullptr);
 // The same, built into a template ready to instantiate. Throws engine::AssetError if the
 // template cannot be built (it names the level).
-std::shared_ptr<engine::Template> GenerateLevelTemplate(const DifficultyCurve& curve, int number);
+std::shared_ptr<engine::Template> GenerateLevelTemplate(const DifficultyCurve& curve, int number,
+                                                        const RatedShotLimits* rated = nullptr);
 std::shared_ptr<engine::Template> TemplateFromJson(const nlohmann::json& level, const std::string& path);

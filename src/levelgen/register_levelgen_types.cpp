@@ -5,4 +5,5 @@
 
 void RegisterLevelgenTypes(engine::TypeRegistry& registry) {
     registry.RegisterAsset<DifficultyCurve>("DifficultyCurve");
+    registry.RegisterAsset<RatedShotLimits>("RatedShotLimits");
 }

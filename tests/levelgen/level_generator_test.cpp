@@ -129,3 +129,46 @@ TEST_F(LevelGeneratorTest, TheModelsLimitGrowsWithTheRateAndTheShots) {
     GeneratedBoard stair{9, {{0}, {1, 0}, {8, 7, 6, 0}}};
     EXPECT_GT(EstimateShots(bare, curve).median, EstimateShots(stair, curve).median);
 }
+
+// A limit measured by play is used for the level it was measured on, and only while that level is
+// still the one made: another board or another rate asked for goes back to the shot model.
+TEST_F(LevelGeneratorTest, AMeasuredLimitHoldsOnlyForTheBoardItWasMeasuredOn) {
+    const DifficultyCurve& curve = Shipped();
+    const int number = 33;
+    const GeneratedBoard board =
+        GenerateBoard(static_cast<std::uint64_t>(curve.seed), number, curve.IsBreather(number));
+    const int modelLimit = GenerateLevelJson(curve, number)["components"][0]["shotLimit"];
+    RatedShotLimits rated;
+    rated.levels = {{number - 1, "x", curve.WinRateAt(number - 1), 3},
+                    {number, BoardFingerprint(board), curve.WinRateAt(number), modelLimit + 7}};
+    auto limitWith = [&](const RatedShotLimits& limits) {
+        return GenerateLevelJson(curve, number, &limits)["components"][0]["shotLimit"].get<int>();
+    };
+    EXPECT_EQ(limitWith(rated), modelLimit + 7);
+    const RatedShotLimits::Entry measured = rated.levels[1];
+    rated.levels[1].board = "9:0|1";
+    EXPECT_EQ(limitWith(rated), modelLimit) << "another board";
+    rated.levels[1] = measured;
+    rated.levels[1].winRate += 0.1f;
+    EXPECT_EQ(limitWith(rated), modelLimit) << "another rate asked for";
+}
+
+// The limits shipped with the game were measured on the boards the generator makes today: a change
+// to the generator or the curve shows here until the limits are measured again
+// (`mergeshot levels generate --from 21 --count 500 --out DIR --limits-out assets/levels/rated_limits.json`).
+TEST_F(LevelGeneratorTest, TheShippedMeasuredLimitsFitTheLevelsMadeNow) {
+    const DifficultyCurve& curve = Shipped();
+    auto rated = engine::Assets::Load<RatedShotLimits>("levels/rated_limits.json");
+    ASSERT_GE(rated->levels.size(), 100u);
+    int previous = 0;
+    for (const RatedShotLimits::Entry& entry : rated->levels) {
+        SCOPED_TRACE("level " + std::to_string(entry.level));
+        EXPECT_GT(entry.level, previous) << "entries in level order";
+        previous = entry.level;
+        const GeneratedBoard board =
+            GenerateBoard(static_cast<std::uint64_t>(curve.seed), entry.level, curve.IsBreather(entry.level));
+        EXPECT_EQ(entry.board, BoardFingerprint(board));
+        EXPECT_NEAR(entry.winRate, curve.WinRateAt(entry.level), 1e-4);
+        EXPECT_GT(entry.shotLimit, 0);
+    }
+}
