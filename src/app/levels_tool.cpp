@@ -258,7 +258,9 @@ int RunLevelsTool(int argc, char** argv) {
             const int number = from + static_cast<int>(i);
             const SkillRating& skill = ratings[i].skills[curveSkill];
             int limit = ShotLimitFromPlays(skill.winShots, skill.plays, curve->WinRateAt(number));
-            // A rate the player never reaches asks for more than any limit gives: take the cheap estimate.
+            // A rate the player never reaches within the plays' shots: room for every win seen, or
+            // the shot model's guess when there was none.
+            if (limit <= 0 && !skill.winShots.empty()) limit = skill.winShots.back() + 2;
             if (limit <= 0) limit = ShotLimitFor(EstimateShots(boards[i], *curve), curve->WinRateAt(number));
             ratings[i].shotLimit = limit;
             for (SkillRating& s : ratings[i].skills) s.winRateAtLimit = WinRateAtLimit(s, limit);

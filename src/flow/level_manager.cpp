@@ -1,5 +1,6 @@
 #include "flow/level_manager.h"
 
+#include <exception>
 #include <regex>
 
 #include "flow/level_validation.h"
@@ -115,7 +116,12 @@ bool LevelManager::LoadCurrent() {
 bool LevelManager::LoadMade() {
     const int number = CurrentLevelIndex() + 1;
     const std::string name = "Level " + std::to_string(number);
-    std::shared_ptr<engine::Template> levelTemplate = Maker()(number);
+    std::shared_ptr<engine::Template> levelTemplate;
+    try {
+        levelTemplate = Maker()(number);
+    } catch (const std::exception& e) {
+        return Refuse("the level maker could not make " + name + ": " + e.what()), false;
+    }
     if (!levelTemplate) return Refuse("the level maker made nothing for " + name), false;
     const Level* made = levelTemplate->prototype().GetComponent<Level>();
     if (!made) return Refuse("the made " + name + " has no Level component on its root"), false;
