@@ -7,7 +7,7 @@
 #   foundation
 #   board
 #   flow
-#   player  screens
+#   player  screens  levelgen
 #   feedback  analytics
 #   autoplay
 #   app
@@ -23,7 +23,7 @@ set -euo pipefail
 
 # Folder → level. A folder may include a folder of a lower level only.
 declare -A level=(
-  [platform]=0 [foundation]=1 [board]=2 [flow]=3 [player]=4 [screens]=4
+  [platform]=0 [foundation]=1 [board]=2 [flow]=3 [player]=4 [screens]=4 [levelgen]=4
   [feedback]=5 [analytics]=5 [autoplay]=6 [app]=7
 )
 # Folders outside the ladder, with the folders each may include.

@@ -5,6 +5,7 @@
 #include "feedback/register_feedback_types.h"
 #include "flow/register_flow_types.h"
 #include "foundation/register_foundation_types.h"
+#include "levelgen/register_levelgen_types.h"
 #include "platform/type_registry.h"
 #include "player/register_player_types.h"
 #include "rig/register_rig_types.h"
@@ -20,4 +21,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterFeedbackTypes(registry);
     RegisterAnalyticsTypes(registry);
     RegisterRigTypes(registry);
+    RegisterLevelgenTypes(registry);
 }

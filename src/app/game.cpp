@@ -11,7 +11,10 @@
 #include "app/state_dump.h"
 #include "autoplay/autoplay.h"
 #include "board/game_random.h"
+#include "flow/level_manager.h"
 #include "game_types.h"
+#include "levelgen/difficulty_curve.h"
+#include "levelgen/level_generator.h"
 #include "platform/asset.h"
 #include "platform/audio/audio.h"
 #include "platform/log.h"
@@ -48,7 +51,10 @@ void Prepare(const AppOptions& options) {
                                                             : options.resourcesDir);
     if (std::string problem; !options.logFile.empty() && !engine::Log::OpenFile(options.logFile, &problem))
         throw std::runtime_error("cannot write the log file " + options.logFile + ": " + problem);
-    engine::Prefs::Open(options.dataDir);
+    if (options.prefsInMemory)
+        engine::Prefs::OpenInMemory();
+    else
+        engine::Prefs::Open(options.dataDir);
     RegisterGameTypes(engine::TypeRegistry::Instance());
     engine::Audio::SetMuted(options.mute);  // the sound switch may mute it further as the scene loads
     GameRandom().seed(options.seed ? *options.seed : std::random_device{}());
@@ -70,21 +76,38 @@ std::string ScenePathOf(const AppOptions& options) {
                              assets.string());
 }
 
+// After the listed levels the game goes on with made ones, as the difficulty curve asks for them,
+// with the limits measured for them where there are some. Assets without a curve (a test's own
+// folder) loop over the list's tail as before.
+void InstallLevelMaker(const std::string& assets) {
+    constexpr const char* kCurve = "levels/difficulty_curve.json";
+    constexpr const char* kRated = "levels/rated_limits.json";
+    const std::filesystem::path folder(assets);
+    if (!std::filesystem::exists(folder / kCurve)) return LevelManager::SetLevelMaker({});
+    std::shared_ptr<DifficultyCurve> curve = engine::Assets::Load<DifficultyCurve>(kCurve);
+    std::shared_ptr<RatedShotLimits> rated =
+        std::filesystem::exists(folder / kRated) ? engine::Assets::Load<RatedShotLimits>(kRated) : nullptr;
+    LevelManager::SetLevelMaker(
+        [curve, rated](int number) { return GenerateLevelTemplate(*curve, number, rated.get()); });
+}
+
 }  // namespace
 
 Game::Game(const AppOptions& options) {
     Prepare(options);
     if (options.autoplay) {
-        bot_ = std::make_unique<Autoplay>();
+        bot_ = std::make_unique<Autoplay>(Autoplay::Timing{options.tapSpread, options.seed.value_or(1)});
         engine::Input::SetSource(bot_.get());
     } else if (!options.inputFile.empty()) {
         LoadInputScript(options.inputFile, engine::Input::screenSize(), script_);
         engine::Input::SetSource(&script_);
     }
+    InstallLevelMaker(AssetsOf(options));
     engine::LoadScene(scene_, ScenePathOf(options));
 }
 
 Game::~Game() {
+    LevelManager::SetLevelMaker({});
     engine::Input::SetSource(nullptr);
     engine::Prefs::Flush();
 }

@@ -90,6 +90,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                    "complete; a run that ends before fails, and headless without --frames it ends "
                    "after ten minutes of play (36000 frames) per level")
         ->check(AtLeast(1, "a number of levels"));
+    CLI::Option* spread =
+        app.add_option("--tap-spread", options.tapSpread,
+                       "With --autoplay: the bot taps like a person, each tap early or late by a normal "
+                       "draw of this width in seconds (0.06 is a casual player)")
+            ->check(CLI::Range(0.0, 1.0));
     app.add_flag("--startup-report", options.startupReport,
                  "Print to stderr, once the first frame is on screen, how long each stage of the start "
                  "took and the wall-clock time of that moment");
@@ -99,6 +104,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         options.framesGiven = frames->count() > 0;
         if (options.levels > 0 && !options.autoplay)
             throw CLI::ValidationError("--levels", "needs --autoplay");
+        if (spread->count() > 0 && !options.autoplay)
+            throw CLI::ValidationError("--tap-spread", "needs --autoplay");
         // Each size belongs to one kind of run; the other would quietly ignore it.
         if (!screen.empty() && !options.headless)
             throw CLI::ValidationError("--screen", "sizes a headless run; a window takes --window");

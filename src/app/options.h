@@ -7,10 +7,11 @@
 struct AppOptions {
     bool headless = false;
     int frames = 600;
-    std::string assetsDir;     // the shipped assets unless given
-    std::string resourcesDir;  // <assets>/resources unless given
-    std::string scenePath;     // the scene to run: <assets>/scenes/main.json unless given
-    std::string dataDir;       // the user's data directory unless given
+    std::string assetsDir;       // the shipped assets unless given
+    std::string resourcesDir;    // <assets>/resources unless given
+    std::string scenePath;       // the scene to run: <assets>/scenes/main.json unless given
+    std::string dataDir;         // the user's data directory unless given
+    bool prefsInMemory = false;  // keep the progress in memory only (no file read or written)
     std::string logFile;
     std::string stateOutFile;  // a JSON dump of the game's state at exit
     std::string inputFile;     // scripted pointer events, in place of the player's pointer
@@ -19,6 +20,7 @@ struct AppOptions {
     std::optional<unsigned> seed;  // every random draw of the game follows from it
     bool autoplay = false;         // a bot plays, through the pointer
     int levels = 0;                // with autoplay: stop once this many levels are complete
+    float tapSpread = 0;  // with autoplay: how far (seconds) the bot's taps stray, 0 for perfect timing
     bool framesGiven = false;
     bool mute = false;      // sound off for this run, the saved switch untouched
     int windowWidth = 540;  // the window, in screen coordinates: portrait 9:16

@@ -28,18 +28,44 @@ constexpr float kClearOfBoard = 0.9f;
 constexpr std::uint64_t kNextLevelDelayFrames = 30;
 // How long to wait before tapping the menu again if the first tap did not start the game.
 constexpr std::uint64_t kMenuRetryFrames = 20;
+// A shot at height y strikes the row nearest y: within half a row of the row's centre.
+constexpr float kRowHalfHeight = 0.5f;
+// How far ahead a person sees the moment coming, in spreads: an early finger can land this early.
+constexpr float kLeadSpreads = 2.5f;
+constexpr int kMostLookAheadFrames = 240;
+
+// A standard normal draw built from the generator's own integers, so a seed gives the same
+// fingers on every standard library.
+float StandardNormal(std::mt19937& random) {
+    constexpr float kTwoPi = 6.28318530718f;
+    const float u1 = (static_cast<float>(random() >> 8) + 1.0f) / 16777217.0f;
+    const float u2 = static_cast<float>(random() >> 8) / 16777216.0f;
+    return std::sqrt(-2.0f * std::log(u1)) * std::cos(kTwoPi * u2);
+}
 
 }  // namespace
 
-Autoplay::Autoplay() {
+Autoplay::Autoplay() : Autoplay(Timing{}) {}
+
+Autoplay::Autoplay(Timing timing) : timing_(timing), fingerRandom_(timing.seed) {
     subscriptions_.Add(GameStateManagerBase::GameStateChangedEvent.Connect<&Autoplay::OnStateChanged>(this));
     subscriptions_.Add(FSM::PlayerController::PlayerShotEvent.Connect<&Autoplay::OnShot>(this));
+    subscriptions_.Add(Spawner::MergeEvent.Connect<&Autoplay::OnMerge>(this));
+}
+
+void Autoplay::OnShot() {
+    if (mergesSinceShot_ >= 2) ++stats_.chains;
+    mergesSinceShot_ = 0;
+    ++shots_;
+    ++stats_.shots;
 }
 
 Autoplay::~Autoplay() = default;
 
 void Autoplay::OnStateChanged(GameStateChange change) {
     if (change.to != GameState::LevelComplete || change.from == GameState::LevelComplete) return;
+    if (mergesSinceShot_ >= 2) ++stats_.chains;  // the winning shot's chain
+    mergesSinceShot_ = 0;
     LevelResult result;
     if (LevelManagerBase* levels = LevelManagerBase::Instance())
         if (const auto& info = levels->latestLevelInfo()) result.name = info->level_name;
@@ -101,29 +127,85 @@ int Autoplay::ChooseRow(const Spawner& board, int value) {
     return best;
 }
 
+bool Autoplay::RowHitAfter(const FSM::IdleState& idle, int row, int updates, float frameSeconds) {
+    return std::fabs(idle.HeightAfter(updates, frameSeconds) - static_cast<float>(row)) < kRowHalfHeight;
+}
+
+void Autoplay::CountWindow(const FSM::IdleState& idle, int row, int at, int before, float frameSeconds) {
+    int frames = before;
+    for (int k = at; k < at + kMostLookAheadFrames && RowHitAfter(idle, row, k, frameSeconds); ++k) ++frames;
+    stats_.windowSecondsSum += static_cast<float>(frames) * frameSeconds;
+    ++stats_.windowShots;
+}
+
+void Autoplay::PlanTap(const FSM::IdleState& idle, int row, float clearHeight, float frameSeconds) {
+    // The ideal moment is the frame the perfect bot would tap on, looked for far enough ahead
+    // that an early finger can still land before it.
+    const float spreadFrames = timing_.spreadSeconds / frameSeconds;
+    const int lead =
+        std::min(kMostLookAheadFrames / 2, static_cast<int>(std::ceil(kLeadSpreads * spreadFrames)));
+    const float target = static_cast<float>(row);
+    auto ideal = [&](int k) {
+        const float here = idle.HeightAfter(k, frameSeconds);
+        if (row < 0) return here >= clearHeight;
+        const float there = idle.HeightAfter(k + 1, frameSeconds);
+        return std::fabs(here - target) < kAimTolerance &&
+               std::fabs(here - target) <= std::fabs(there - target);
+    };
+    int best = lead;
+    while (best < kMostLookAheadFrames && !ideal(best)) ++best;
+    if (row >= 0) {
+        int before = 0;
+        for (int k = best - 1; k >= 0 && RowHitAfter(idle, row, k, frameSeconds); --k) ++before;
+        CountWindow(idle, row, best, before, frameSeconds);
+    }
+    const int off = static_cast<int>(std::lround(StandardNormal(fingerRandom_) * spreadFrames));
+    plannedTapFrame_ = static_cast<std::int64_t>(frame_) + best + std::clamp(off, -lead, lead);
+}
+
 void Autoplay::PlayGameplay(engine::PointerState& state) {
     engine::Scene* scene = engine::Scene::Current();
     Spawner* board = Spawner::Instance();
     // Looked up once: the scene keeps its one player for the whole game.
     if (!player_ && scene) player_ = scene->FindFirstActive<FSM::PlayerController>();
     FSM::PlayerController* player = player_.get();
-    if (!board || !player || !player->isActiveAndEnabled() || !player->ball()) return;
-    if (player->currentState != player->idleState || !player->idleState) return;
-    if (!board->IsSettled()) return;
+    const bool ready = board && player && player->isActiveAndEnabled() && player->ball() &&
+                       player->idleState && player->currentState == player->idleState && board->IsSettled();
+    if (!ready) {
+        plannedTapFrame_ = -1;
+        rowInSight_ = -1;
+        return;
+    }
 
     const FSM::IdleState& idle = *player->idleState;
     const float frameSeconds = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.0f / 60.0f;
+    const float clearHeight = static_cast<float>(board->GetMaxHeight()) + kClearOfBoard;
+    if (timing_.spreadSeconds > 0) {
+        if (plannedTapFrame_ < 0)
+            PlanTap(idle, ChooseRow(*board, player->ball()->index), clearHeight, frameSeconds);
+        if (static_cast<std::int64_t>(frame_) >= plannedTapFrame_) {
+            plannedTapFrame_ = -1;
+            Press(state, engine::Input::screenSize() * 0.5f);
+        }
+        return;
+    }
     const float now = idle.HeightAfter(0, frameSeconds);
     const float next = idle.HeightAfter(1, frameSeconds);
     const int row = ChooseRow(*board, player->ball()->index);
     bool tap;
     if (row < 0) {
-        tap = now >= static_cast<float>(board->GetMaxHeight()) + kClearOfBoard;
+        tap = now >= clearHeight;
     } else {
         const float target = static_cast<float>(row);
         tap = std::fabs(now - target) < kAimTolerance && std::fabs(now - target) <= std::fabs(next - target);
     }
-    if (tap) Press(state, engine::Input::screenSize() * 0.5f);
+    // The frames the ball has been at the row's height so far, for the width of the window.
+    const bool inRow = row >= 0 && row == rowInSight_ && RowHitAfter(idle, row, 0, frameSeconds);
+    framesInRow_ = inRow ? framesInRow_ + 1 : 0;
+    rowInSight_ = row;
+    if (!tap) return;
+    if (row >= 0) CountWindow(idle, row, 1, framesInRow_, frameSeconds);
+    Press(state, engine::Input::screenSize() * 0.5f);
 }
 
 void Autoplay::PressNextLevel(engine::PointerState& state) {
@@ -161,6 +243,9 @@ void Autoplay::Poll(std::uint64_t frame, engine::PointerState& state) {
             lastLoadTime_ = info->loaded_time;
             levelStartFrame_ = frame;
             shots_ = 0;
+            stats_ = {};
+            mergesSinceShot_ = 0;
+            plannedTapFrame_ = -1;
         }
     }
     GameStateManagerBase* game = GameStateManagerBase::Instance();

@@ -1,5 +1,6 @@
 #include "flow/level_manager.h"
 
+#include <exception>
 #include <regex>
 
 #include "flow/level_validation.h"
@@ -23,7 +24,20 @@ bool LeavesResourcesRoot(const std::string& path) {
     }
 }
 
+LevelManager::LevelMaker& Maker() {
+    static LevelManager::LevelMaker maker;
+    return maker;
+}
+
 }  // namespace
+
+void LevelManager::SetLevelMaker(LevelMaker maker) {
+    Maker() = std::move(maker);
+}
+
+bool LevelManager::HasLevelMaker() {
+    return static_cast<bool>(Maker());
+}
 
 std::string LevelManager::WithoutExtension(const std::string& input) {
     std::size_t dot = input.rfind('.');
@@ -66,7 +80,8 @@ void LevelManager::LoadLevel() {
     const int requested = CurrentLevelIndex();
     for (int step = 0; step < LevelCount(); ++step) {
         if (step > 0) IncrementLevelIndex();
-        if (LoadCurrent()) {
+        const bool made = HasLevelMaker() && CurrentLevelIndex() >= LevelCount();
+        if (made ? LoadMade() : LoadCurrent()) {
             if (step > 0)
                 engine::Log::Warning("Skipped " + std::to_string(step) +
                                      " level(s) that could not be loaded");
@@ -95,16 +110,38 @@ bool LevelManager::LoadCurrent() {
     if (std::string problem = FindLevelProblem(*authored); !problem.empty())
         return Refuse("template \"" + path + "\": " + problem), false;
 
-    engine::SceneObject* levelObject = engine::Instantiate(*levelTemplate);
+    return Place(*levelTemplate, name, position + 1, levelIndexWrapper_.indexOfLoop + 1);
+}
+
+bool LevelManager::LoadMade() {
+    const int number = CurrentLevelIndex() + 1;
+    const std::string name = "Level " + std::to_string(number);
+    std::shared_ptr<engine::Template> levelTemplate;
+    try {
+        levelTemplate = Maker()(number);
+    } catch (const std::exception& e) {
+        return Refuse("the level maker could not make " + name + ": " + e.what()), false;
+    }
+    if (!levelTemplate) return Refuse("the level maker made nothing for " + name), false;
+    const Level* made = levelTemplate->prototype().GetComponent<Level>();
+    if (!made) return Refuse("the made " + name + " has no Level component on its root"), false;
+    if (std::string problem = FindLevelProblem(*made); !problem.empty())
+        return Refuse("the made " + name + ": " + problem), false;
+    return Place(*levelTemplate, name, number, 1);
+}
+
+bool LevelManager::Place(const engine::Template& levelTemplate, const std::string& name, int number,
+                         int loop) {
+    engine::SceneObject* levelObject = engine::Instantiate(levelTemplate);
     levelObject->SetName(name);
     currentLevelObject_ = levelObject;
     Level* level = levelObject->GetComponent<Level>();
 
     latestLevelInfo_ = LevelInfo{
-        .level_number = position + 1,
+        .level_number = number,
         .level_name = WithoutExtension(name),
         .level_count = levelIndex->Value() + 1,
-        .level_loop = levelIndexWrapper_.indexOfLoop + 1,
+        .level_loop = loop,
         .loaded_time = static_cast<float>(engine::Time::time()),
     };
     OnLevelLoaded(level);

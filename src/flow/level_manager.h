@@ -8,12 +8,28 @@
 // level that loads (the index moves on to it). Only when no level loads at all (an empty list, a
 // loop start outside it, or every template broken) does a load end without one: the previous
 // level is gone, nothing is announced, LevelLoaded stays false and the index is kept.
+//
+// With a level maker set, play does not loop: past the end of the list every index is a level of
+// its own, made by the maker from its number ("Level 21" follows the twentieth listed level).
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "flow/level_manager_base.h"
 
+namespace engine {
+class Template;
+}
+
 class LevelManager : public LevelManagerBase {
 public:
+    // Makes the template of level `number` (counting from 1 across the list), or empty when it
+    // cannot.
+    using LevelMaker = std::function<std::shared_ptr<engine::Template>(int number)>;
+    // For every manager of the process, as the scene is; an empty maker brings the loop back.
+    static void SetLevelMaker(LevelMaker maker);
+    static bool HasLevelMaker();
+
     void LoadLevel() override;
 
     // "Level 1.json" gives "Level 1"; a name without a "." is returned whole.
@@ -23,10 +39,16 @@ public:
     // up to the first "Resources/" is the project's resources folder itself.
     static std::string ResourcePath(const std::string& folder, const std::string& name);
 
+protected:
+    bool endless() const override { return HasLevelMaker(); }
+
 private:
     // Why no index can be mapped onto the list; empty when it can.
     std::string FindListProblem() const;
     // Loads the level of the current index; false (and the reason logged) when it cannot.
     bool LoadCurrent();
+    // Loads the made level of the current index, past the list.
+    bool LoadMade();
+    bool Place(const engine::Template& levelTemplate, const std::string& name, int number, int loop);
     std::string ListName() const;
 };

@@ -29,6 +29,8 @@ int LevelManagerBase::CurrentLevelIndex() const {
 int LevelManagerBase::PlayableIndex(long long index) const {
     if (index < 0) return 0;
     if (index <= MostLevelIndex) return static_cast<int>(index);
+    // Made levels never loop: the last index there is plays on.
+    if (endless()) return MostLevelIndex;
     // Past the top every index is in the loop, whose positions repeat every `loop` indices.
     const int count = LevelCount();
     if (count <= 0 || loopFromIndex < 0 || loopFromIndex >= count) return MostLevelIndex;

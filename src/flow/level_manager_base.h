@@ -82,6 +82,8 @@ public:
 protected:
     LevelManagerBase() = default;
     void OnCreate() override;
+    // True when levels past the list are made rather than looped over.
+    virtual bool endless() const { return false; }
     // `index` as an index that maps onto a level, see SetCurrentLevelIndex.
     int PlayableIndex(long long index) const;
     void SetPlayableIndex(long long value);

@@ -39,6 +39,7 @@ struct Store {
     Values values;
     // Set while the file lags behind memory: a change not flushed yet, or a write that failed.
     bool unsaved = false;
+    bool inMemory = false;  // a run that must leave no trace: nothing is read or written
     void (*afterWrite)() = nullptr;
     // Held while this process owns the folder; a game that does not plays on without saving.
     DataFolderLock lock;
@@ -204,6 +205,7 @@ void Prefs::Open(const std::string& requested) {
     store.path = (fs::path(directory) / kFileName).string();
     store.values.clear();
     store.unsaved = false;
+    store.inMemory = false;
     store.owner = store.lock.Take(directory);
     // A temporary is stale only when no running game can still be writing it.
     if (store.owner)
@@ -214,6 +216,16 @@ void Prefs::Open(const std::string& requested) {
                         "saving its progress",
                         directory));
     Load(store);
+}
+
+void Prefs::OpenInMemory() {
+    Store& store = TheStore();
+    store.open = true;
+    store.inMemory = true;
+    store.directory.clear();
+    store.path.clear();
+    store.values.clear();
+    store.unsaved = false;
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
@@ -253,6 +265,7 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Store& store = Opened();
+    if (store.inMemory) return store.unsaved = false, true;
     if (!store.owner) return false;  // the running owner keeps the saved progress
     std::string error;
     std::error_code ec;

@@ -20,6 +20,8 @@ public:
     // directory from here on (see data_folder_lock.h); when another running game owns it, this one
     // says so once, keeps its values in memory and writes nothing.
     static void Open(const std::string& directory);
+    // A store that lives in memory only, for runs that must leave nothing on disk (rating a level).
+    static void OpenInMemory();
 
     static int GetInt(const std::string& key, int defaultValue = 0);
     // The changes below stay in memory until the next Flush() or Save().

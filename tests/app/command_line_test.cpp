@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +31,24 @@ Result RunMergeshot(const std::string& arguments) {
     while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
     int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+namespace fs = std::filesystem;
+
+// The rows of a CSV file below its header, split at commas (the rating's names hold none).
+std::vector<std::vector<std::string>> CsvRows(const std::string& path, std::string* header = nullptr) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    if (header) *header = line;
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream cellsIn(line);
+        for (std::string cell; std::getline(cellsIn, cell, ',');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -88,17 +109,96 @@ TEST_F(CommandLineTest, AFirstStartShowsTheFirstLevelInTheMainMenuAndSavesItsInd
     EXPECT_EQ(saved["LevelIndex"], 0);
 }
 
-TEST_F(CommandLineTest, AStoredLevelIndexPicksTheLevelAndLoopsOverTheTail) {
+TEST_F(CommandLineTest, AStoredLevelIndexPastTheListPicksAMadeLevel) {
     std::ofstream(dir_ / "data" / "prefs.json") << R"({"LevelIndex": 20})";
     std::string stateFile = (dir_ / "state.json").string();
     Result r = RunMergeshot("--headless --frames 5 --data-dir " + DataDir() + " --state-out " + stateFile);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     nlohmann::json state = nlohmann::json::parse(std::ifstream(stateFile));
-    // Twenty levels, looping over the hard end from the fifteenth: index 20 is the fifteenth
-    // level, second time round.
+    // Twenty levels are listed; the index after them is the first made level, not a repeat.
     EXPECT_EQ(state["levelIndex"], 20);
-    EXPECT_EQ(state["level"]["name"], "Level 15");
-    EXPECT_EQ(state["level"]["loop"], 2);
+    EXPECT_EQ(state["level"]["name"], "Level 21");
+    EXPECT_EQ(state["level"]["number"], 21);
+    EXPECT_EQ(state["level"]["loop"], 1);
+    EXPECT_GT(state["level"]["shotLimit"].get<int>(), 0);
+}
+
+// The rating of two shipped levels: a CSV row per level and tap spread, and the curve's picture.
+TEST_F(CommandLineTest, RatingLevelsWritesTheFiguresAndThePicture) {
+    const std::string csv = (dir_ / "rating.csv").string(), png = (dir_ / "rating.png").string();
+    const std::string levels = std::string(MERGESHOT_ASSETS_DIR) + "/resources/";
+    Result r =
+        RunMergeshot("levels rate '" + levels + "Level 1.json' '" + levels + "Level 10.json' --seeds 3 " +
+                     "--spreads 0,0.1 --jobs 2 --csv " + csv + " --png " + png);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("levels per second per core"), std::string::npos) << r.output;
+    std::string header;
+    const std::vector<std::vector<std::string>> rows = CsvRows(csv, &header);
+    EXPECT_EQ(header.rfind("level,name,target,shotLimit,tapSpread,plays,wins,minShots,medianShots", 0), 0u)
+        << header;
+    ASSERT_EQ(rows.size(), 4u);
+    // Level 1 is one shot for anyone; level 10 (limit 15) costs the wide spread more shots.
+    EXPECT_EQ(rows[0][1], "\"Level 1\"");
+    EXPECT_EQ(rows[0][7], "1");
+    EXPECT_EQ(rows[0][10], "1");
+    EXPECT_EQ(rows[2][3], "15");
+    EXPECT_EQ(rows[2][5], "3");
+    EXPECT_LT(std::stoi(rows[2][8]), std::stoi(rows[3][8])) << "median shots, perfect against spread";
+    EXPECT_GT(std::stof(rows[2][11]), 0) << "the hitting window";
+    std::ifstream picture(png, std::ios::binary);
+    std::string bytes(24, '\0');
+    picture.read(bytes.data(), 24);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+
+    const std::string broken = (dir_ / "broken.json").string();
+    std::ofstream(broken) << R"({"name": "Broken", "components": [{"type": "Level", "info": {"target": 11,
+        "table": [{"column": [0]}]}}]})";
+    Result refused = RunMergeshot("levels rate " + broken + " --csv " + csv + " --png " + png);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find(broken + ": info.target is 11"), std::string::npos) << refused.output;
+}
+
+// Made levels, as the game makes them and as the tool rates them: every one passes the level
+// checks and the player model wins it within its shot limit, at the start and far along.
+TEST_F(CommandLineTest, EveryMadeLevelIsWonByThePlayerModelWithinItsLimit) {
+    const std::string csv = (dir_ / "made.csv").string(), png = (dir_ / "made.png").string();
+    for (const char* range : {"--from 21 --count 40", "--from 9990 --count 12"}) {
+        const fs::path out = dir_ / "made";
+        fs::remove_all(out);
+        Result made =
+            RunMergeshot(std::string("levels generate --as-in-game --out ") + out.string() + " " + range);
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        Result rated = RunMergeshot("levels rate " + out.string() +
+                                    " --seeds 3 --spreads 0,0.03 --jobs 4 --csv " + csv + " --png " + png);
+        ASSERT_EQ(rated.exitCode, 0) << rated.output;
+        std::map<std::string, float> bestRate;
+        for (const std::vector<std::string>& cells : CsvRows(csv)) {
+            EXPECT_GT(std::stoi(cells[3]), 0) << "a made level has a shot limit: " << cells[1];
+            bestRate[cells[1]] = std::max(bestRate[cells[1]], std::stof(cells[10]));
+        }
+        EXPECT_EQ(bestRate.size(), std::string(range).ends_with("40") ? 40u : 12u);
+        for (const auto& [name, rate] : bestRate)
+            EXPECT_GT(rate, 0) << name << " was never won within its limit";
+    }
+}
+
+// Generating with the rating sets each limit so the curve's player wins as often as it asks.
+TEST_F(CommandLineTest, GeneratedLevelsGetTheLimitTheCurveAsksFor) {
+    const fs::path out = dir_ / "generated";
+    const std::string csv = (dir_ / "g.csv").string(), png = (dir_ / "g.png").string();
+    Result r = RunMergeshot("levels generate --from 21 --count 3 --seeds 8 --spreads 0.06 --jobs 3 --out " +
+                            out.string() + " --csv " + csv + " --png " + png);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int rows = 0;
+    for (const std::vector<std::string>& cells : CsvRows(csv)) {
+        ++rows;
+        // The curve asks 85% on its first made levels.
+        EXPECT_GE(std::stof(cells[10]), 0.85f) << cells[1];
+        const std::string name = cells[1].substr(1, cells[1].size() - 2);
+        nlohmann::json level = nlohmann::json::parse(std::ifstream(out / (name + ".json")));
+        EXPECT_EQ(level["components"][0]["shotLimit"].get<int>(), std::stoi(cells[3])) << name;
+    }
+    EXPECT_EQ(rows, 3);
 }
 
 TEST_F(CommandLineTest, HelpAndVersionExitZero) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -127,6 +128,57 @@ TEST_F(HeadlessPlayTest, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(first.state["player"]["active"], false) << "the winning merge hides the player's ball";
 }
 
+// A bot with a tap spread plays like a person: its fingers stray, so over a few seeds it needs
+// more shots than the perfect bot, and a seed gives the same fingers every time.
+TEST_F(HeadlessPlayTest, ATapSpreadMissesLikeAPersonAndRepeatsPerSeed) {
+    auto shots = [](const PlayResult& run) {
+        int total = 0;
+        for (const nlohmann::json& level : run.state["levels"]) total += level["shots"].get<int>();
+        return total;
+    };
+    int perfect = 0, person = 0;
+    for (int seed = 1; seed <= 3; ++seed) {
+        const std::string levels = "--autoplay --levels 7 --frames 40000 --seed " + std::to_string(seed);
+        perfect += shots(Play(levels));
+        PlayResult run = Play(levels + " --tap-spread 0.06");
+        EXPECT_EQ(run.state["levelsCompleted"], 7) << "seed " << seed << "\n" << run.state["level"];
+        person += shots(run);
+        if (seed == 1) {
+            EXPECT_EQ(Play(levels + " --tap-spread 0.06").state, run.state);
+        }
+    }
+    EXPECT_GT(person, perfect);
+    EXPECT_NE(Play("--autoplay --tap-spread 0.06 --levels 7 --seed 1").state["levels"],
+              Play("--autoplay --tap-spread 0.06 --levels 7 --seed 2").state["levels"]);
+}
+
+// After the twentieth level the game goes on with made levels, counting on: each number its own
+// board, the same one on every run.
+TEST_F(HeadlessPlayTest, PastTheListEveryLevelIsMadeFreshAndTheSameOnEveryRun) {
+    std::map<std::string, nlohmann::json> boards;
+    for (int number : {21, 100, 10000}) {
+        const std::string prefs = R"({"LevelIndex": )" + std::to_string(number - 1) + "}";
+        PlayResult first = Play("--autoplay --levels 1 --frames 3000 --seed 5", prefs);
+        PlayResult again = Play("--autoplay --levels 1 --frames 3000 --seed 5", prefs);
+        const std::string name = "Level " + std::to_string(number);
+        ASSERT_EQ(first.state["levels"].size(), 1u) << name << "\n" << first.state["level"];
+        EXPECT_EQ(first.state["levels"][0]["name"], name);
+        EXPECT_LE(first.state["levels"][0]["shots"].get<int>(), first.state["level"]["shotLimit"].get<int>());
+        EXPECT_EQ(first.state, again.state) << name;
+        EXPECT_EQ(first.state["prefs"]["LevelIndex"], number - 1);
+        // The board as it was dealt: the start of a run that has not yet shot.
+        PlayResult dealt = Play("--frames 2 --seed 5", prefs);
+        EXPECT_EQ(dealt.state["level"]["name"], name);
+        boards[name] = dealt.state["board"];
+    }
+    EXPECT_NE(boards["Level 21"], boards["Level 100"]);
+    EXPECT_NE(boards["Level 100"], boards["Level 10000"]);
+    // The level after a made one is made too, one number on.
+    PlayResult twoLevels = Play("--autoplay --levels 2 --frames 6000 --seed 5", R"({"LevelIndex": 20})");
+    ASSERT_EQ(twoLevels.state["levels"].size(), 2u) << twoLevels.state["level"];
+    EXPECT_EQ(twoLevels.state["levels"][1]["name"], "Level 22");
+}
+
 TEST_F(HeadlessPlayTest, AScriptedMenuTapStartsTheGameAndTheNextTapShoots) {
     // The menu tap lands in the middle of the screen, on the tap area; later taps shoot.
     std::string input = Write("taps.json", R"([
@@ -171,8 +223,8 @@ TEST_F(HeadlessPlayTest, ABadInputFileIsRefusedWithTheEntryThatIsWrong) {
 }
 
 // Whatever number the saved progress holds, the game starts and plays: numbers it cannot read are
-// set aside, an index below 0 starts from the first level, and the top of the int range goes on
-// without ever saving a negative index.
+// set aside, an index below 0 starts from the first level, and the top of the int range plays its
+// made level without ever saving a negative index.
 TEST_F(HeadlessPlayTest, AnySavedProgressPlaysOn) {
     struct Case {
         std::string prefs;
@@ -184,9 +236,9 @@ TEST_F(HeadlessPlayTest, AnySavedProgressPlaysOn) {
         {R"({"LevelIndex": 1e999})",                    "Level 1", true},
         {R"({"LevelIndex": -5})",                       "Level 1", false},
         {R"({"LevelIndex": 3, "VibroEnabled": true})",  "Level 4", true},
-        // the loop goes over levels 15 to 20: 14 + (index - 14) % 6
-        {R"({"LevelIndex": 2147483646})",               "Level 19", false},
-        {R"({"LevelIndex": 2147483647})",               "Level 20", false},
+        // past the list every level is made; the highest index plays on
+        {R"({"LevelIndex": 2147483646})",               "Level 2147483647", false},
+        {R"({"LevelIndex": 2147483647})",               "Level 2147483647", false},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "flow/level_index_wrapper.h"
 #include "flow/level_manager.h"
 #include "flow_fixture.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/template.h"
 
 namespace {
 
@@ -122,6 +125,51 @@ TEST_F(LevelManagerTest, EachLoadReplacesTheLevelAndLoopsOverTheTail) {
     }
     EXPECT_EQ(loaded.seen.size(), 6u);
     EXPECT_EQ(scene.roots().size(), 2u) << "the manager and the one level";
+}
+
+// With a level maker, the index past the list plays made levels, counting on and never looping; a
+// level the maker cannot make, or makes broken, is reported and play goes on with the next number.
+TEST_F(LevelManagerTest, PastTheListAMakerMakesEveryLevelAndNoneLoops) {
+    std::vector<int> asked;
+    LevelManager::SetLevelMaker([&](int number) -> std::shared_ptr<engine::Template> {
+        asked.push_back(number);
+        if (number == 6) throw engine::AssetError("no board for six");
+        const int target = number == 7 ? 11 : 3;  // 11 is past 2048
+        nlohmann::json level = {
+            {"name", "made"},
+            {"components",
+             {{{"type", "Level"}, {"info", {{"target", target}, {"table", {{{"column", {0}}}}}}}}}}};
+        return std::make_shared<engine::Template>(engine::BuildTree(level, "made"), "made");
+    });
+    LevelManager& manager = AddLevelManager(1);
+    LoadedLevels loaded;
+    manager.SetLevelIndex(3);
+    manager.LoadLevel();
+    EXPECT_THAT(LevelObjects(), ElementsAre("Level 4"));
+    EXPECT_EQ(manager.latestLevelInfo()->level_number, 4);
+    EXPECT_EQ(manager.latestLevelInfo()->level_loop, 1);
+    EXPECT_EQ(manager.latestLevelInfo()->level_count, 4);
+
+    engine::Log::Capture log;
+    manager.SetLevelIndex(5);
+    manager.LoadLevel();
+    EXPECT_THAT(LevelObjects(), ElementsAre("Level 8"));
+    EXPECT_EQ(levelIndex->Value(), 7);
+    EXPECT_EQ(engine::Prefs::GetInt("LevelIndex"), 7);
+    EXPECT_THAT(asked, ElementsAre(4, 6, 7, 8));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("the level maker could not make Level 6: no board for six")));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("the made Level 7: info.target is 11")));
+    // The list itself still plays from its own templates.
+    manager.SetLevelIndex(1);
+    manager.LoadLevel();
+    EXPECT_THAT(LevelObjects(), ElementsAre("Pack+Level 2.json"));
+    // At the top of the range the last index plays on rather than stepping back into a loop.
+    manager.SetCurrentLevelIndex(LevelManagerBase::MostLevelIndex);
+    manager.IncrementLevelIndex();
+    EXPECT_EQ(levelIndex->Value(), LevelManagerBase::MostLevelIndex);
+    LevelManager::SetLevelMaker({});
+    manager.IncrementLevelIndex();
+    EXPECT_LT(levelIndex->Value(), LevelManagerBase::MostLevelIndex) << "without a maker the loop is back";
 }
 
 TEST_F(LevelManagerTest, IndexChangesAreStoredAtOnceAndStayInTheList) {

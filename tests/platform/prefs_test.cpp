@@ -109,6 +109,30 @@ TEST_F(PrefsTest, KillBeforeTheFlushKeepsTheLastFlushedValues) {
     EXPECT_EQ(Prefs::All(), (std::vector<std::pair<std::string, int>>{{"CollectablesCount", 10}}));
 }
 
+// A store in memory keeps its values for the run and touches no file, not even one already there.
+TEST_F(PrefsTest, AStoreInMemoryKeepsValuesAndWritesNothing) {
+    Prefs::Open(dir.string());
+    Prefs::SetInt("LevelIndex", 4);
+    ASSERT_TRUE(Prefs::Flush());
+    const std::string before = [&] {
+        std::ifstream in(File());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    Prefs::OpenInMemory();
+    EXPECT_EQ(Prefs::GetInt("LevelIndex", -1), -1) << "nothing is read either";
+    Prefs::SetInt("LevelIndex", 9);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(Prefs::GetInt("LevelIndex"), 9);
+    const std::string after = [&] {
+        std::ifstream in(File());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_EQ(after, before);
+    Prefs::Open(dir.string());
+    EXPECT_EQ(Prefs::GetInt("LevelIndex"), 4);
+}
+
 TEST_F(PrefsTest, DeletedKeysStayDeletedAfterReopening) {
     Prefs::Open(dir.string());
     EXPECT_FALSE(Prefs::HasKey("LevelIndex"));

@@ -14,6 +14,7 @@
 #include "board/ball.h"
 #include "board/spawner.h"
 #include "flow/game_state_manager_base.h"
+#include "levelgen/level_generator.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -37,6 +38,22 @@ struct Board {
 std::string Shipped(const std::string& name) {
     std::ifstream in(std::string(MERGESHOT_ASSETS_DIR) + "/resources/" + name + ".json");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The widest and tallest board the generator makes over its first thousand levels.
+std::string LargestMade() {
+    GeneratedBoard largest;
+    std::size_t largestSize = 0;
+    for (int number = 21; number < 1021; ++number) {
+        GeneratedBoard board = GenerateBoard(2026, number, false);
+        std::size_t tallest = 0;
+        for (const std::vector<int>& column : board.columns) tallest = std::max(tallest, column.size());
+        if (board.columns.size() * tallest > largestSize) {
+            largestSize = board.columns.size() * tallest;
+            largest = board;
+        }
+    }
+    return LevelTemplateJson(largest, 1, 0).dump();
 }
 
 std::string Table(const std::string& columns) {
@@ -111,6 +128,7 @@ TEST_F(FramingTest, EveryBoardAndTheWholeHopFitTheSafeAreaOnEveryScreenShape) {
     const Board boards[] = {
         {"level 1", Shipped("Level 1")},
         {"level 20", Shipped("Level 20")},
+        {"the largest made level", LargestMade()},
         {"one column of 26", Table(R"({"column": [0,1,2,3,4,5,6,7,8,9,10,0,1,2,3,4,5,6,7,8,9,10,0,1,2,3]})")},
         {"26 columns of one", Table(Columns(26, R"({"column": [4]})"))},
         {"two empty columns first", Table(Columns(3, R"({"column": [1, 2]})", 2))},

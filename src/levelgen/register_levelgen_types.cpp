@@ -1,0 +1,9 @@
+#include "levelgen/register_levelgen_types.h"
+
+#include "levelgen/difficulty_curve.h"
+#include "platform/type_registry.h"
+
+void RegisterLevelgenTypes(engine::TypeRegistry& registry) {
+    registry.RegisterAsset<DifficultyCurve>("DifficultyCurve");
+    registry.RegisterAsset<RatedShotLimits>("RatedShotLimits");
+}
