@@ -61,7 +61,9 @@ void Spawner::UpdateLinksToNeighbours() {
             {.value = ball->index, .cell = {p.x, p.y}, .active = ball->gameObject().activeSelf()});
     }
     merge_rules::LinkNeighbours(board_);
-    merge_rules::Validate(board_);
+    // Once the level is won the finish clears the board's stage around the winner, switching its
+    // other balls off while a chain may still play out: the board's rules hold until then.
+    if (!targetReached) merge_rules::Validate(board_);
     for (std::size_t i = 0; i < balls.size(); ++i)
         for (const Neighbour direction :
              {Neighbour::Upper, Neighbour::Next, Neighbour::Lower, Neighbour::Previous}) {

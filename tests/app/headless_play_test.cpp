@@ -165,7 +165,8 @@ TEST_F(HeadlessPlayTest, PastTheListEveryLevelIsMadeFreshAndTheSameOnEveryRun) {
         EXPECT_EQ(first.state["levels"][0]["name"], name);
         EXPECT_LE(first.state["levels"][0]["shots"].get<int>(), first.state["level"]["shotLimit"].get<int>());
         EXPECT_EQ(first.state, again.state) << name;
-        EXPECT_EQ(first.state["prefs"]["LevelIndex"], number - 1);
+        // A won level is kept with the step past it, together with its coins.
+        EXPECT_EQ(first.state["prefs"]["LevelIndex"], number);
         // The board as it was dealt: the start of a run that has not yet shot.
         PlayResult dealt = Play("--frames 2 --seed 5", prefs);
         EXPECT_EQ(dealt.state["level"]["name"], name);
