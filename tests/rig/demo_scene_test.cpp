@@ -146,7 +146,7 @@ TEST_F(RigDemo, HitAnywhereAtAnyMomentTheDummyFallsLikeABodyRestsAndGetsUp) {
                                   "Hips/Spine/Chest/LeftUpperArm/LeftLowerArm",
                                   "Hips/RightUpperLeg/RightLowerLeg",
                                   "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot"};
-    for (const int moment : {20, 75, 130})
+    for (const int moment : {20, 40, 75, 100, 130})
         for (const char* point : points) {
             SCOPED_TRACE(std::string("tap on ") + point + " at frame " + std::to_string(moment));
             Scene fresh;

@@ -5,7 +5,9 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/character_joint.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
 #include "rig/ragdoll_manager.h"
@@ -175,3 +177,24 @@ TEST(Ragdolls, TheListHoldsEveryLiveManager) {
 }
 
 }  // namespace
+
+// A limb's body is its one collider's shape; once that collider is moved off the body (a bone's
+// part placed anew), taps and contacts find it where it now is, not at the body's centre.
+TEST(RagdollParts, ALimbsColliderMovedOffItsBodyIsFoundWhereItNowIs) {
+    Scene scene;
+    SceneObject& bone = scene.CreateObject("Bone");
+    bone.AddComponent<Rigidbody>().isKinematic = true;
+    SceneObject& part = scene.CreateObject("Part", &bone.transform());
+    auto& sphere = part.AddComponent<SphereCollider>();
+    sphere.radius = 0.5f;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, &sphere);
+
+    part.transform().SetLocalPosition({2, 0, 0});
+    scene.Step(kFrame);
+    ASSERT_TRUE(Physics::Raycast({2, 5, 0}, {0, -1, 0}, hit, 10)) << "not found where it is";
+    EXPECT_EQ(hit.collider, &sphere);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10)) << "still found where it was";
+}

@@ -240,7 +240,9 @@ TEST_F(RigDemoWindow, TappedAnywhereAtAnyMomentTheDummyFallsLikeABodyAndRisesInA
     };
     const Case cases[] = {{"Hips/Spine/Chest/Neck/Head", 100},
                           {"Hips/LeftUpperLeg/LeftLowerLeg", 150},
-                          {"Hips/Spine/Chest", 60}};
+                          {"Hips/Spine/Chest", 60},
+                          {"Hips/Spine/Chest/LeftUpperArm/LeftLowerArm", 40},
+                          {"Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", 120}};
     constexpr int kLying = 200;  // frames from the knock to the tap that stands it up
     constexpr int kHalfUp = 30, kUp = 75;
     for (const Case& c : cases) {

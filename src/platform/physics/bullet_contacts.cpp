@@ -26,7 +26,9 @@ BodyEntry* OwnerBody(const btCollisionObject& object) {
 ColliderEntry* ColliderOf(const btCollisionObject& object, int childIndex) {
     if (object.getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(object.getUserPointer());
     if (object.getUserIndex() != kBodyObject) return nullptr;
-    const auto& children = static_cast<BodyEntry*>(object.getUserPointer())->children;
+    const BodyEntry& body = *static_cast<BodyEntry*>(object.getUserPointer());
+    const auto& children = body.children;
+    if (body.direct) childIndex = 0;  // the shape is the one collider's
     return childIndex >= 0 && childIndex < static_cast<int>(children.size()) ? children[childIndex] : nullptr;
 }
 

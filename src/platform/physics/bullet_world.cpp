@@ -48,6 +48,11 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
     return true;
 }
 
+// Whether a collider's pose in its body's frame is the body's own frame.
+bool Centred(const btTransform& pose) {
+    return NearlyEqual(pose, btTransform::getIdentity());
+}
+
 }  // namespace
 
 namespace detail {
@@ -127,7 +132,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 void PhysicsWorld::Add(Rigidbody& body) {
     auto entry = std::make_unique<BodyEntry>();
     entry->rigidbody = &body;
-    entry->compound = std::make_unique<detail::BodyShape>();
+    entry->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, entry->compound.get());
     entry->body = std::make_unique<btRigidBody>(info);
     entry->body->setUserPointer(entry.get());
@@ -387,7 +392,7 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& b) {
             b.children.push_back(e.get());
         }
 
-    auto compound = std::make_unique<detail::BodyShape>(true, static_cast<int>(b.children.size()));
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
     b.principal.setIdentity();
     b.unitInertia = kUnitSphereInertia;
     massScratch.clear();
@@ -409,7 +414,9 @@ void PhysicsWorld::Impl::Rebuild(BodyEntry& b) {
         compound->recalculateLocalAabb();
         b.unitInertia = inertia;
     }
-    b.body->setCollisionShape(compound.get());
+    b.direct = b.children.size() == 1 && Centred(compound->getChildTransform(0));
+    if (b.direct) compound->updateChildTransform(0, btTransform::getIdentity(), true);
+    b.body->setCollisionShape(b.direct ? compound->getChildShape(0) : compound.get());
     b.compound = std::move(compound);
     b.rebuild = false;
 
@@ -495,6 +502,14 @@ void PhysicsWorld::Impl::SyncPose(ColliderEntry& e) {
     } else if (e.inCompound && e.body->inWorld) {
         btCompoundShape& compound = *e.body->compound;
         btTransform pose = ChildPose(e);
+        if (e.body->direct && !Centred(pose)) {
+            // Moved off the centre of mass: the body is simulated as its compound from now on.
+            BodyEntry& b = *e.body;
+            world.removeRigidBody(b.body.get());
+            b.direct = false;
+            b.body->setCollisionShape(&compound);
+            AddToWorld(b);
+        }
         if (e.resized || !NearlyEqual(pose, compound.getChildTransform(e.childIndex))) {
             compound.updateChildTransform(e.childIndex, pose, true);
             world.updateSingleAabb(e.body->body.get());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/collider.h"
@@ -28,18 +29,11 @@ enum Group : int {
 
 struct BodyEntry;
 
-// A body's shape: its colliders as one compound. Bullet keeps a contact from a distance of a
-// fiftieth of the shape's size on, which for a thin limb (a forearm of radius 0.05) is less than it
-// falls in one step; so a body meets what it is about to hit from a little further away, and the
-// solver stops it at the surface instead of finding it already sunk in.
-class BodyShape final : public btCompoundShape {
-public:
-    static constexpr btScalar kContactReach = 0.04f;
-    using btCompoundShape::btCompoundShape;
-    btScalar getContactBreakingThreshold(btScalar factor) const override {
-        return std::max(btCompoundShape::getContactBreakingThreshold(factor), kContactReach);
-    }
-};
+// Bullet keeps a contact from a distance of a fiftieth of the shape's size on, which for a thin
+// limb (a forearm of radius 0.05) is less than it falls in one step; so a body meets what it is
+// about to hit from a little further away, and the solver stops it at the surface instead of
+// finding it already sunk in.
+constexpr btScalar kContactReach = 0.04f;
 
 struct ColliderEntry {
     Collider* collider = nullptr;
@@ -66,8 +60,13 @@ struct ColliderEntry {
 struct BodyEntry {
     Rigidbody* rigidbody = nullptr;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<BodyShape> compound;
+    // The body's colliders as one compound. A body of one collider on its centre of mass is
+    // simulated as that collider's shape itself: Bullet tests the parts of a compound against what
+    // they may touch only once their bounds overlap, so a thin limb would meet the floor only once
+    // it is in it.
+    std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderEntry*> children;  // compound child i; null once that collider left
+    bool direct = false;                   // simulated as children[0]'s shape
     bool rebuild = true;                   // the compound's members changed
     bool inWorld = false;
     // The body's frame sits at the centre of mass, on the principal axes: this is that frame
@@ -127,11 +126,57 @@ public:
     }
 };
 
+// Bullet finds one contact point between two convex shapes per step, the nearest: a limb landing
+// at a slant touches down at one end, and its other end swings down into the floor before it is
+// the nearer one. Pairs with a body in them look for more points around the first (shapes touching
+// without bodies, as the game's colliders do, keep the single point).
+class ContactConfiguration final : public btDefaultCollisionConfiguration {
+public:
+    explicit ContactConfiguration(const btDefaultCollisionConstructionInfo& info)
+        : btDefaultCollisionConfiguration(info), bodyPairs_(m_pdSolver) {}
+    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int type0, int type1) override {
+        btCollisionAlgorithmCreateFunc* f =
+            btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(type0, type1);
+        return f == m_convexConvexCreateFunc ? &bodyPairs_ : f;
+    }
+
+private:
+    struct BodyPairs final : btConvexConvexAlgorithm::CreateFunc {
+        using btConvexConvexAlgorithm::CreateFunc::CreateFunc;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* a,
+                                                       const btCollisionObjectWrapper* b) override {
+            const bool body = a->getCollisionObject()->getUserIndex() == kBodyObject ||
+                              b->getCollisionObject()->getUserIndex() == kBodyObject;
+            void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(btConvexConvexAlgorithm));
+            return new (memory) btConvexConvexAlgorithm(info.m_manifold, info, a, b, m_pdSolver,
+                                                        body ? kPerturbations : 0, kEnoughPoints);
+        }
+        static constexpr int kPerturbations = 5;  // tilts of the shape to look for points at
+        static constexpr int kEnoughPoints = 3;   // no more looking once a pair has this many
+    };
+    BodyPairs bodyPairs_;
+};
+
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         return btCollisionDispatcher::needsCollision(a, b) && PairWanted(*a, *b);
+    }
+    // A pair keeps its contacts from the nearer of the two sides' reaches, a body's being at least
+    // kContactReach.
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+        btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(a, b);
+        manifold->setContactBreakingThreshold(std::min(Reach(*a), Reach(*b)));
+        return manifold;
+    }
+
+private:
+    static btScalar Reach(const btCollisionObject& object) {
+        const btScalar own =
+            object.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold);
+        return object.getUserIndex() == kBodyObject ? std::max(own, kContactReach) : own;
     }
 };
 
@@ -196,7 +241,7 @@ struct PhysicsWorld::Impl {
     void SendEvents();
     void Forget(const detail::ColliderEntry& entry);
 
-    btDefaultCollisionConfiguration configuration{PoolSizes()};
+    detail::ContactConfiguration configuration{PoolSizes()};
     detail::FilteringDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     detail::ReservingSolver solver;
