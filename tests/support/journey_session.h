@@ -35,6 +35,7 @@
 #include "platform/sdl/window_pointer.h"
 #include "platform/time.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/player_controller.h"
@@ -311,6 +312,23 @@ private:
                     break;
                 }
             }
+        }
+        // Nor is the winner shaded: no picture of the screen that shows lies over the whole ball,
+        // which would wash it out of its own colour.
+        std::vector<engine::Image*> images;
+        if (const engine::SceneObject* screen = Find("UI/LevelComplete")) screen->GetComponentsInChildren(images);
+        for (const engine::Image* image : images) {
+            const engine::SceneObject& object = image->gameObject();
+            if (!object.activeInHierarchy() || !image->enabled() ||
+                image->color.a * engine::CanvasGroup::EffectiveOf(object).alpha < 0.1f)
+                continue;
+            const engine::Rect r = engine::RectTransform::PlacementOf(object).screenRect();
+            for (const Disc& d : discs)
+                if (d.centre.x - d.radius >= r.min.x && d.centre.y - d.radius >= r.min.y &&
+                    d.centre.x + d.radius <= r.min.x + r.size.x && d.centre.y + d.radius <= r.min.y + r.size.y) {
+                    seen.endScreenOnBalls.push_back("shade " + object.name());
+                    break;
+                }
         }
     }
 
