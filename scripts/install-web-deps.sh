@@ -12,8 +12,8 @@ packages=(
   libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev
   # the game's fonts
   fonts-quicksand fonts-comfortaa fonts-dejavu-core
-  # the page's fonts, cut down to the characters it shows
-  fonttools
+  # the page's fonts, cut down to the characters it shows; its files precompressed for the server
+  fonttools brotli
   # the browser test: headless Chromium driven from Node.js
   chromium
 )

@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -81,6 +82,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
     state["screen"] = {{"width", screen.x}, {"height", screen.y}};
     state["nextLevelButton"] = NextLevelButtonTarget();
     state["haptics"] = engine::Haptics::RequestCounts();
+    state["time"] = engine::Time::time();
     text = state.dump();
     return text.c_str();
 }
@@ -90,6 +92,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
 extern "C" EMSCRIPTEN_KEEPALIVE void mergeshot_play_haptic(int kind) {
     if (kind >= 0 && kind < engine::kHapticKindCount)
         engine::Haptics::Play(static_cast<engine::HapticKind>(kind));
+}
+
+// Stops the game where it is (the page went to the background, or another tab took the game) or
+// lets it go on from there; the time in between is no game time.
+extern "C" EMSCRIPTEN_KEEPALIVE void mergeshot_pause(int paused) {
+    if (!theRun) return;
+    if (paused) {
+        emscripten_pause_main_loop();
+        return;
+    }
+    theRun->RestartClock();
+    emscripten_resume_main_loop();
 }
 
 int main() {

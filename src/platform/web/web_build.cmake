@@ -9,15 +9,20 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_implementations.cpp PR
 
 add_executable(mergeshot app/web_main.cpp)
 target_link_libraries(mergeshot PRIVATE mergeshot_app mergeshot_web mergeshot_sdl PkgConfig::SDL2)
-# The fonts the renderer looks for, where Debian installs them; those on this machine go into the
-# page, cut down to the characters it can show (web/subset_fonts.py), under the paths the font
-# loader searches.
+# The game's fonts, where Debian installs them; DejaVu stands in only for one that is missing.
+# Those on this machine go into the page, cut down to the characters it can show
+# (web/subset_fonts.py), under the paths the font loader searches.
+set(font_dir /usr/share/fonts/truetype)
 set(candidate_fonts
-  /usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf
-  /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
-  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  ${font_dir}/quicksand/Quicksand-Medium.ttf
+  ${font_dir}/quicksand/Quicksand-Bold.ttf
+  ${font_dir}/comfortaa/Comfortaa-Bold.ttf)
+if(NOT EXISTS ${font_dir}/quicksand/Quicksand-Medium.ttf)
+  list(APPEND candidate_fonts ${font_dir}/dejavu/DejaVuSans.ttf)
+endif()
+if(NOT EXISTS ${font_dir}/quicksand/Quicksand-Bold.ttf OR NOT EXISTS ${font_dir}/comfortaa/Comfortaa-Bold.ttf)
+  list(APPEND candidate_fonts ${font_dir}/dejavu/DejaVuSans-Bold.ttf)
+endif()
 set(page_fonts ${CMAKE_CURRENT_BINARY_DIR}/page-fonts)
 set(fonts_in "")
 set(fonts_out "")
@@ -46,7 +51,7 @@ target_link_options(mergeshot PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_mergeshot_state','_mergeshot_play_haptic']"
+  "-sEXPORTED_FUNCTIONS=['_main','_mergeshot_state','_mergeshot_play_haptic','_mergeshot_pause']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
   # what SDL2's browser audio calls into the runtime for, as emscripten's own SDL2 port asks
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
