@@ -14,6 +14,8 @@ packages=(
   fonts-quicksand fonts-comfortaa fonts-dejavu-core
   # the page's fonts, cut down to the characters it shows; its files precompressed for the server
   fonttools brotli
+  # the page's sounds, encoded as Ogg Vorbis
+  vorbis-tools
   # the browser test: headless Chromium driven from Node.js
   chromium
 )

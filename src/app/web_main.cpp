@@ -25,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_haptics.h"
+#include "platform/web/web_sounds.h"
 #include "screens/level_complete_ui.h"
 
 namespace {
@@ -114,6 +115,7 @@ int main() {
     options.windowWidth = 390;
     options.windowHeight = 844;
     try {
+        engine::UnpackSounds(options.assetsDir + "/sounds");
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
         // The game takes no keys in a page: SDL listens for them only on the canvas, which never
         // has the keyboard's focus, so the browser's own keys (reload, find, zoom) keep working.

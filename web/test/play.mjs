@@ -127,7 +127,13 @@ try {
         return s.player.state === 'idleState' && s.player.active ? 'again' : null;
       }, null, 10_000).catch(() => null);
       const result = outcome && await outcome.jsonValue();
-      if (result === 'won') { measured.shots = shot; return; }
+      if (result === 'won') {
+        measured.shots = shot;
+        // The page carries its sounds compressed: each one played decoded as the game's sound.
+        const sounds = (await state(page)).sounds;
+        expect(sounds.shot >= 1 && Object.keys(sounds).length >= 2, `sounds played: ${JSON.stringify(sounds)}`);
+        return;
+      }
       await page.waitForTimeout(137 * shot % 400);  // another moment of the hop
     }
     throw new Error(`not complete: ${JSON.stringify(await state(page))}`);

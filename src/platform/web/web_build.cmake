@@ -45,6 +45,20 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/web/subset_fonts.py ${authored_texts} ${fonts_in}
   COMMENT "Cutting the page's fonts down to the characters it shows")
 add_custom_target(mergeshot_page_fonts DEPENDS ${fonts_out})
+# The sounds go into the page as Ogg Vorbis (web_sounds.h turns them back into WAV in the page).
+file(GLOB sound_wavs CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/sounds/*.wav)
+set(page_sounds ${CMAKE_CURRENT_BINARY_DIR}/page-sounds)
+set(sounds_out "")
+foreach(wav ${sound_wavs})
+  get_filename_component(name ${wav} NAME_WE)
+  # a fixed stream serial number: the same sound makes the same file, build after build
+  add_custom_command(OUTPUT ${page_sounds}/${name}.ogg
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${page_sounds}
+    COMMAND oggenc --quiet --quality 4 --serial 1 -o ${page_sounds}/${name}.ogg ${wav}
+    DEPENDS ${wav})
+  list(APPEND sounds_out ${page_sounds}/${name}.ogg)
+endforeach()
+add_custom_target(mergeshot_page_sounds DEPENDS ${sounds_out})
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt "$autoResumeAudioContext\n$dynCall\n")
 target_link_options(mergeshot PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -56,10 +70,12 @@ target_link_options(mergeshot PRIVATE
   # what SDL2's browser audio calls into the runtime for, as emscripten's own SDL2 port asks
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js"
+  "SHELL:--exclude-file *.wav"
   "SHELL:--preload-file ${MERGESHOT_ASSETS_DIR}@/assets"
+  "SHELL:--preload-file ${page_sounds}@/assets/sounds"
   ${font_preloads})
-add_dependencies(mergeshot mergeshot_page_fonts)
+add_dependencies(mergeshot mergeshot_page_fonts mergeshot_page_sounds)
 # The packed assets change with any file below them: relink then.
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/*)
 set_property(TARGET mergeshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js
-                                                          ${fonts_out} ${packed_assets})
+                                                          ${fonts_out} ${sounds_out} ${packed_assets})
