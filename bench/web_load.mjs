@@ -45,10 +45,13 @@ async function load(page, cdp, reload) {
   counting = false;
   cdp.off('Network.loadingFinished', onFinished);
   const firstFrameMs = await page.evaluate(() => window.mergeshot.firstFrameMs);
+  // The page's own marks: each file in hand, the runtime started, main, the game loaded.
+  const marks = await page.evaluate(() => performance.getEntriesByType('mark')
+    .filter((m) => m.name.startsWith('mergeshot ')).map((m) => [m.name.slice(10), Math.round(m.startTime)]));
   await page.waitForTimeout(2000);
   const longestTaskMs = await page.evaluate(() => Math.max(0, ...window.longTasks
     .filter((t) => t.startTime > window.mergeshot.firstFrameMs).map((t) => t.duration)));
-  return { bytes, firstFrameMs, longestTaskMs };
+  return { bytes, firstFrameMs, longestTaskMs, marks };
 }
 
 async function profile(name, slow) {
@@ -80,6 +83,7 @@ async function profile(name, slow) {
   console.log(`${name.padEnd(7)} first frame ${median('firstFrameMs').toFixed(0).padStart(6)} ms   ` +
               `on the wire ${(median('bytes') / 1024).toFixed(0).padStart(5)} KiB   ` +
               `longest task after it ${median('longestTaskMs').toFixed(0)} ms   (median of ${rows.length})`);
+  console.log(`        marks of the last run (ms): ${rows[rows.length - 1].marks.map(([n, t]) => `${n} ${t}`).join(', ')}`);
 }
 
 try {

@@ -108,6 +108,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mergeshot_pause(int paused) {
 }
 
 int main() {
+    // Where the time to the first frame goes, for the page's timeline and the load benchmark.
+    EM_ASM(performance.mark('mergeshot main'));
     AppOptions options;
     options.assetsDir = "/assets";
     options.dataDir = engine::kPersistentFolder;
@@ -124,6 +126,7 @@ int main() {
         // controller's rumble; in a page the phone's own vibration takes the rumble's place.
         theRun = new WindowedRun(options);
         engine::Haptics::SetBackend(engine::OpenWebHaptics());
+        EM_ASM(performance.mark('mergeshot game loaded'));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeshot: %s\n", e.what());
         ReportFailure(e.what());
