@@ -46,6 +46,10 @@ add_custom_command(
   COMMENT "Cutting the page's fonts down to the characters it shows")
 add_custom_target(mergeshot_page_fonts DEPENDS ${fonts_out})
 # The sounds go into the page as Ogg Vorbis (web_sounds.h turns them back into WAV in the page).
+find_program(OGGENC oggenc)
+if(NOT OGGENC)
+  message(FATAL_ERROR "oggenc (vorbis-tools) is missing: run scripts/install-web-deps.sh")
+endif()
 file(GLOB sound_wavs CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/sounds/*.wav)
 set(page_sounds ${CMAKE_CURRENT_BINARY_DIR}/page-sounds)
 set(sounds_out "")
@@ -54,7 +58,7 @@ foreach(wav ${sound_wavs})
   # a fixed stream serial number: the same sound makes the same file, build after build
   add_custom_command(OUTPUT ${page_sounds}/${name}.ogg
     COMMAND ${CMAKE_COMMAND} -E make_directory ${page_sounds}
-    COMMAND oggenc --quiet --quality 4 --serial 1 -o ${page_sounds}/${name}.ogg ${wav}
+    COMMAND ${OGGENC} --quiet --quality 4 --serial 1 -o ${page_sounds}/${name}.ogg ${wav}
     DEPENDS ${wav})
   list(APPEND sounds_out ${page_sounds}/${name}.ogg)
 endforeach()
