@@ -29,5 +29,9 @@ add_compile_options(-fexceptions)
 # The toolchain's library has only <experimental/coroutine>; platform/coroutine.h covers that.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+# A phone downloads every byte of the game before it draws: the game's own code is built for size,
+# across its libraries at link time.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
 set(MERGESHOT_TESTS OFF CACHE BOOL "" FORCE)
 set(MERGESHOT_BENCH OFF CACHE BOOL "" FORCE)

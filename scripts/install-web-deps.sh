@@ -12,8 +12,10 @@ packages=(
   libglm-dev nlohmann-json3-dev libfmt-dev libstb-dev
   # the game's fonts
   fonts-quicksand fonts-comfortaa fonts-dejavu-core
-  # the page's fonts, cut down to the characters it shows
-  fonttools
+  # the page's fonts, cut down to the characters it shows; its files precompressed for the server
+  fonttools brotli
+  # the page's sounds, encoded as Ogg Vorbis
+  vorbis-tools
   # the browser test: headless Chromium driven from Node.js
   chromium
 )

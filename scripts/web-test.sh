@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
-# Builds the web version (warnings are errors) and plays it in headless Chromium: the page loads
-# and draws the menu, taps start and complete level 1, a reload keeps the progress, and a reload
-# without a connection still plays. Screenshots land in build/web-test/. Exits with the test's status.
+# Builds the web version (warnings are errors) and plays it in headless Chromium: the page loads and
+# draws the menu, taps start and complete level 1, a reload keeps the progress, and a reload without
+# a connection still plays (web/test/play.mjs); then the faults around the game against a server the
+# test controls: a new build after an old one, downloads cut off, a slow download, no storage, two
+# tabs, the background, sound on a touch-only phone, no WebGL 2 (web/test/faults.mjs). Screenshots
+# land in build/web-test/. Exits with the tests' status.
 # Usage: scripts/web-test.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 MERGESHOT_WERROR=ON scripts/web.sh
 
-# What a phone downloads on its first visit, compressed as a web server would send it.
+# What a phone downloads on its first visit as the project's server sends it (web/serve.mjs: the
+# brotli copy where there is one, else the gzip one).
 total=0
 for f in build/web/index.html build/web/manifest.webmanifest build/web/service-worker.js \
          build/web/mergeshot.js build/web/mergeshot.wasm build/web/mergeshot.data build/web/icons/*.png; do
-  total=$(( total + $(gzip -9 -c "$f" | wc -c) ))
+  if [[ -f $f.br ]]; then sent=$f.br; elif [[ -f $f.gz ]]; then sent=$f.gz; else sent=$f; fi
+  total=$(( total + $(stat -c %s "$sent") ))
 done
-echo "web: first visit downloads $(( total / 1024 )) KiB gzip-compressed ($(du -cb build/web/* build/web/icons/* | tail -n1 | cut -f1 | awk '{printf "%d", $1/1024}') KiB as stored)"
+echo "web: first visit downloads $(( total / 1024 )) KiB as served"
 
 # The test driver: playwright-core at the version the lock file pins, no browser download (the
 # browser is Debian's Chromium).
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
-node web/test/play.mjs build/web build/web-test
+status=0
+node web/test/play.mjs build/web build/web-test || status=1
+node web/test/faults.mjs build/web build/web-test || status=1
+exit $status

@@ -19,11 +19,13 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_haptics.h"
+#include "platform/web/web_sounds.h"
 #include "screens/level_complete_ui.h"
 
 namespace {
@@ -81,6 +83,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
     state["screen"] = {{"width", screen.x}, {"height", screen.y}};
     state["nextLevelButton"] = NextLevelButtonTarget();
     state["haptics"] = engine::Haptics::RequestCounts();
+    state["time"] = engine::Time::time();
     text = state.dump();
     return text.c_str();
 }
@@ -92,7 +95,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mergeshot_play_haptic(int kind) {
         engine::Haptics::Play(static_cast<engine::HapticKind>(kind));
 }
 
+// Stops the game where it is (the page went to the background, or another tab took the game) or
+// lets it go on from there; the time in between is no game time.
+extern "C" EMSCRIPTEN_KEEPALIVE void mergeshot_pause(int paused) {
+    if (!theRun) return;
+    if (paused) {
+        emscripten_pause_main_loop();
+        return;
+    }
+    theRun->RestartClock();
+    emscripten_resume_main_loop();
+}
+
 int main() {
+    // Where the time to the first frame goes, for the page's timeline and the load benchmark.
+    EM_ASM(performance.mark('mergeshot main'));
     AppOptions options;
     options.assetsDir = "/assets";
     options.dataDir = engine::kPersistentFolder;
@@ -100,6 +117,7 @@ int main() {
     options.windowWidth = 390;
     options.windowHeight = 844;
     try {
+        engine::UnpackSounds(options.assetsDir + "/sounds");
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
         // The game takes no keys in a page: SDL listens for them only on the canvas, which never
         // has the keyboard's focus, so the browser's own keys (reload, find, zoom) keep working.
@@ -108,6 +126,7 @@ int main() {
         // controller's rumble; in a page the phone's own vibration takes the rumble's place.
         theRun = new WindowedRun(options);
         engine::Haptics::SetBackend(engine::OpenWebHaptics());
+        EM_ASM(performance.mark('mergeshot game loaded'));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeshot: %s\n", e.what());
         ReportFailure(e.what());

@@ -144,6 +144,10 @@ Game& WindowedRun::game() {
     return *parts_->game;
 }
 
+void WindowedRun::RestartClock() {
+    parts_->last = Clock::now();
+}
+
 bool WindowedRun::NeedsPacing() const {
     return !parts_->window->vsync();
 }

@@ -23,6 +23,10 @@ public:
     // the frames asked for have run (the frame is not drawn then). Throws when a screenshot cannot
     // be written.
     bool Frame();
+    // The next frame steps the game by the time since this call at most: a host that stopped
+    // calling Frame for a while (a page in the background) calls it as it starts again, so that
+    // the time away is no game time.
+    void RestartClock();
     // True when presenting does not wait for the display, so the host must pace the frames.
     bool NeedsPacing() const;
     // Reports screenshots that never came and writes the state file; returns the exit code.

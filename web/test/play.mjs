@@ -4,71 +4,16 @@
 // Prints what it measured and "N passed, N failed".
 //
 // Usage: node play.mjs BUILD_DIR [OUT_DIR]   (Debian's /usr/bin/chromium, or CHROMIUM=...)
-import { spawn } from 'node:child_process';
+// The faults around the game (downloads, updates, storage, tabs, background) are faults.mjs's.
 import { mkdirSync } from 'node:fs';
-import { createServer } from 'node:net';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import {
+  PHONE, check, expect, finish, framesDrawn, launchChromium, results, startServer, state, tapAt, tapCentre, until,
+} from './harness.mjs';
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
 const outDir = path.resolve(process.argv[3] || 'build/web-test');
 mkdirSync(outDir, { recursive: true });
-
-// A phone: 390 x 844 CSS pixels at 3 device pixels each, touch first.
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const STEP_TIMEOUT = 60_000;
-
-const results = [];
-async function check(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    results.push({ name, ok: true });
-    console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (error) {
-    results.push({ name, ok: false });
-    console.log(`FAIL ${name}: ${error.message}`);
-    throw error;  // each step needs the one before
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-    server.on('error', reject);
-  });
-}
-
-async function startServer(port) {
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', buildDir],
-                       { stdio: 'ignore' });
-  for (let i = 0; i < 100; i++) {
-    try {
-      if ((await fetch(`http://127.0.0.1:${port}/index.html`)).ok) return server;
-    } catch {}
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  server.kill();
-  throw new Error('the web server did not start');
-}
-
-const state = (page) => page.evaluate(() => window.mergeshot.state());
-const until = (page, fn, arg, timeout = STEP_TIMEOUT) =>
-  page.waitForFunction(fn, arg, { timeout, polling: 50 });
-
-// Waits until the game has drawn `count` frames of this page load.
-async function framesDrawn(page, count) {
-  await until(page, (n) => window.mergeshot && (window.mergeshot.failed || window.mergeshot.frames >= n), count);
-  const failed = await page.evaluate(() => window.mergeshot.failed);
-  expect(!failed, `the game failed to start: ${failed}`);
-}
 
 // Pixel statistics of what the page shows, decoded in the page itself from a screenshot.
 async function pixelsOf(page, file) {
@@ -92,21 +37,6 @@ async function pixelsOf(page, file) {
   }, png.toString('base64'));
 }
 
-// A tap at a point of the game's drawable pixels (origin bottom-left), as a finger or the mouse.
-async function tapAt(page, point, how = 'touch') {
-  const at = await page.evaluate(({ x, y }) => {
-    const canvas = document.getElementById('canvas');
-    const box = canvas.getBoundingClientRect();
-    return { x: box.left + x * box.width / canvas.width, y: box.top + (canvas.height - y) * box.height / canvas.height };
-  }, point);
-  if (how === 'touch') await page.touchscreen.tap(at.x, at.y);
-  else await page.mouse.click(at.x, at.y);
-}
-async function tapCentre(page, how) {
-  const s = await state(page);
-  await tapAt(page, { x: s.screen.width / 2, y: s.screen.height / 2 }, how);
-}
-
 // Frame statistics over about two seconds of the running game.
 async function frameStats(page) {
   return page.evaluate(async () => {
@@ -121,19 +51,9 @@ async function frameStats(page) {
   });
 }
 
-const port = await freePort();
-const url = `http://127.0.0.1:${port}/`;
-let server = await startServer(port);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  // WebGL 2 in software, and a browser that talks to nobody but the test's server.
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         // a phone's rule for sound: none before the player's first touch
-         '--autoplay-policy=user-gesture-required'],
-  ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
-});
+let server = await startServer(buildDir);
+const url = server.url;
+const browser = await launchChromium();
 const measured = {};
 try {
   const context = await browser.newContext(PHONE);
@@ -207,7 +127,13 @@ try {
         return s.player.state === 'idleState' && s.player.active ? 'again' : null;
       }, null, 10_000).catch(() => null);
       const result = outcome && await outcome.jsonValue();
-      if (result === 'won') { measured.shots = shot; return; }
+      if (result === 'won') {
+        measured.shots = shot;
+        // The page carries its sounds compressed: each one played decoded as the game's sound.
+        const sounds = (await state(page)).sounds;
+        expect(sounds.shot >= 1 && Object.keys(sounds).length >= 2, `sounds played: ${JSON.stringify(sounds)}`);
+        return;
+      }
       await page.waitForTimeout(137 * shot % 400);  // another moment of the hop
     }
     throw new Error(`not complete: ${JSON.stringify(await state(page))}`);
@@ -262,7 +188,7 @@ try {
   });
 
   await check('without a connection a reload still plays (service worker)', async () => {
-    server.kill();
+    await server.close();
     server = null;
     await context.setOffline(true);
     await page.reload();
@@ -279,7 +205,7 @@ try {
   if (!results.some((r) => !r.ok)) results.push({ name: 'setup', ok: false }), console.log(`FAIL: ${error.stack}`);
 } finally {
   await browser.close();
-  if (server) server.kill();
+  if (server) await server.close();
 }
 
 if (measured.firstFrameMs !== undefined) {
@@ -288,6 +214,4 @@ if (measured.firstFrameMs !== undefined) {
               `(${measured.worstMs.toFixed(1)} ms worst) inside a frame at 1170x2532; ` +
               `level 1 in ${measured.shots ?? '-'} shot(s); sound before the first tap: ${measured.soundBeforeTap}`);
 }
-const passed = results.filter((r) => r.ok).length;
-console.log(`${passed} passed, ${results.length - passed} failed`);
-process.exit(passed === results.length && results.length > 0 ? 0 : 1);
+process.exit(finish());
