@@ -1,10 +1,12 @@
 #include "app/state_dump.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "board/spawner.h"
 #include "feedback/collectables_manager.h"
 #include "feedback/combo_text.h"
+#include "feedback/game_music.h"
 #include "feedback/vibro_manager.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
@@ -73,6 +75,10 @@ nlohmann::ordered_json DumpState() {
     auto* vibro = scene ? scene->FindFirst<VibroManager>() : nullptr;
     state["vibration"] = vibro ? vibro->vibrationEnabled : VibroManager::VibrationEnabled();
     state["sound"] = !engine::Audio::Muted();
+    if (auto* music = scene ? scene->FindFirst<GameMusic>() : nullptr)
+        state["music"] = {{"enabled", music->enabled()},
+                          {"playing", engine::Audio::MusicPlaying()},
+                          {"volume", std::round(engine::Audio::MusicVolume() * 100.0) / 100.0}};
     if (auto* combo = scene ? scene->FindFirst<ComboText>() : nullptr) state["combo"] = combo->comboCount;
     nlohmann::ordered_json haptics = nlohmann::ordered_json::object();
     const auto& requests = engine::Haptics::RequestCounts();

@@ -11,7 +11,9 @@
 #include "feedback/effects_manager.h"
 #include "feedback/finish_particles_manager.h"
 #include "feedback/first_level_only.h"
+#include "feedback/game_music.h"
 #include "feedback/game_sounds.h"
+#include "feedback/music_toggle.h"
 #include "feedback/no_money_text_toggler.h"
 #include "feedback/pulsate.h"
 #include "feedback/pulsate_image_color.h"
@@ -40,6 +42,8 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<VibrationToggle>("VibrationToggle");
     registry.RegisterComponent<SoundsToggle>("SoundsToggle");
     registry.RegisterComponent<GameSounds>("GameSounds");
+    registry.RegisterComponent<MusicToggle>("MusicToggle");
+    registry.RegisterComponent<GameMusic>("GameMusic");
     registry.RegisterAsset<VibroSettings>("VibroSettings");
     // the tutorial hand, the merge camera and the camera target
     registry.RegisterComponent<BrenkHand>("BrenkHand");
