@@ -10,6 +10,7 @@
 #include "feedback/vibro_manager.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "foundation/motion_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
 #include "platform/prefs.h"
@@ -75,6 +76,7 @@ nlohmann::ordered_json DumpState() {
     auto* vibro = scene ? scene->FindFirst<VibroManager>() : nullptr;
     state["vibration"] = vibro ? vibro->vibrationEnabled : VibroManager::VibrationEnabled();
     state["sound"] = !engine::Audio::Muted();
+    state["reducedMotion"] = MotionSettings::Reduced();
     if (auto* music = scene ? scene->FindFirst<GameMusic>() : nullptr)
         state["music"] = {{"enabled", music->enabled()},
                           {"playing", engine::Audio::MusicPlaying()},

@@ -17,6 +17,7 @@
 #include "feedback/no_money_text_toggler.h"
 #include "feedback/pulsate.h"
 #include "feedback/pulsate_image_color.h"
+#include "feedback/reduced_motion_toggle.h"
 #include "feedback/rewards.h"
 #include "feedback/sounds_toggle.h"
 #include "feedback/target_progress.h"
@@ -44,6 +45,7 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<GameSounds>("GameSounds");
     registry.RegisterComponent<MusicToggle>("MusicToggle");
     registry.RegisterComponent<GameMusic>("GameMusic");
+    registry.RegisterComponent<ReducedMotionToggle>("ReducedMotionToggle");
     registry.RegisterAsset<VibroSettings>("VibroSettings");
     // the tutorial hand, the merge camera and the camera target
     registry.RegisterComponent<BrenkHand>("BrenkHand");

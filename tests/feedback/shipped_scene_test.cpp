@@ -14,6 +14,7 @@
 #include "feedback/game_music.h"
 #include "feedback/music_toggle.h"
 #include "feedback/pulsate.h"
+#include "feedback/reduced_motion_toggle.h"
 #include "feedback/sounds_toggle.h"
 #include "feedback/vibro_manager.h"
 #include "flow/game_state_manager_base.h"
@@ -88,6 +89,7 @@ TEST_F(ShippedFeedback, TheSettingsSwitchesAreWiredToTheirManagers) {
     ASSERT_TRUE(vibro->toggle) << "the vibration button shows the stored switch";
     EXPECT_TRUE(scene.FindFirst<SoundsToggle>());
     EXPECT_TRUE(scene.FindFirst<MusicToggle>());
+    EXPECT_TRUE(scene.FindFirst<ReducedMotionToggle>());
     auto* music = scene.FindFirst<GameMusic>();
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->loop.sound && music->fanfare.sound) << "the loop and the fanfare it dips under load";
