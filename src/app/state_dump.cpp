@@ -16,6 +16,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/ui/text.h"
 #include "player/player_controller.h"
 #include "player/shot_limit.h"
 
@@ -77,6 +78,7 @@ nlohmann::ordered_json DumpState() {
     state["vibration"] = vibro ? vibro->vibrationEnabled : VibroManager::VibrationEnabled();
     state["sound"] = !engine::Audio::Muted();
     state["reducedMotion"] = MotionSettings::Reduced();
+    state["largerText"] = engine::Text::SizeScale() > 1;
     if (auto* music = scene ? scene->FindFirst<GameMusic>() : nullptr)
         state["music"] = {{"enabled", music->enabled()},
                           {"playing", engine::Audio::MusicPlaying()},

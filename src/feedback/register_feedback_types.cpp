@@ -13,6 +13,7 @@
 #include "feedback/first_level_only.h"
 #include "feedback/game_music.h"
 #include "feedback/game_sounds.h"
+#include "feedback/larger_text_toggle.h"
 #include "feedback/music_toggle.h"
 #include "feedback/no_money_text_toggler.h"
 #include "feedback/pulsate.h"
@@ -46,6 +47,8 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<MusicToggle>("MusicToggle");
     registry.RegisterComponent<GameMusic>("GameMusic");
     registry.RegisterComponent<ReducedMotionToggle>("ReducedMotionToggle");
+    registry.RegisterComponent<LargerTextToggle>("LargerTextToggle");
+    registry.RegisterComponent<LargerTextSetting>("LargerTextSetting");
     registry.RegisterAsset<VibroSettings>("VibroSettings");
     // the tutorial hand, the merge camera and the camera target
     registry.RegisterComponent<BrenkHand>("BrenkHand");

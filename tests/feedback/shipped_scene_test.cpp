@@ -12,6 +12,7 @@
 #include "feedback/combo_text.h"
 #include "feedback/finish_particles_manager.h"
 #include "feedback/game_music.h"
+#include "feedback/larger_text_toggle.h"
 #include "feedback/music_toggle.h"
 #include "feedback/pulsate.h"
 #include "feedback/reduced_motion_toggle.h"
@@ -90,6 +91,7 @@ TEST_F(ShippedFeedback, TheSettingsSwitchesAreWiredToTheirManagers) {
     EXPECT_TRUE(scene.FindFirst<SoundsToggle>());
     EXPECT_TRUE(scene.FindFirst<MusicToggle>());
     EXPECT_TRUE(scene.FindFirst<ReducedMotionToggle>());
+    EXPECT_TRUE(scene.FindFirst<LargerTextToggle>());
     auto* music = scene.FindFirst<GameMusic>();
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->loop.sound && music->fanfare.sound) << "the loop and the fanfare it dips under load";
