@@ -62,13 +62,13 @@ def normalise(samples, peak):
     return [v * peak / top for v in samples]
 
 
-def write(name, samples, peak=0.8):
+def write(name, samples, peak=0.8, rate=RATE):
     samples = normalise(samples, peak)
     OUT.mkdir(parents=True, exist_ok=True)
     with wave.open(str(OUT / f"{name}.wav"), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
 
 
@@ -141,6 +141,42 @@ def click():
     return s
 
 
+MUSIC_RATE = 11025  # the loop is soft and low: a quarter of the rate keeps its file small
+
+
+def music():
+    """A calm loop of four bars (C, A minor, F, G): a mallet arpeggio over a round bass.
+
+    Every note is mixed round the end of the buffer, so the last bar's tails ring on into the
+    first and the loop has no seam."""
+    beat = 0.4  # 150 beats a minute
+    bar = 4 * beat
+    n = int(4 * bar * MUSIC_RATE)
+    out = [0.0] * n
+
+    def ring(freq, at, seconds, decay, partials, gain):
+        start = int(at * MUSIC_RATE)
+        length = int(seconds * MUSIC_RATE)
+        for i in range(length):
+            t = i / MUSIC_RATE
+            env = min(1.0, t / 0.01) * math.exp(-decay * t) * min(1.0, (length - i) / (0.02 * MUSIC_RATE))
+            v = sum(amp * math.sin(2 * math.pi * freq * mult * t) for mult, amp in partials)
+            out[(start + i) % n] += v * env * gain
+
+    mallet = ((1, 1.0), (2, 0.25), (4, 0.06))
+    bass = ((1, 1.0), (2, 0.3), (3, 0.1))
+    # Each chord as semitones from A4: its bass note and the four notes of its arpeggio.
+    chords = ((-21, (3, 7, 10, 15)), (-24, (0, 3, 7, 12)), (-28, (-4, 0, 3, 8)), (-26, (-2, 2, 5, 10)))
+    for k, (root, arpeggio) in enumerate(chords):
+        at = k * bar
+        ring(note(root), at, bar, 1.6, bass, 0.55)
+        ring(note(root), at + 2.5 * beat, beat * 1.5, 3.0, bass, 0.3)
+        for step in range(8):  # eighth notes, up and back down
+            semis = arpeggio[step if step < 4 else 7 - step]
+            ring(note(semis), at + step * beat / 2, 0.9, 4.5, mallet, 0.32 if step % 2 == 0 else 0.22)
+    return out
+
+
 if __name__ == "__main__":
     write("shot", shot(), 0.7)
     write("merge", merge(), 0.75)
@@ -150,3 +186,4 @@ if __name__ == "__main__":
     write("level_complete", level_complete(), 0.8)
     write("level_failed", level_failed(), 0.7)
     write("click", click(), 0.55)
+    write("music", music(), 0.5, rate=MUSIC_RATE)

@@ -1,18 +1,22 @@
 #include "app/state_dump.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "board/spawner.h"
 #include "feedback/collectables_manager.h"
 #include "feedback/combo_text.h"
+#include "feedback/game_music.h"
 #include "feedback/vibro_manager.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "foundation/motion_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/ui/text.h"
 #include "player/player_controller.h"
 #include "player/shot_limit.h"
 
@@ -74,6 +78,12 @@ nlohmann::ordered_json DumpState() {
     auto* vibro = scene ? scene->FindFirst<VibroManager>() : nullptr;
     state["vibration"] = vibro ? vibro->vibrationEnabled : VibroManager::VibrationEnabled();
     state["sound"] = !engine::Audio::Muted();
+    state["reducedMotion"] = MotionSettings::Reduced();
+    state["largerText"] = engine::Text::SizeScale() > 1;
+    if (auto* music = scene ? scene->FindFirst<GameMusic>() : nullptr)
+        state["music"] = {{"enabled", music->enabled()},
+                          {"playing", engine::Audio::MusicPlaying()},
+                          {"volume", std::round(engine::Audio::MusicVolume() * 100.0) / 100.0}};
     if (auto* combo = scene ? scene->FindFirst<ComboText>() : nullptr) state["combo"] = combo->comboCount;
     nlohmann::ordered_json haptics = nlohmann::ordered_json::object();
     const auto& requests = engine::Haptics::RequestCounts();

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "board/spawner.h"
+#include "foundation/motion_settings.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
@@ -56,7 +57,8 @@ bool Spawner::ReachTargetNow() {
 
 void Spawner::ReachTarget(Ball& ball) {
     targetReached = true;
-    if (targetReachedParticles) {
+    // The burst fills the screen: with less motion the level-complete screen says it alone.
+    if (targetReachedParticles && !MotionSettings::Reduced()) {
         engine::SceneObject* effect =
             engine::Instantiate(*targetReachedParticles, ball.transform().position(), engine::kIdentity);
         targetReachedEffect = effect;

@@ -4,6 +4,7 @@
 
 #include "board/spawner.h"
 #include "flow/game_state_manager_base.h"
+#include "foundation/motion_settings.h"
 #include "platform/time.h"
 
 void FinishParticlesManager::Describe(engine::Fields& f) {
@@ -22,7 +23,8 @@ void FinishParticlesManager::OnGameStateChanged(GameStateChange change) {
         SetParticlesActive(false);
         doHighlight = false;
     } else if (change.from == GameState::Gameplay && change.to == GameState::LevelComplete) {
-        SetParticlesActive(true);
+        // The burst is big and fast: with less motion the ball's glow alone celebrates.
+        SetParticlesActive(!MotionSettings::Reduced());
         time = 0;
         doHighlight = true;
         StartRoutine(BoardStepsBack());

@@ -11,10 +11,14 @@
 #include "feedback/effects_manager.h"
 #include "feedback/finish_particles_manager.h"
 #include "feedback/first_level_only.h"
+#include "feedback/game_music.h"
 #include "feedback/game_sounds.h"
+#include "feedback/larger_text_toggle.h"
+#include "feedback/music_toggle.h"
 #include "feedback/no_money_text_toggler.h"
 #include "feedback/pulsate.h"
 #include "feedback/pulsate_image_color.h"
+#include "feedback/reduced_motion_toggle.h"
 #include "feedback/rewards.h"
 #include "feedback/sounds_toggle.h"
 #include "feedback/target_progress.h"
@@ -40,6 +44,11 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<VibrationToggle>("VibrationToggle");
     registry.RegisterComponent<SoundsToggle>("SoundsToggle");
     registry.RegisterComponent<GameSounds>("GameSounds");
+    registry.RegisterComponent<MusicToggle>("MusicToggle");
+    registry.RegisterComponent<GameMusic>("GameMusic");
+    registry.RegisterComponent<ReducedMotionToggle>("ReducedMotionToggle");
+    registry.RegisterComponent<LargerTextToggle>("LargerTextToggle");
+    registry.RegisterComponent<LargerTextSetting>("LargerTextSetting");
     registry.RegisterAsset<VibroSettings>("VibroSettings");
     // the tutorial hand, the merge camera and the camera target
     registry.RegisterComponent<BrenkHand>("BrenkHand");

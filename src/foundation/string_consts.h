@@ -6,6 +6,9 @@ struct StringConsts {
     static constexpr const char* VibroEnabled = "VibroEnabled";
     static constexpr const char* CollectablesCount = "CollectablesCount";  // the coin total
     static constexpr const char* SoundsEnabledKey = "SoundsEnabledKey";
+    static constexpr const char* MusicEnabledKey = "MusicEnabledKey";
+    static constexpr const char* ReducedMotionKey = "ReducedMotionKey";
+    static constexpr const char* LargerTextKey = "LargerTextKey";
     static constexpr const char* TutorialComplete = "TutorialComplete";
     static constexpr const char* SessionScoreKey = "SessionScoreKey";
     static constexpr const char* BestScore = "BestScore";

@@ -4,6 +4,7 @@
 
 #include "board/spawner.h"
 #include "flow/level_manager_base.h"
+#include "foundation/motion_settings.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -25,7 +26,8 @@ void CameraFollow::Describe(engine::Fields& f) {
 
 void CameraFollow::OnCreate() {
     Subscribe(Spawner::TargetReachedEvent, [this](Ball*) {
-        if (engaged_) return;
+        // With less motion the camera keeps its framed pose; the winning ball is in it already.
+        if (engaged_ || MotionSettings::Reduced()) return;
         engaged_ = true;
         progress_ = 0;
     });

@@ -21,6 +21,7 @@
 #include "flow/game_state.h"
 #include "flow/game_state_subscription.h"
 #include "foundation/manager.h"
+#include "foundation/motion_settings.h"
 #include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/math.h"
@@ -114,6 +115,7 @@ public:
     // Moves the canvas group's alpha from `from` to `to` over `duration` seconds of game time.
     // A duration of 0 or less lands on `to` (and runs onComplete) in the first step.
     engine::Routine Fade(float from, float to, float duration, std::function<void()> onComplete) {
+        duration = MotionSettings::FadeSeconds(duration);  // short with less motion
         for (float t = 0; t < duration; t += engine::Time::deltaTime()) {
             SetAlpha(engine::Lerp(from, to, t / duration));
             co_await engine::NextFrame();

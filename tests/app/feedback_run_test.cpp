@@ -66,6 +66,8 @@ TEST_F(FeedbackRun, PlayAsksForTheGamesSoundsAndPulses) {
     nlohmann::json state = Run("--autoplay --levels 3 --seed 5");
     EXPECT_EQ(state["vibration"], true);
     EXPECT_EQ(state["sound"], true);
+    EXPECT_EQ(state["reducedMotion"], false) << "a desktop says nothing of less motion: full motion";
+    EXPECT_EQ(state["largerText"], false);
     ASSERT_TRUE(state.contains("combo"));
     const nlohmann::json& sounds = state["sounds"];
     EXPECT_GE(sounds.value("shot", 0), 3) << sounds;
@@ -87,24 +89,61 @@ TEST_F(FeedbackRun, MuteSilencesOneRunAndLeavesTheSavedSwitchAlone) {
 
 TEST_F(FeedbackRun, SwitchesTurnedOffInTheSettingsStayOffAfterARestart) {
     // Pixels of a 1080x1920 screen, origin bottom-left: the menu's settings button, then the
-    // vibration and sound buttons of the settings panel.
+    // vibration, sound, music, reduced-motion and larger-text buttons of the settings panel.
     std::ofstream(Path("taps.json")) << R"([
         {"frame": 10, "type": "down", "x": 952, "y": 1765}, {"frame": 11, "type": "up"},
-        {"frame": 60, "type": "down", "x": 340, "y": 1169}, {"frame": 61, "type": "up"},
-        {"frame": 80, "type": "down", "x": 740, "y": 1169}, {"frame": 81, "type": "up"}
+        {"frame": 60, "type": "down", "x": 250, "y": 1154}, {"frame": 61, "type": "up"},
+        {"frame": 80, "type": "down", "x": 540, "y": 1154}, {"frame": 81, "type": "up"},
+        {"frame": 100, "type": "down", "x": 830, "y": 1154}, {"frame": 101, "type": "up"},
+        {"frame": 120, "type": "down", "x": 395, "y": 978}, {"frame": 121, "type": "up"},
+        {"frame": 140, "type": "down", "x": 685, "y": 978}, {"frame": 141, "type": "up"}
     ])";
-    nlohmann::json first = Run("--frames 120 --input " + Path("taps.json"));
+    nlohmann::json first = Run("--frames 160 --input " + Path("taps.json"));
     ASSERT_EQ(first["gameState"], "Settings") << first;
     EXPECT_EQ(first["vibration"], false);
     EXPECT_EQ(first["sound"], false);
     EXPECT_EQ(first["prefs"]["VibroEnabled"], 0);
     EXPECT_EQ(first["prefs"]["SoundsEnabledKey"], 0);
+    EXPECT_EQ(first["prefs"]["MusicEnabledKey"], 0);
+    EXPECT_EQ(first["music"]["enabled"], false);
+    EXPECT_EQ(first["reducedMotion"], true) << "the one switch that starts off, turned on";
+    EXPECT_EQ(first["prefs"]["ReducedMotionKey"], 1);
+    EXPECT_EQ(first["largerText"], true);
+    EXPECT_EQ(first["prefs"]["LargerTextKey"], 1);
 
     nlohmann::json second = Run("--autoplay --levels 1 --seed 5");
     EXPECT_EQ(second["vibration"], false);
     EXPECT_EQ(second["sound"], false);
     EXPECT_TRUE(second["sounds"].empty()) << second["sounds"];
     EXPECT_TRUE(second["haptics"].empty()) << second["haptics"];
+    EXPECT_EQ(second["music"]["enabled"], false);
+    EXPECT_EQ(second["music"]["playing"], false);
+    EXPECT_EQ(second["reducedMotion"], true);
+    EXPECT_EQ(second["largerText"], true) << "applied from the start, the settings unopened";
+    EXPECT_EQ(second["gameState"], "LevelComplete") << "a level played and won with less motion";
+}
+
+TEST_F(FeedbackRun, TheMusicPlaysFromTheStartUntilItsSwitchIsTurnedOff) {
+    nlohmann::json first = Run("--autoplay --levels 2 --seed 5");
+    EXPECT_EQ(first["music"]["enabled"], true) << first["music"];
+    EXPECT_EQ(first["music"]["playing"], true);
+    EXPECT_EQ(first["sounds"].value("music", 0), 1) << "asked for once, looping: " << first["sounds"];
+    EXPECT_FALSE(first["prefs"].contains("MusicEnabledKey")) << "nothing stored until the switch is flipped";
+
+    // The settings button, then the music button of the settings panel (1080x1920 pixels).
+    std::ofstream(Path("music.json")) << R"([
+        {"frame": 10, "type": "down", "x": 952, "y": 1765}, {"frame": 11, "type": "up"},
+        {"frame": 60, "type": "down", "x": 830, "y": 1154}, {"frame": 61, "type": "up"}
+    ])";
+    nlohmann::json off = Run("--frames 90 --input " + Path("music.json"));
+    ASSERT_EQ(off["gameState"], "Settings") << off;
+    EXPECT_EQ(off["music"]["playing"], false);
+    EXPECT_EQ(off["sound"], true) << "the sound switch is left alone";
+    EXPECT_EQ(off["prefs"]["MusicEnabledKey"], 0);
+    nlohmann::json next = Run("--autoplay --levels 1 --seed 5");
+    EXPECT_EQ(next["music"]["playing"], false);
+    EXPECT_EQ(next["sounds"].value("music", 0), 0) << next["sounds"];
+    EXPECT_GE(next["sounds"].value("shot", 0), 1) << next["sounds"];
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/transform.h"
+#include "support/less_motion.h"
 
 namespace board_test {
 namespace {
@@ -156,6 +157,17 @@ TEST_F(BoardTest, TargetEffectFacesTheMainCamera) {
     EXPECT_EQ(effect->transform().position(), At(0, 0)->transform().position());
     const engine::Quat facing = engine::LookRotation(-view.transform().forward(), view.transform().up());
     EXPECT_NEAR(std::abs(glm::dot(effect->transform().rotation(), facing)), 1, 1e-5);
+}
+
+TEST_F(BoardTest, WithLessMotionTheTargetIsReachedWithoutItsBurst) {
+    const LessMotion lessMotion;
+    spawner->targetReachedParticles = engine::Template::Load("templates/effects/target_reached.json");
+    LoadLevel({{0, 0}}, 1);
+    spawner->Refresh();
+    Settle();
+    EXPECT_EQ(targetsReached.size(), 1u) << "the win is the same";
+    EXPECT_EQ(scene.FindObject("TargetReachedEffect"), nullptr);
+    EXPECT_FALSE(spawner->targetReachedEffect);
 }
 
 enum class OldLevel { DestroyedFirst, KeptAlive };

@@ -15,6 +15,8 @@
 #include "feedback/pulsate.h"
 #include "feedback/pulsate_image_color.h"
 #include "flow/game_state_manager_base.h"
+#include "foundation/motion_settings.h"
+#include "platform/prefs.h"
 #include "platform/transform.h"
 #include "platform/ui/image.h"
 
@@ -70,6 +72,18 @@ TEST_F(Celebration, OnlyWinningAndReturningToTheMenuSwitchTheEffects) {
         Change(c.from, c.to);
         EXPECT_EQ(Shown(), c.after) << ToString(c.from) << " -> " << ToString(c.to);
     }
+}
+
+TEST_F(Celebration, WithLessMotionAStoredChoiceKeepsTheBurstsOffAndTheBallStillGlows) {
+    MotionSettings::SetReduced(true);
+    Change(GameState::Gameplay, GameState::LevelComplete);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(finish->doHighlight) << "the winning ball still pulses";
+    EXPECT_EQ(engine::Prefs::GetInt("ReducedMotionKey", -1), 1);
+    MotionSettings::SetReduced(false);
+    Change(GameState::LevelComplete, GameState::MainMenu);
+    Change(GameState::Gameplay, GameState::LevelComplete);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, true}));
 }
 
 TEST_F(Celebration, TheWinningBallPulsesFromHalfWayRisingFirstUntilTheMenu) {

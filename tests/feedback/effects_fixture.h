@@ -10,6 +10,7 @@
 
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/ui/button.h"
 
 namespace effects_test {
 
@@ -31,6 +32,16 @@ protected:
         setup(component, *object);
         scene.Add(std::move(object));
         return component;
+    }
+
+    // A settings switch on a button of its own, its on and off visuals as children.
+    template <class Switch>
+    Switch& AddSwitch(const std::string& name) {
+        return Add<Switch>(name, [](Switch& t, engine::SceneObject& o) {
+            o.AddComponent<engine::Button>();
+            t.enabledState = &o.AddChild(engine::SceneObject::Create("On"));
+            t.disabledState = &o.AddChild(engine::SceneObject::Create("Off"));
+        });
     }
 
     std::filesystem::path prefsDir;

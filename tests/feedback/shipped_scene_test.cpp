@@ -11,7 +11,11 @@
 #include "effects_fixture.h"
 #include "feedback/combo_text.h"
 #include "feedback/finish_particles_manager.h"
+#include "feedback/game_music.h"
+#include "feedback/larger_text_toggle.h"
+#include "feedback/music_toggle.h"
 #include "feedback/pulsate.h"
+#include "feedback/reduced_motion_toggle.h"
 #include "feedback/sounds_toggle.h"
 #include "feedback/vibro_manager.h"
 #include "flow/game_state_manager_base.h"
@@ -85,6 +89,12 @@ TEST_F(ShippedFeedback, TheSettingsSwitchesAreWiredToTheirManagers) {
     ASSERT_TRUE(vibro);
     ASSERT_TRUE(vibro->toggle) << "the vibration button shows the stored switch";
     EXPECT_TRUE(scene.FindFirst<SoundsToggle>());
+    EXPECT_TRUE(scene.FindFirst<MusicToggle>());
+    EXPECT_TRUE(scene.FindFirst<ReducedMotionToggle>());
+    EXPECT_TRUE(scene.FindFirst<LargerTextToggle>());
+    auto* music = scene.FindFirst<GameMusic>();
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->loop.sound && music->fanfare.sound) << "the loop and the fanfare it dips under load";
 }
 
 }  // namespace

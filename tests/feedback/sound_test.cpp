@@ -56,13 +56,7 @@ protected:
             s.levelCompleteDelay = 0.25f;
         });
     }
-    SoundsToggle& AddToggle() {
-        return Add<SoundsToggle>("SoundButton", [](SoundsToggle& t, engine::SceneObject& o) {
-            o.AddComponent<engine::Button>();
-            t.enabledState = &o.AddChild(engine::SceneObject::Create("On"));
-            t.disabledState = &o.AddChild(engine::SceneObject::Create("Off"));
-        });
-    }
+    SoundsToggle& AddToggle() { return AddSwitch<SoundsToggle>("SoundButton"); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& [name, pitch] : played) names.push_back(name);

@@ -35,13 +35,7 @@ protected:
     ~Vibration() override { engine::Haptics::SetBackend(nullptr); }
 
     // The settings screen's button: a Button with its toggle and two visuals.
-    VibrationToggle& AddToggle() {
-        return Add<VibrationToggle>("VibrationButton", [](VibrationToggle& t, engine::SceneObject& o) {
-            o.AddComponent<engine::Button>();
-            t.enabledState = &o.AddChild(engine::SceneObject::Create("On"));
-            t.disabledState = &o.AddChild(engine::SceneObject::Create("Off"));
-        });
-    }
+    VibrationToggle& AddToggle() { return AddSwitch<VibrationToggle>("VibrationButton"); }
     // The helper and its manager on one object, as in the main scene.
     VibroManagerHelper& AddHelper(VibrationToggle* toggle, bool consoleOutput = true) {
         settings->finishLine = HapticKind::HeavyImpact;

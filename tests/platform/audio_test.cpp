@@ -169,6 +169,27 @@ TEST(AudioMixer, ANewSoundTakesTheOldestVoiceWhenAllAreBusy) {
     EXPECT_NEAR(out[0], 0.01f * AudioMixer::kVoices, 1e-5f) << "the first sound gave way";
 }
 
+TEST(AudioMixer, TheMusicLoopsRoundPausesInPlaceAndRestartsForAnotherSound) {
+    AudioMixer mixer(48000);
+    Sound loop = Constant(0, 4), other = Constant(0.5f, 8);
+    loop.samples = {0.1f, 0.2f, 0.3f, 0.4f};
+    std::vector<float> out(6);
+    mixer.SetMusic(&loop, 0.5f);
+    mixer.Mix(out.data(), 6, 1);
+    EXPECT_EQ(out, (std::vector<float>{0.05f, 0.1f, 0.15f, 0.2f, 0.05f, 0.1f})) << "round and round";
+    EXPECT_EQ(mixer.ActiveVoices(), 0) << "the music takes no voice from the sounds";
+    mixer.SetMusic(nullptr, 0.5f);
+    mixer.Mix(out.data(), 2, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.0f) << "paused";
+    mixer.SetMusic(&loop, 1);
+    mixer.Mix(out.data(), 2, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.3f) << "carries on where it paused, at its new gain";
+    mixer.SetMusic(&other, 1);
+    mixer.SetGain(0.5f);
+    mixer.Mix(out.data(), 1, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.25f) << "another sound from its top, under the master gain";
+}
+
 TEST(AudioMixer, PlayingAndMixingAllocateNothing) {
     AudioMixer mixer(48000);
     Sound s = Constant(0.1f, 4800);
@@ -249,6 +270,67 @@ TEST_F(AudioFiles, TheServiceCountsWhatItAsksOfTheDeviceAndMutingAsksNothing) {
     EXPECT_EQ(Audio::PlayCounts(), (Counts{{"shot", 1}, {"merge", 2}}));
     EXPECT_EQ(plays.size(), 3u);
     EXPECT_EQ(plays[0], (std::pair<std::string, float>{"merge", 2.0f}));
+    Audio::SetBackend(nullptr);
+}
+
+namespace {
+// Sees what the service asks of the device's music.
+struct MusicSpy final : AudioBackend {
+    const Sound** music;
+    float* gain;
+    MusicSpy(const Sound** m, float* g) : music(m), gain(g) {}
+    void Play(const Sound&, float, float) override {}
+    void SetGain(float) override {}
+    void SetMusic(const Sound* sound, float g) override {
+        *music = sound;
+        *gain = g;
+    }
+};
+int PlaysOf(const std::string& name) {
+    for (const auto& [n, count] : Audio::PlayCounts())
+        if (n == name) return count;
+    return 0;
+}
+}  // namespace
+
+TEST_F(AudioFiles, TheMusicPausesInTheBackgroundAndUnderMuteAndEachResumptionCounts) {
+    Write("sounds/tune.wav", WavBytes(22050, 1, 16, {100, 200, 300}));
+    const Sound* asked = nullptr;
+    float gain = -1;
+    Audio::SetBackend(std::make_unique<MusicSpy>(&asked, &gain));
+    const Sound* tune = Audio::Load("sounds/tune.wav");
+    ASSERT_TRUE(tune);
+    const int before = PlaysOf("tune");
+
+    Audio::SetMusic(tune, 0.4f);
+    Audio::SetMusic(tune, 0.2f);
+    EXPECT_EQ(asked, tune);
+    EXPECT_FLOAT_EQ(gain, 0.2f);
+    EXPECT_TRUE(Audio::MusicPlaying());
+    EXPECT_EQ(PlaysOf("tune"), before + 1) << "a change of volume is no new start";
+
+    Audio::SetInBackground(true);
+    EXPECT_EQ(asked, nullptr);
+    EXPECT_FALSE(Audio::MusicPlaying());
+    Audio::SetMusic(tune, 0.3f);
+    EXPECT_EQ(asked, nullptr) << "the game asking again in the background is not heard";
+    Audio::SetInBackground(false);
+    EXPECT_EQ(asked, tune);
+    EXPECT_FLOAT_EQ(gain, 0.3f);
+
+    Audio::SetMuted(true);
+    EXPECT_EQ(asked, nullptr);
+    Audio::SetMuted(false);
+    EXPECT_EQ(asked, tune);
+    EXPECT_EQ(PlaysOf("tune"), before + 3) << "started, back from the background, unmuted";
+
+    float otherGain = -1;
+    const Sound* otherAsked = nullptr;
+    Audio::SetBackend(std::make_unique<MusicSpy>(&otherAsked, &otherGain));
+    EXPECT_EQ(otherAsked, tune) << "a device opened late still hears the music";
+    Audio::SetMusic(nullptr);
+    EXPECT_EQ(otherAsked, nullptr);
+    EXPECT_FALSE(Audio::MusicPlaying());
     Audio::SetBackend(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "player/camera_follow.h"
 #include "player/camera_framing.h"
+#include "support/less_motion.h"
 
 namespace {
 
@@ -89,6 +90,19 @@ TEST_F(CameraFollowTest, TheCameraTurnsToTheTargetSmoothlyAndEasesBackOnTheNextL
     EXPECT_LT(Degrees(camera().forward(), framedForward), 0.01f);
     EXPECT_LT(glm::length(camera().position() - framedPosition), 1e-3f);
     EXPECT_FALSE(follow->following());
+}
+
+TEST_F(CameraFollowTest, WithLessMotionTheCameraKeepsItsFramingThroughAWin) {
+    const LessMotion lessMotion;
+    const Vec3 framedPosition = camera().position(), framedForward = camera().forward();
+    target->transform().SetPosition({0, 2, 5});
+    Spawner::TargetReachedEvent.Raise(nullptr);
+    for (int frame = 0; frame < 45; ++frame) scene.Step(kFrame);
+    EXPECT_FALSE(follow->following());
+    EXPECT_LT(Degrees(camera().forward(), framedForward), 0.01f);
+    EXPECT_LT(glm::length(camera().position() - framedPosition), 1e-4f);
+    Load();
+    EXPECT_LT(glm::length(camera().position() - framedPosition), 1e-4f) << "nothing to ease back from";
 }
 
 TEST_F(CameraFollowTest, ALevelLoadWithoutAWinLeavesTheFramingAlone) {

@@ -10,6 +10,7 @@
 #include "screens/main_menu_ui.h"
 #include "screens/settings_ui.h"
 #include "screens_fixture.h"
+#include "support/less_motion.h"
 
 namespace {
 
@@ -80,6 +81,22 @@ TEST_F(ScreenFramework, ARuleFadesOneScreenOutAndTheOtherInOverItsDuration) {
     EXPECT_EQ(LookOf(menu), kHidden);
     EXPECT_EQ(LookOf(game), kShown);
     EXPECT_EQ(LookOf(complete), kHidden);
+}
+
+TEST_F(ScreenFramework, WithLessMotionAFadeTakesAQuarterOfItsDurationAndEndsTheSame) {
+    const LessMotion lessMotion;
+    MainMenuUI& menu = AddScreen<MainMenuUI>("Menu");
+    InGameUI& game = AddScreen<InGameUI>("Game");
+    AddUIManager({{GameState::MainMenu, GameState::Gameplay, 8 * kFrame}});
+    GameStateManager& states = StartGame();
+
+    states.SetGameState(GameState::Gameplay);
+    scene.Step(kFrame);
+    EXPECT_EQ(LookOf(game), (Look{true, 0.5f, true})) << "half-way after one frame of two";
+    EXPECT_EQ(LookOf(menu), (Look{true, 0.5f, false}));
+    scene.Step(kFrame);
+    EXPECT_EQ(LookOf(menu), kHidden);
+    EXPECT_EQ(LookOf(game), kShown);
 }
 
 TEST_F(ScreenFramework, TheFirstRuleForTheExactPairWinsAndAZeroDurationAppliesAtOnce) {

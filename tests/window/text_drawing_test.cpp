@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/draw_call_counter.h"
 #include "platform/sdl/font.h"
@@ -20,6 +22,9 @@
 #include "platform/sdl/ui_renderer.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/world_text_drawing.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "support/steady_window.h"
 
@@ -218,4 +223,63 @@ TEST_F(TextDrawing, AStringTooBigForAPageGetsOneOfItsOwnThatGoesWithIt) {
     }
     EXPECT_EQ(atlas_->strings(), 1u);
     EXPECT_EQ(atlas_->pages(), 1u);
+}
+
+// Larger text holds every screen's layout on every phone shape: each text grows as far as its
+// place allows, never past it, and never below its authored size.
+TEST_F(TextDrawing, LargerTextGrowsEveryTextOnlyAsFarAsItsPlaceHoldsItOnEveryShape) {
+    // clang-format off
+    const engine::Vec2 shapes[] = {{1080, 1920}, {1080, 2400}, {1170, 2532}, {720, 1600}, {1536, 2048}};
+    const SteadyState states[] = {SteadyState::Menu, SteadyState::Play, SteadyState::Settings,
+                                  SteadyState::LevelComplete};
+    // clang-format on
+    struct Drawing {
+        const engine::Text* text;
+        engine::Rect rect;
+        engine::Vec2 size;
+    };
+    // Every visible text of the frame, as the renderer laid it out at the given scale.
+    auto drawAt = [&](engine::Scene& scene, float scale) {
+        engine::Text::SetSizeScale(scale);
+        DrawTexts(scene);
+        std::vector<engine::Canvas*> canvases;
+        std::vector<engine::DrawItem> items;
+        scene.FindService<engine::EventSystem>()->CanvasesInDrawOrder(canvases);
+        for (engine::Canvas* canvas : canvases) engine::BuildDrawList(*canvas, items);
+        std::vector<Drawing> drawn;
+        for (const engine::DrawItem& item : items)
+            if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic))
+                if (!text->text.empty() && item.group.alpha > 0)
+                    drawn.push_back({text, item.screenRect, ui_->DrawnSize(*text)});
+        return drawn;
+    };
+    for (const SteadyState state : states) {
+        SteadyWindow game(*window_, state, "text-drawing-test");
+        ASSERT_TRUE(game.reached()) << game.whyNot();
+        for (const engine::Vec2 shape : shapes) {
+            const std::string where = std::string(test_support::NameOf(state)) + " on " +
+                                      std::to_string(static_cast<int>(shape.x)) + "x" +
+                                      std::to_string(static_cast<int>(shape.y));
+            engine::Input::SetScreenSize(shape);
+            const std::vector<Drawing> normal = drawAt(game.game().scene(), 1);
+            const std::vector<Drawing> larger = drawAt(game.game().scene(), 1.25f);
+            ASSERT_EQ(normal.size(), larger.size()) << where;
+            int grown = 0;
+            for (std::size_t i = 0; i < larger.size(); ++i) {
+                const Drawing &was = normal[i], &now = larger[i];
+                const std::string name =
+                    now.text->gameObject().Path() + " (" + now.text->text + "), " + where;
+                const bool fits = now.size.x <= now.rect.size.x + 2 && now.size.y <= now.rect.size.y + 2;
+                const bool asAuthored =
+                    std::abs(now.size.x - was.size.x) <= 1 && std::abs(now.size.y - was.size.y) <= 1;
+                EXPECT_TRUE(fits || asAuthored) << name << " spills out of its place";
+                if (!now.text->bestFit) {
+                    EXPECT_GE(now.size.y, was.size.y - 1) << name << " shrank";
+                }
+                if (now.size.y > was.size.y * 1.1f) ++grown;
+            }
+            EXPECT_GT(grown, 0) << where << ": no text grew";
+        }
+    }
+    engine::Text::SetSizeScale(1);
 }

@@ -20,6 +20,19 @@ struct Audio::Impl {
     std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
     bool muted = false;
     float volume = 1;
+    const Sound* music = nullptr;  // what the game wants looping
+    float musicVolume = 1;
+    bool inBackground = false;
+    const Sound* musicAsked = nullptr;  // what the device was last asked to loop
+
+    // Tells the device what of the music is heard now, counting each start or resumption.
+    void ApplyMusic() {
+        const Sound* heard = music && !muted && !inBackground ? music : nullptr;
+        if (heard && heard != musicAsked)
+            if (Entry* entry = EntryOf(heard)) ++entry->plays;
+        musicAsked = heard;
+        backend->SetMusic(heard, musicVolume);
+    }
 
     float gain() const { return muted ? 0.0f : volume; }
     Entry* EntryOf(const Sound* sound) {
@@ -41,6 +54,7 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     s.backend.reset();  // the old device stops before the new one opens
     s.backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     s.backend->SetGain(s.gain());
+    if (s.musicAsked) s.backend->SetMusic(s.musicAsked, s.musicVolume);
 }
 
 const Sound* Audio::Load(const std::string& path) {
@@ -69,6 +83,7 @@ void Audio::SetMuted(bool muted) {
     Impl& s = State();
     s.muted = muted;
     s.backend->SetGain(s.gain());
+    s.ApplyMusic();
 }
 
 bool Audio::Muted() {
@@ -83,6 +98,32 @@ void Audio::SetVolume(float volume) {
 
 float Audio::Volume() {
     return State().volume;
+}
+
+void Audio::SetMusic(const Sound* sound, float volume) {
+    Impl& s = State();
+    s.music = sound;
+    s.musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    s.ApplyMusic();
+}
+
+void Audio::SetInBackground(bool inBackground) {
+    Impl& s = State();
+    if (s.inBackground == inBackground) return;
+    s.inBackground = inBackground;
+    s.ApplyMusic();
+}
+
+bool Audio::InBackground() {
+    return State().inBackground;
+}
+
+bool Audio::MusicPlaying() {
+    return State().musicAsked != nullptr;
+}
+
+float Audio::MusicVolume() {
+    return State().musicVolume;
 }
 
 std::vector<std::pair<std::string, int>> Audio::PlayCounts() {

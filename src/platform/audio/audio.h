@@ -25,6 +25,9 @@ public:
     virtual void Play(const Sound& sound, float gain, float pitch) = 0;
     // The level everything is heard at, 0 to 1, what is already playing included.
     virtual void SetGain(float gain) = 0;
+    // Loops `sound` at `gain` under the master gain; null pauses it, and the same sound again
+    // carries on from where it paused. A device that plays no music ignores it.
+    virtual void SetMusic(const Sound* /*sound*/, float /*gain*/) {}
 };
 
 // Plays nothing: for headless runs and tests, which read the service's counts instead.
@@ -51,6 +54,17 @@ public:
     // The master volume, 0 to 1.
     static void SetVolume(float volume);
     static float Volume();
+
+    // The music the game wants looping (null for none) at `volume` 0 to 1. It is heard while the
+    // sound is not muted and the game is not in the background; each time the device is asked to
+    // start or carry on with it counts as one play of that sound.
+    static void SetMusic(const Sound* sound, float volume = 1);
+    // The window went to the background (or came back): the music pauses until it is back.
+    static void SetInBackground(bool inBackground);
+    static bool InBackground();
+    // Whether the device is asked to play the music now, and at what volume.
+    static bool MusicPlaying();
+    static float MusicVolume();
 
     // How often the run asked the device for each sound, by name, in load order; sounds never
     // asked for are left out.

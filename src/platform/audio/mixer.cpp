@@ -44,8 +44,32 @@ void AudioMixer::Mix(float* out, int frames, int channels) {
             voice.position += voice.step;
         }
     }
+    MixMusic(out, frames, channels);
     for (float* p = out; p != out + static_cast<std::ptrdiff_t>(frames) * channels; ++p)
         *p = std::clamp(*p * master, -1.0f, 1.0f);
+}
+
+void AudioMixer::MixMusic(float* out, int frames, int channels) {
+    const Sound* music = music_.load(std::memory_order_acquire);
+    if (!music) return;  // paused: the position is kept for the same sound
+    if (music != musicHeard_) {
+        musicHeard_ = music;
+        musicPosition_ = 0;
+    }
+    const float gain = musicGain_.load(std::memory_order_relaxed);
+    const float* samples = music->samples.data();
+    const std::size_t length = music->samples.size();
+    const double step = static_cast<double>(music->sampleRate) / static_cast<double>(outputRate_);
+    for (int f = 0; f < frames; ++f) {
+        const std::size_t i = static_cast<std::size_t>(musicPosition_);
+        // The loop's last sample leads back into its first, so the seam is not heard.
+        const float frac = static_cast<float>(musicPosition_ - static_cast<double>(i));
+        const float next = samples[i + 1 < length ? i + 1 : 0];
+        const float value = (samples[i] + (next - samples[i]) * frac) * gain;
+        for (int c = 0; c < channels; ++c) out[f * channels + c] += value;
+        musicPosition_ += step;
+        if (musicPosition_ >= static_cast<double>(length)) musicPosition_ -= static_cast<double>(length);
+    }
 }
 
 int AudioMixer::ActiveVoices() const {

@@ -26,6 +26,13 @@ public:
     void SetGain(float gain) { gain_.store(gain, std::memory_order_relaxed); }
     float gain() const { return gain_.load(std::memory_order_relaxed); }
 
+    // Game thread. The music: one sound read round and round at `gain`, under the master gain.
+    // Null pauses it; the same sound again carries on where it paused, another starts from its top.
+    void SetMusic(const Sound* sound, float gain) {
+        musicGain_.store(gain, std::memory_order_relaxed);
+        music_.store(sound && !sound->samples.empty() ? sound : nullptr, std::memory_order_release);
+    }
+
     // Audio thread: writes `frames` frames of `channels` interleaved samples, every channel the
     // same, clipped to [-1, 1].
     void Mix(float* out, int frames, int channels);
@@ -49,13 +56,18 @@ private:
     };
 
     void StartVoice(const Command& command);
+    void MixMusic(float* out, int frames, int channels);
 
     int outputRate_;
     SpscQueue<Command, kQueued> queue_;
     std::atomic<float> gain_{1};
+    std::atomic<const Sound*> music_{nullptr};
+    std::atomic<float> musicGain_{0};
     // Owned by the audio thread.
     std::array<Voice, kVoices> voices_{};
     std::uint64_t startedCount_ = 0;
+    const Sound* musicHeard_ = nullptr;  // the last music mixed, paused or not
+    double musicPosition_ = 0;
 };
 
 }  // namespace engine

@@ -45,6 +45,7 @@ public:
 
     void Play(const Sound& sound, float gain, float pitch) override { mixer_->Play(sound, gain, pitch); }
     void SetGain(float gain) override { mixer_->SetGain(gain); }
+    void SetMusic(const Sound* sound, float gain) override { mixer_->SetMusic(sound, gain); }
 
 private:
     static void Callback(void* user, Uint8* stream, int bytes) {

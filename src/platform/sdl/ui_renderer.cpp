@@ -154,6 +154,11 @@ UiRenderer::Layout& UiRenderer::LayoutOf(const Text& text) {
     return layout;
 }
 
+Vec2 UiRenderer::DrawnSize(const Text& text) const {
+    const auto it = layouts_.find(&text);
+    return it == layouts_.end() ? Vec2(0, 0) : it->second.drawn;
+}
+
 void UiRenderer::ForgetUnused() {
     constexpr std::uint64_t kKeepFrames = 120;
     if (++frame_ % kKeepFrames != 0) return;
@@ -181,10 +186,26 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
         return size;
     };
     Vec2 block = blockSize();
+    const float larger = Text::SizeScale();
+    if (larger > 1 && block.x > 0 && block.y > 0) {
+        // Larger text grows as far as its rectangle holds it, and no smaller than authored.
+        float grow = std::max(1.0f, std::min(larger, std::min(rect.size.x / block.x, rect.size.y / block.y)));
+        // Glyph sizes round to whole pixels: a size that rounds past the place steps back down.
+        for (int pass = 0; pass < 3 && grow > 1; ++pass) {
+            Measure(layout, pixelsPerUnit * grow, text.bold);
+            const Vec2 grown = blockSize();
+            const float over = std::max(grown.x / rect.size.x, grown.y / rect.size.y);
+            if (over <= 1) break;
+            grow = std::max(1.0f, grow / over - 0.01f);
+            if (grow <= 1) Measure(layout, pixelsPerUnit, text.bold);
+        }
+        block = blockSize();
+    }
     if (text.bestFit && (block.x > rect.size.x || block.y > rect.size.y) && block.x > 0 && block.y > 0) {
         Measure(layout, pixelsPerUnit * std::min(rect.size.x / block.x, rect.size.y / block.y), text.bold);
         block = blockSize();
     }
+    layout.drawn = block;
 
     const int alignment = static_cast<int>(text.alignment);
     const int column = alignment % 3, row = alignment / 3;  // left/centre/right, upper/middle/lower

@@ -31,6 +31,8 @@ public:
     UiRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& regular, const Font& bold);
 
     void Draw(const Scene& scene, Vec2 screenSize);
+    // The pixels `text`'s lines took when it was last drawn; zero for one not drawn.
+    Vec2 DrawnSize(const Text& text) const;
 
 private:
     struct Piece {
@@ -46,6 +48,7 @@ private:
     // do not change from one frame to the next, and parsing them again each frame would build
     // strings every frame.
     struct Layout {
+        Vec2 drawn{0, 0};  // the pixels the lines took when last drawn
         std::string source;
         ColorRGBA color;
         float size = 0;

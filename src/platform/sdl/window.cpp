@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "platform/audio/audio.h"
 #include "platform/prefs.h"
 #include "platform/sdl/window_pointer.h"
 
@@ -173,6 +175,23 @@ Vec2 Window::ToDrawable(float x, float y) const {
     return {x * scale.x, (static_cast<float>(window.y) - y) * scale.y};
 }
 
+// A window hidden, minimised or left for another sends the game to the background, where the
+// music pauses (the browser reports a tab put away as hidden).
+std::optional<bool> Window::BackgroundOf(int windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return true;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return false;
+        default:
+            return std::nullopt;
+    }
+}
+
 bool Window::ProcessEvents(WindowPointer& pointer) {
     bool open = true;
     SDL_Event e;
@@ -190,6 +209,8 @@ bool Window::ProcessEvents(WindowPointer& pointer) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                     e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     Prefs::Flush();
+                if (const std::optional<bool> away = BackgroundOf(e.window.event))
+                    Audio::SetInBackground(*away);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) open = false;

@@ -3,6 +3,7 @@
 // resizable and high-DPI aware. The engine works in drawable pixels, which on a high-DPI
 // screen are more than the window's screen coordinates.
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
 
     // True when a window with an OpenGL 3.3 core context can be opened here.
     static bool CanOpen();
+    // What an SDL window event (SDL_WINDOWEVENT_*) means for the game: true, it goes to the
+    // background; false, it is back; nothing for the rest.
+    static std::optional<bool> BackgroundOf(int windowEvent);
 
     Vec2i drawableSize() const;
     // Whether presenting waits for the display's refresh; the frame loop paces itself otherwise.

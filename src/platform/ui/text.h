@@ -40,6 +40,15 @@ public:
     float outlineWidth = 0;
 
     void Describe(Fields& f) override;
+
+    // How much larger than authored every text is drawn (1 as authored, more for larger text). A
+    // text grown so stays inside its rectangle: it grows only as far as it fits, and never below
+    // its authored size.
+    static void SetSizeScale(float scale) { sizeScale_ = scale < 1 ? 1 : scale; }
+    static float SizeScale() { return sizeScale_; }
+
+private:
+    static inline float sizeScale_ = 1;
 };
 
 }  // namespace engine

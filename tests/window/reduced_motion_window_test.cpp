@@ -1,0 +1,76 @@
+// Less motion in a real window: the settings screen's dimmed backdrop is in full a few frames after
+// the tap, where the full fade is still on its way.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/window.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+class ReducedMotionWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
+        dir_ =
+            std::filesystem::temp_directory_path() / ("mergeshot-reduced-motion-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        // The menu's settings button, in the window's pixels from the bottom left.
+        std::ofstream(dir_ / "taps.json")
+            << R"([{"frame": 10, "type": "down", "x": 476, "y": 882}, {"frame": 11, "type": "up"}])";
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    // How far the top of the screen (the backdrop behind the menu's top bar) is from its settled
+    // colour, summed over the channels, a few frames after the tap opened the settings.
+    int DistanceFromSettled(bool reduced) {
+        const std::filesystem::path data = dir_ / (reduced ? "less" : "full");
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "prefs.json") << "{\"ReducedMotionKey\": " << (reduced ? 1 : 0) << "}\n";
+        const std::filesystem::path early = data / "early.png", settled = data / "settled.png";
+        const std::string command = std::string(MERGESHOT_BINARY) + " --window " + std::to_string(kWidth) +
+                                    "x" + std::to_string(kHeight) + " --frames 41 --data-dir " +
+                                    data.string() + " --input " + (dir_ / "taps.json").string() +
+                                    " --screenshot 16:" + early.string() +
+                                    " --screenshot 40:" + settled.string() + " > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        const int a = TopPixelSum(early), b = TopPixelSum(settled);
+        return a < 0 || b < 0 ? -1 : std::abs(a - b);
+    }
+    static int TopPixelSum(const std::filesystem::path& shot) {
+        int width = 0, height = 0, channels = 0;
+        unsigned char* rgb = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+        if (!rgb || width != kWidth || height != kHeight) {
+            ADD_FAILURE() << "no " << kWidth << "x" << kHeight << " shot at " << shot;
+            stbi_image_free(rgb);
+            return -1;
+        }
+        const unsigned char* p = rgb + (12 * width + width / 2) * 3;
+        const int sum = p[0] + p[1] + p[2];
+        stbi_image_free(rgb);
+        return sum;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ReducedMotionWindow, TheSettingsBackdropIsInFullWithinAFewFramesOnlyWithLessMotion) {
+    const int full = DistanceFromSettled(false), less = DistanceFromSettled(true);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(less, 0);
+    EXPECT_GT(full, 30) << "the full fade is still under way five frames after the tap";
+    EXPECT_LE(less, 3) << "with less motion it has ended";
+}
+
+}  // namespace
