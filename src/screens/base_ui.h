@@ -46,7 +46,9 @@ public:
     virtual void Activate(GameStateChange change) {
         HoldTexts(false);
         if (const BlendSetting* blend = FindSceneBlend(change)) {
-            const float wait = blend->delay + (blend->inTurn ? blend->duration : 0);
+            // Taking turns waits out the other screen's fade, as short as the fades themselves.
+            const float wait =
+                blend->delay + (blend->inTurn ? MotionSettings::FadeSeconds(blend->duration) : 0);
             if (wait > 0) {
                 // Hidden until the rule's moment, so the game is seen first (the winning ball), or
                 // the screen going out has gone.

@@ -41,7 +41,7 @@ protected:
         const std::string command = std::string(MERGESHOT_BINARY) + " --window " + std::to_string(kWidth) +
                                     "x" + std::to_string(kHeight) + " --frames 41 --data-dir " +
                                     data.string() + " --input " + (dir_ / "taps.json").string() +
-                                    " --screenshot 16:" + early.string() +
+                                    " --screenshot 20:" + early.string() +
                                     " --screenshot 40:" + settled.string() + " > /dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
@@ -69,7 +69,7 @@ TEST_F(ReducedMotionWindow, TheSettingsBackdropIsInFullWithinAFewFramesOnlyWithL
     const int full = DistanceFromSettled(false), less = DistanceFromSettled(true);
     ASSERT_GE(full, 0);
     ASSERT_GE(less, 0);
-    EXPECT_GT(full, 30) << "the full fade is still under way five frames after the tap";
+    EXPECT_GT(full, 30) << "the full fade is still under way nine frames after the tap";
     EXPECT_LE(less, 3) << "with less motion it has ended";
 }
 
