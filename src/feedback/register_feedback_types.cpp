@@ -12,6 +12,7 @@
 #include "feedback/finish_particles_manager.h"
 #include "feedback/first_level_only.h"
 #include "feedback/game_sounds.h"
+#include "feedback/level_stars.h"
 #include "feedback/no_money_text_toggler.h"
 #include "feedback/pulsate.h"
 #include "feedback/pulsate_image_color.h"
@@ -33,6 +34,7 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<ComboText>("ComboText");
     registry.RegisterComponent<FinishParticlesManager>("FinishParticlesManager");
     registry.RegisterComponent<Pulsate>("Pulsate");
+    registry.RegisterComponent<LevelStars>("LevelStars");
     registry.RegisterComponent<PulsateImageColor>("PulsateImageColor");
     registry.RegisterComponent<EffectsManager>("EffectsManager");
     registry.RegisterComponent<VibroManager>("VibroManager");
