@@ -17,6 +17,7 @@
 #include "feedback/pulsate.h"
 #include "feedback/pulsate_image_color.h"
 #include "feedback/rewards.h"
+#include "feedback/second_chance.h"
 #include "feedback/sounds_toggle.h"
 #include "feedback/target_progress.h"
 #include "feedback/text_bubble.h"
@@ -35,6 +36,7 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<FinishParticlesManager>("FinishParticlesManager");
     registry.RegisterComponent<Pulsate>("Pulsate");
     registry.RegisterComponent<LevelStars>("LevelStars");
+    registry.RegisterComponent<SecondChance>("SecondChance");
     registry.RegisterComponent<PulsateImageColor>("PulsateImageColor");
     registry.RegisterComponent<EffectsManager>("EffectsManager");
     registry.RegisterComponent<VibroManager>("VibroManager");
