@@ -18,6 +18,7 @@
 #include "feedback/pulsate_image_color.h"
 #include "feedback/rewards.h"
 #include "feedback/second_chance.h"
+#include "feedback/skin_shop.h"
 #include "feedback/sounds_toggle.h"
 #include "feedback/target_progress.h"
 #include "feedback/text_bubble.h"
@@ -37,6 +38,7 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Pulsate>("Pulsate");
     registry.RegisterComponent<LevelStars>("LevelStars");
     registry.RegisterComponent<SecondChance>("SecondChance");
+    registry.RegisterComponent<SkinShop>("SkinShop");
     registry.RegisterComponent<PulsateImageColor>("PulsateImageColor");
     registry.RegisterComponent<EffectsManager>("EffectsManager");
     registry.RegisterComponent<VibroManager>("VibroManager");
