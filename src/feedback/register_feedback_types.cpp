@@ -19,6 +19,7 @@
 #include "feedback/rewards.h"
 #include "feedback/second_chance.h"
 #include "feedback/skin_shop.h"
+#include "feedback/skin_shop_ui.h"
 #include "feedback/sounds_toggle.h"
 #include "feedback/target_progress.h"
 #include "feedback/text_bubble.h"
@@ -39,6 +40,8 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<LevelStars>("LevelStars");
     registry.RegisterComponent<SecondChance>("SecondChance");
     registry.RegisterComponent<SkinShop>("SkinShop");
+    registry.RegisterComponent<ShopUI>("ShopUI");
+    registry.RegisterComponent<ShopButton>("ShopButton");
     registry.RegisterComponent<PulsateImageColor>("PulsateImageColor");
     registry.RegisterComponent<EffectsManager>("EffectsManager");
     registry.RegisterComponent<VibroManager>("VibroManager");

@@ -23,10 +23,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/player_controller.h"
+#include "support/game_journey.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Level 4 allows four shots; taps in the middle of the screen shoot over the board and miss.
 constexpr const char* kFourMisses = R"([
@@ -38,56 +37,21 @@ constexpr const char* kFourMisses = R"([
 constexpr const char* kOffer = "LevelFailed/Contents/SecondChance/Button";
 constexpr const char* kRefusal = "LevelFailed/Contents/SecondChance/Refusal";
 
-class SecondChanceJourney : public ::testing::Test {
+class SecondChanceJourney : public test_support::GameJourney {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("mergeshot-second-chance-" + std::to_string(getpid()));
-        fs::create_directories(dir_ / "data");
-        std::ofstream(dir_ / "misses.json") << kFourMisses;
-    }
-    void TearDown() override {
-        engine::Input::SetSource(nullptr);
-        game_.reset();
-        fs::remove_all(dir_);
-    }
-
     // Level 4 with `coins` saved, played to its fail screen.
     void FailWith(int coins) {
-        std::ofstream(dir_ / "data" / "prefs.json")
-            << nlohmann::json{{"LevelIndex", 3}, {"CollectablesCount", coins}}.dump();
+        std::ofstream(dir_ / "misses.json") << kFourMisses;
         AppOptions options;
-        options.headless = true;
-        options.dataDir = (dir_ / "data").string();
         options.inputFile = (dir_ / "misses.json").string();
-        options.seed = 1;
-        game_ = std::make_unique<Game>(options);
+        Boot({{"LevelIndex", 3}, {"CollectablesCount", coins}}, options);
         Run(300);
         ASSERT_EQ(State(), GameState::LevelFailed);
         ASSERT_EQ(Find("LevelFailed").GetComponent<engine::CanvasGroup>()->alpha, 1)
             << "the fail screen is in";
-        engine::Input::SetSource(&taps_);
+        TakeOverTheTaps();
     }
-
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) game_->Step();
-    }
-    GameState State() const { return GameStateManagerBase::Instance()->GameState(); }
-    engine::SceneObject& Find(const std::string& path) {
-        engine::SceneObject* ui = game_->scene().FindObject("UI");
-        engine::Transform* found = ui ? ui->transform().Find(path) : nullptr;
-        if (!found) throw std::runtime_error("no UI/" + path);
-        return found->gameObject();
-    }
-    bool Shows(const std::string& path) { return Find(path).activeInHierarchy(); }
-    const std::string& TextOf(const std::string& path) {
-        return Find(path).GetComponent<engine::Text>()->text;
-    }
-    // A tap where the element is drawn, then time for the screens to change.
-    void Tap(const std::string& path, int framesAfter = 90) {
-        taps_.Tap(engine::Time::frameCount() + 2,
-                  Find(path).GetComponent<engine::RectTransform>()->screenRect().center());
-        Run(framesAfter);
-    }
+    void Tap(const std::string& path, int framesAfter = 90) { GameJourney::Tap(path, framesAfter); }
     // Shots that do not win: a tap in the middle of the screen early in the player's hop; the next
     // waits for the ball to come back. Then time for the fail screen.
     void Miss(int shots) {
@@ -103,20 +67,7 @@ protected:
     static bool Idle(const FSM::PlayerController& player) {
         return player.gameObject().activeSelf() && player.currentState == player.idleState;
     }
-    // A tap where the element is drawn, and nothing more: play begins on it.
-    void TapToPlay(const std::string& path) {
-        taps_.Tap(engine::Time::frameCount() + 2,
-                  Find(path).GetComponent<engine::RectTransform>()->screenRect().center());
-    }
-    int SavedCoins() {
-        EXPECT_TRUE(engine::Prefs::Flush());
-        std::ifstream in(dir_ / "data" / "prefs.json");
-        return nlohmann::json::parse(in, nullptr, false).value("CollectablesCount", -1);
-    }
-
-    fs::path dir_;
-    engine::ScriptedInput taps_;
-    std::unique_ptr<Game> game_;
+    int SavedCoins() { return Saved().value("CollectablesCount", -1); }
 };
 
 TEST_F(SecondChanceJourney, ShortOfCoinsTheOfferIsRefusedInWordsAndNothingIsSpent) {
@@ -140,8 +91,7 @@ TEST_F(SecondChanceJourney, ShortOfCoinsTheOfferIsRefusedInWordsAndNothingIsSpen
 
 TEST_F(SecondChanceJourney, ThreeMoreShotsForCoinsOncePerAttemptAndARetryOffersThemAgain) {
     FailWith(100);
-    TapToPlay(kOffer);
-    Run(30);
+    Tap(kOffer, 30);
     ASSERT_EQ(State(), GameState::Gameplay) << "the level plays on";
     EXPECT_TRUE(Shows("InGame/Contents/TopBar/ShotsText"));
     EXPECT_EQ(TextOf("InGame/Contents/TopBar/ShotsText"), "Shots 3") << "the tap that bought them shot none";
@@ -153,7 +103,7 @@ TEST_F(SecondChanceJourney, ThreeMoreShotsForCoinsOncePerAttemptAndARetryOffersT
 
     Tap("LevelFailed/Contents/RetryButton");
     ASSERT_EQ(State(), GameState::MainMenu);
-    TapToPlay("MainMenu/Contents/MainMenuTap");
+    Tap("MainMenu/Contents/MainMenuTap", 0);
     Miss(4);
     ASSERT_EQ(State(), GameState::LevelFailed);
     EXPECT_TRUE(Shows(kOffer)) << "a retry is a new attempt";
