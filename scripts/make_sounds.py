@@ -177,6 +177,15 @@ def music():
     return out
 
 
+def star():
+    # A sparkle for each star the level earned: a bell note with a glassy fifth over it; the game
+    # plays each further star a step higher.
+    bell = ((1, 1.0), (2.0, 0.3), (3.0, 0.15), (5.4, 0.05))
+    s = tone(note(22), 0.4, 9, bell, attack=0.002)  # G6
+    mix_into(s, tone(note(29), 0.25, 16, attack=0.001), at_seconds=0.02, gain=0.35)
+    return s
+
+
 if __name__ == "__main__":
     write("shot", shot(), 0.7)
     write("merge", merge(), 0.75)
@@ -187,3 +196,4 @@ if __name__ == "__main__":
     write("level_failed", level_failed(), 0.7)
     write("click", click(), 0.55)
     write("music", music(), 0.5, rate=MUSIC_RATE)
+    write("star", star(), 0.7)

@@ -2,6 +2,7 @@
 
 #include "board/ball.h"
 #include "board/ball_parameters.h"
+#include "board/ball_skins.h"
 #include "board/highlight.h"
 #include "board/level.h"
 #include "board/spawner.h"
@@ -14,4 +15,5 @@ void RegisterBoardTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Spawner>("Spawner");
     registry.RegisterComponent<Level>("Level");
     registry.RegisterAsset<BallParameters>("BallParameters");
+    registry.RegisterAsset<BallSkins>("BallSkins");
 }

@@ -14,12 +14,16 @@
 #include "feedback/game_music.h"
 #include "feedback/game_sounds.h"
 #include "feedback/larger_text_toggle.h"
+#include "feedback/level_stars.h"
 #include "feedback/music_toggle.h"
 #include "feedback/no_money_text_toggler.h"
 #include "feedback/pulsate.h"
 #include "feedback/pulsate_image_color.h"
 #include "feedback/reduced_motion_toggle.h"
 #include "feedback/rewards.h"
+#include "feedback/second_chance.h"
+#include "feedback/skin_shop.h"
+#include "feedback/skin_shop_ui.h"
 #include "feedback/sounds_toggle.h"
 #include "feedback/target_progress.h"
 #include "feedback/text_bubble.h"
@@ -37,6 +41,11 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<ComboText>("ComboText");
     registry.RegisterComponent<FinishParticlesManager>("FinishParticlesManager");
     registry.RegisterComponent<Pulsate>("Pulsate");
+    registry.RegisterComponent<LevelStars>("LevelStars");
+    registry.RegisterComponent<SecondChance>("SecondChance");
+    registry.RegisterComponent<SkinShop>("SkinShop");
+    registry.RegisterComponent<ShopUI>("ShopUI");
+    registry.RegisterComponent<ShopButton>("ShopButton");
     registry.RegisterComponent<PulsateImageColor>("PulsateImageColor");
     registry.RegisterComponent<EffectsManager>("EffectsManager");
     registry.RegisterComponent<VibroManager>("VibroManager");

@@ -11,6 +11,7 @@
 #include "flow/level_progress.h"
 #include "flow/levels.h"
 #include "flow/main_menu_tap.h"
+#include "flow/star_rating.h"
 #include "flow/state_event_from_game_state.h"
 #include "foundation/reinitialization_manager.h"
 
@@ -27,6 +28,7 @@ void RegisterFlowTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<StateEventFromGameState>("StateEventFromGameState");
     registry.RegisterComponent<FloatVariableFromGameState>("FloatVariableFromGameState");
     registry.RegisterAsset<Levels>("Levels");
+    registry.RegisterAsset<LevelPars>("LevelPars");
     registry.RegisterAsset<GameStates>("GameStates");
     registry.RegisterAsset<GameStateSO>("GameStateSO");
 }

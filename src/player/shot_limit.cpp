@@ -39,3 +39,16 @@ void ShotLimit::LateUpdate() {
     player->gameObject().SetActive(false);
     states->SetGameState(GameState::LevelFailed);
 }
+
+bool ShotLimit::GrantShots(int extra) {
+    GameStateManagerBase* states = GameStateManagerBase::Instance();
+    if (extra <= 0 || limit_ <= 0 || !shotsLeft || shotsLeft->Value() > 0 || !player || !states ||
+        states->GameState() != GameState::LevelFailed || !player->idleState)
+        return false;
+    shotsLeft->SetValue(extra);
+    player->gameObject().SetActive(true);
+    player->currentState = player->idleState;
+    player->idleState->Enter();
+    states->SetGameState(GameState::Gameplay);
+    return true;
+}

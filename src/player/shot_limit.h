@@ -27,6 +27,9 @@ public:
 
     // The current level's limit, 0 for none.
     int limit() const { return limit_; }
+    // A level failed on its limit plays on with `extra` more shots: the player's ball comes back
+    // and the game returns to play. False, changing nothing, unless the level was failed so.
+    bool GrantShots(int extra);
 
 protected:
     void OnCreate() override;

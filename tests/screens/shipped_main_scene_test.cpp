@@ -440,6 +440,18 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
     ExpectScreenLaidOut(scene, "the main menu");
 
+    Tap("MainMenu/Contents/ShopButton");
+    Settle();
+    ASSERT_EQ(State(), GameState::Shop);
+    ExpectScreenLaidOut(scene, "the shop");
+    Tap("Shop/Contents/Card4");
+    ASSERT_TRUE(Find("Shop/Contents/Confirm").activeInHierarchy());
+    ExpectScreenLaidOut(scene, "the shop's question");
+    Tap("Shop/Contents/Confirm/Panel/CancelButton");
+    Tap("Shop/Contents/CloseButton");
+    Settle();
+    ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
+
     Tap("MainMenu/Contents/SettingsButton");
     Settle();
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"Settings"});

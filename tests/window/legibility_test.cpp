@@ -22,45 +22,17 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/sdl/backdrop.h"
 #include "platform/type_registry.h"
+#include "support/colour_measures.h"
 
 namespace {
 
 using engine::ColorRGBA;
 
-float Linear(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-
-float Luminance(const ColorRGBA& c) {
-    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
-}
-
-float ContrastRatio(const ColorRGBA& a, const ColorRGBA& b) {
-    const float la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
-
-// CIE76 difference in L*a*b* under D65: about 2 is the least anyone notices, 30 is plainly apart.
-float ColorDifference(const ColorRGBA& a, const ColorRGBA& b) {
-    auto lab = [](const ColorRGBA& c) {
-        const float r = Linear(c.r), g = Linear(c.g), bl = Linear(c.b);
-        const float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.95047f;
-        const float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
-        const float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.08883f;
-        auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
-        return engine::Vec3(116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)));
-    };
-    return glm::length(lab(a) - lab(b));
-}
+using test_support::ColorDifference;
+using test_support::ContrastRatio;
 
 std::shared_ptr<BallParameters> Parameters() {
-    static const bool registered = [] {
-        RegisterGameTypes(engine::TypeRegistry::Instance());
-        return true;
-    }();
-    (void)registered;
-    engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
-    return engine::Assets::Load<BallParameters>("board/ball_parameters.json");
+    return test_support::LoadShipped<BallParameters>("board/ball_parameters.json");
 }
 
 TEST(LegibilityTest, EveryLabelReadsOnItsBallFromTheLitFaceToHalfWayIntoTheShade) {

@@ -79,6 +79,19 @@ float Icon(float icon, vec2 p) {
         float waves = min(Arc(p, vec2(-0.05, 0.0), 0.36, 0.8), Arc(p, vec2(-0.05, 0.0), 0.64, 0.8)) - w * 0.7;
         return min(min(body, cone), waves);
     }
+    if (icon > 6.5) {
+        // A five-pointed star, points up: fold the plane into one tenth, then the edge of a point.
+        vec2 k1 = vec2(0.809017, -0.587785);
+        vec2 k2 = vec2(-k1.x, k1.y);
+        vec2 q = vec2(abs(p.x), -p.y);
+        q -= 2.0 * max(dot(k1, q), 0.0) * k1;
+        q -= 2.0 * max(dot(k2, q), 0.0) * k2;
+        q.x = abs(q.x);
+        q.y -= 0.95;
+        vec2 ba = 0.42 * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+        float h = clamp(dot(q, ba) / dot(ba, ba), 0.0, 0.95);
+        return length(q - ba * h) * sign(q.y * ba.x - q.x * ba.y);
+    }
     float phone = abs(RoundBox(p, vec2(0.3, 0.56), 0.12)) - w * 0.6;
     float inner = min(Segment(p, vec2(-0.56, -0.24), vec2(-0.56, 0.24)), Segment(p, vec2(0.56, -0.24), vec2(0.56, 0.24)));
     float outer = min(Segment(p, vec2(-0.8, -0.12), vec2(-0.8, 0.12)), Segment(p, vec2(0.8, -0.12), vec2(0.8, 0.12)));

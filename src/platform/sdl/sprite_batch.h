@@ -18,7 +18,7 @@ struct SpriteVertex {
 };
 
 // The vector icons a shape may be, drawn by the shapes' shader at any size.
-enum class Icon { None, Close, Minus, Plus, Settings, Sound, Vibration };
+enum class Icon { None, Close, Minus, Plus, Settings, Sound, Vibration, Star };
 
 class SpriteBatch {
 public:

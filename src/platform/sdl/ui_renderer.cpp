@@ -31,7 +31,8 @@ Icon IconNamed(const std::string& name) {
     if (name.empty()) return Icon::None;
     static constexpr std::pair<const char*, Icon> kIcons[] = {
         {"close", Icon::Close},       {"minus", Icon::Minus}, {"plus", Icon::Plus},
-        {"settings", Icon::Settings}, {"sound", Icon::Sound}, {"vibration", Icon::Vibration}};
+        {"settings", Icon::Settings}, {"sound", Icon::Sound}, {"vibration", Icon::Vibration},
+        {"star", Icon::Star}};
     for (const auto& [iconName, icon] : kIcons)
         if (name == iconName) return icon;
     return Icon::None;

@@ -16,7 +16,7 @@ public:
 
     // The sprite's name. The window draws these as vector icons in the image's colour, filling
     // the square in the middle of the rectangle: "close", "minus", "plus", "settings", "sound",
-    // "vibration". Any other name, or none, draws a rectangle of the colour.
+    // "vibration", "star". Any other name, or none, draws a rectangle of the colour.
     std::string sprite;
     // Rounds the rectangle's corners (canvas units); half the shorter side or more makes a pill,
     // or a circle of a square.

@@ -1,0 +1,64 @@
+#pragma once
+// ShopUI: the shop screen, shown in the Shop state. One card per ball skin shows its eleven
+// colours, its name and where it stands ("Wearing", "Owned", a price). A tap on an owned skin
+// wears it; a tap on one not owned asks first ("Buy Neon for 300 coins?"), and the purchase goes
+// through on the confirm only, or is refused in words when the coins are short. The close button
+// returns to the menu. ShopButton opens the screen from wherever it sits.
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "screens/base_ui.h"
+
+class SkinShop;
+
+class ShopUI : public BaseUI<ShopUI> {
+public:
+    static constexpr const char* TypeName = "ShopUI";
+
+    engine::Ref<engine::Button> closeButton;
+    // One card per skin, in the shop's order; each has "Name" and "Status" texts and "Swatches"
+    // whose children are the value colours.
+    std::vector<engine::Ref<engine::Button>> cards;
+    engine::Ref<engine::SceneObject> confirmPanel;
+    engine::Ref<engine::Text> question;
+    engine::Ref<engine::Button> buyButton;
+    engine::Ref<engine::Button> cancelButton;
+    engine::Ref<engine::Text> refusal;
+
+    ShopUI() { activeState = GameState::Shop; }
+
+    void Init() override;
+    void Activate(GameStateChange change) override;
+    void ApplyEditorDefaults() override;
+    void Describe(engine::Fields& f) override;
+
+    // The skin waiting for the confirm, -1 for none.
+    int pending() const { return pending_; }
+    void Choose(int index);
+    void Confirm();
+    void Cancel();
+
+private:
+    void Refresh();
+    void Close();
+
+    SkinShop* Shop() const;
+    int pending_ = -1;
+};
+
+// ShopButton: a button that opens the shop.
+class ShopButton : public engine::Component {
+public:
+    engine::Ref<engine::Button> button;  // the one on this object when not set
+
+    void Describe(engine::Fields& f) override { f("button", button); }
+
+protected:
+    void OnCreate() override;
+
+private:
+    void OnClicked();
+};
