@@ -44,7 +44,8 @@ void ShopUI::Init() {
     if (buyButton) Subscribe(buyButton->onClick.listeners(), [this] { Confirm(); });
     if (cancelButton) Subscribe(cancelButton->onClick.listeners(), [this] { Cancel(); });
     for (std::size_t i = 0; i < cards.size(); ++i)
-        if (cards[i]) Subscribe(cards[i]->onClick.listeners(), [this, i] { Choose(static_cast<int>(i)); });
+        if (engine::Button* card = cards[i].get())
+            Subscribe(card->onClick.listeners(), [this, i] { Choose(static_cast<int>(i)); });
     Refresh();
 }
 

@@ -76,4 +76,8 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     return c;
 }
 
+bool SceneObject::IsExactly(const Component& component, const std::type_info& type) {
+    return typeid(component) == type;
+}
+
 }  // namespace engine

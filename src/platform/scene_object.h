@@ -66,6 +66,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
 private:
+    // Out of line, where a component's type is complete to ask it.
+    static bool IsExactly(const Component& component, const std::type_info& type);
     friend class Scene;
     friend class Transform;
     friend void DestroyImmediate(SceneObject*);
@@ -93,7 +95,7 @@ T* SceneObject::GetComponent() const {
         // A type nothing derives from is found by its exact type, at a fraction of a cast's cost:
         // the UI's placement asks every ancestor of an element for its canvas, every frame.
         if constexpr (std::is_final_v<T>) {
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if (IsExactly(*c, typeid(T))) return static_cast<T*>(c.get());
         } else if (T* t = dynamic_cast<T*>(c.get())) {
             return t;
         }
