@@ -293,7 +293,7 @@ private:
     }
 
     void EndScreenOnBalls(Seen& seen) const {
-        static constexpr std::string_view kParts[] = {"Title", "LevelText", "NextLevelButton",
+        static constexpr std::string_view kParts[] = {"Title", "LevelText", "NextLevelButton", "Stars",
                                                       "Coins/Earned"};
         const std::vector<Disc> discs = BallDiscs();
         seen.ballsUnderEndScreen = static_cast<int>(discs.size());
@@ -316,7 +316,8 @@ private:
         // Nor is the winner shaded: no picture of the screen that shows lies over the whole ball,
         // which would wash it out of its own colour.
         std::vector<engine::Image*> images;
-        if (const engine::SceneObject* screen = Find("UI/LevelComplete")) screen->GetComponentsInChildren(images);
+        if (const engine::SceneObject* screen = Find("UI/LevelComplete"))
+            screen->GetComponentsInChildren(images);
         for (const engine::Image* image : images) {
             const engine::SceneObject& object = image->gameObject();
             if (!object.activeInHierarchy() || !image->enabled() ||
@@ -325,7 +326,8 @@ private:
             const engine::Rect r = engine::RectTransform::PlacementOf(object).screenRect();
             for (const Disc& d : discs)
                 if (d.centre.x - d.radius >= r.min.x && d.centre.y - d.radius >= r.min.y &&
-                    d.centre.x + d.radius <= r.min.x + r.size.x && d.centre.y + d.radius <= r.min.y + r.size.y) {
+                    d.centre.x + d.radius <= r.min.x + r.size.x &&
+                    d.centre.y + d.radius <= r.min.y + r.size.y) {
                     seen.endScreenOnBalls.push_back("shade " + object.name());
                     break;
                 }
