@@ -21,6 +21,7 @@
 #include "autoplay/autoplay.h"
 #include "board/ball.h"
 #include "feedback/collectables_ui_effect.h"
+#include "feedback/combo_text.h"
 #include "flow/game_state_manager_base.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
@@ -102,8 +103,10 @@ public:
         bool handShown = false;
         bool handWholeOnScreen = true;  // every part of the hand inside the screen's edges
         bool burstPlaying = false;
-        std::vector<std::string> bubbles;       // the floating texts on screen
-        std::vector<std::string> bubblesOnHud;  // those drawn over the HUD or its coin counter
+        std::vector<std::string> bubbles;         // the floating texts on screen
+        std::vector<std::string> bubblesOnHud;    // those drawn over the HUD or its coin counter
+        std::string combo;                        // the combo's words ("x2!"), while they show
+        std::vector<std::string> bubblesOnCombo;  // bubbles whose box met the combo's
         // The level-complete screen's words and coins pill that a ball was drawn on, while the
         // screen showed.
         std::vector<std::string> endScreenOnBalls;
@@ -316,7 +319,8 @@ private:
         // Nor is the winner shaded: no picture of the screen that shows lies over the whole ball,
         // which would wash it out of its own colour.
         std::vector<engine::Image*> images;
-        if (const engine::SceneObject* screen = Find("UI/LevelComplete")) screen->GetComponentsInChildren(images);
+        if (const engine::SceneObject* screen = Find("UI/LevelComplete"))
+            screen->GetComponentsInChildren(images);
         for (const engine::Image* image : images) {
             const engine::SceneObject& object = image->gameObject();
             if (!object.activeInHierarchy() || !image->enabled() ||
@@ -325,11 +329,17 @@ private:
             const engine::Rect r = engine::RectTransform::PlacementOf(object).screenRect();
             for (const Disc& d : discs)
                 if (d.centre.x - d.radius >= r.min.x && d.centre.y - d.radius >= r.min.y &&
-                    d.centre.x + d.radius <= r.min.x + r.size.x && d.centre.y + d.radius <= r.min.y + r.size.y) {
+                    d.centre.x + d.radius <= r.min.x + r.size.x &&
+                    d.centre.y + d.radius <= r.min.y + r.size.y) {
                     seen.endScreenOnBalls.push_back("shade " + object.name());
                     break;
                 }
         }
+    }
+
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.min.x < b.min.x + b.size.x && b.min.x < a.min.x + a.size.x && a.min.y < b.min.y + b.size.y &&
+               b.min.y < a.min.y + a.size.y;
     }
 
     void Look() {
@@ -354,6 +364,15 @@ private:
         std::vector<CollectablesUIEffect*> bursts;
         if (engine::SceneObject* screen = Find("UI/LevelComplete")) screen->GetComponentsInChildren(bursts);
         for (const CollectablesUIEffect* burst : bursts) seen.burstPlaying |= burst->playing();
+        // The combo's words, while they show at all.
+        const engine::Text* combo = nullptr;
+        if (const ComboText* c = game_->scene().FindFirst<ComboText>(); c && c->textmesh) {
+            const engine::SceneObject& words = c->textmesh->gameObject();
+            if (words.activeInHierarchy() && !c->textmesh->text.empty() &&
+                engine::CanvasGroup::EffectiveOf(words).alpha * c->textmesh->color.a > 0.02f)
+                combo = c->textmesh.get();
+        }
+        if (combo) seen.combo = combo->text;
         std::vector<engine::Text*> texts;
         if (engine::SceneObject* layer = Find("UI/Bubbles")) layer->GetComponentsInChildren(texts);
         const engine::SceneObject* hud[] = {Find("UI/InGame/Contents/TopBar"),
@@ -362,13 +381,13 @@ private:
             if (text->text.empty()) continue;
             seen.bubbles.push_back(text->text);
             const engine::Rect b = PlacementOf(text->gameObject());
+            if (combo && Overlap(b, PlacementOf(combo->gameObject())))
+                seen.bubblesOnCombo.push_back(text->text + " on " + combo->text);
             for (const engine::SceneObject* part : hud) {
                 if (!part || !part->activeInHierarchy() ||
                     engine::CanvasGroup::EffectiveOf(*part).alpha < 0.1f)
                     continue;
-                const engine::Rect h = PlacementOf(*part);
-                if (b.min.x < h.min.x + h.size.x && h.min.x < b.min.x + b.size.x &&
-                    b.min.y < h.min.y + h.size.y && h.min.y < b.min.y + b.size.y)
+                if (Overlap(b, PlacementOf(*part)))
                     seen.bubblesOnHud.push_back(text->text + " on " + part->name());
             }
         }

@@ -191,6 +191,9 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     s.BotPlays(false);
     const std::size_t won2 = s.seen().size() - 1;
     EXPECT_GE(JourneySession::SoundsAskedFor("merge") - mergesBefore, 1) << "the chain made no sound";
+    // The chain's "x2!" and "x3!" show while its "+4" and "+8" rise, each clear of the others.
+    EXPECT_GT(Count(won2 - 120, [](const auto& f) { return f.combo == "x3!" && !f.bubbles.empty(); }), 5)
+        << "the chain's combo never showed beside its bubbles";
     // Every merge is felt, the later ones of a chain firmer than the first.
     EXPECT_GE(JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact) - lightBefore, 1)
         << "the chain's first merge did not vibrate";
@@ -264,6 +267,8 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     // the level-complete screen's words and coins clear of every ball.
     for (const JourneySession::Seen& f : s.seen()) {
         for (const std::string& words : f.bubblesOnHud) ADD_FAILURE() << "frame " << f.frame << ": " << words;
+        for (const std::string& words : f.bubblesOnCombo)
+            ADD_FAILURE() << "frame " << f.frame << ": " << words;
         for (const std::string& part : f.endScreenOnBalls)
             ADD_FAILURE() << "frame " << f.frame << " (" << ToString(f.state)
                           << "): a ball was drawn on the level-complete screen's " << part;
