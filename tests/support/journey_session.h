@@ -102,6 +102,14 @@ public:
         float largestParticle = 0;                  // the most of the screen one particle covered
         bool handShown = false;
         bool handWholeOnScreen = true;  // every part of the hand inside the screen's edges
+        // The ripple of the hand's press, while any of it shows: how many pieces, how far (px)
+        // they stand from their middle and that middle from the fingertip, how opaque the most
+        // opaque is, and whether every one is of a light colour.
+        struct Ripple {
+            int pieces = 0;
+            float radius = 0, offTip = 0, alpha = 0;
+            bool light = true;
+        } ripple;
         bool burstPlaying = false;
         std::vector<std::string> bubbles;         // the floating texts on screen
         std::vector<std::string> bubblesOnHud;    // those drawn over the HUD or its coin counter
@@ -295,6 +303,36 @@ private:
         return true;
     }
 
+    Seen::Ripple RippleOf() const {
+        Seen::Ripple ripple;
+        const engine::Camera* camera = engine::Camera::main();
+        const engine::SceneObject* rings = Find("TutorialHand/Pivot/Ripple");
+        const engine::SceneObject* finger = Find("TutorialHand/Pivot/Finger");
+        if (!camera || !rings || !finger || !rings->activeInHierarchy()) return ripple;
+        std::vector<engine::MeshRenderer*> parts;
+        rings->GetComponentsInChildren(parts);
+        std::vector<engine::Vec2> at;
+        for (engine::MeshRenderer* part : parts) {
+            const engine::Material* look = part->renderedMaterial().get();
+            if (!look || !part->gameObject().activeInHierarchy()) continue;
+            const engine::ColorRGBA colour = look->GetColor("_BaseColor");
+            if (colour.a < 0.05f) continue;
+            ripple.alpha = std::max(ripple.alpha, colour.a);
+            ripple.light &= std::min({colour.r, colour.g, colour.b}) >= 0.8f;
+            at.emplace_back(camera->WorldToScreenPoint(part->transform().position()));
+        }
+        ripple.pieces = static_cast<int>(at.size());
+        if (at.empty()) return ripple;
+        engine::Vec2 middle(0);
+        for (const engine::Vec2 p : at) middle += p / static_cast<float>(at.size());
+        for (const engine::Vec2 p : at)
+            ripple.radius += glm::length(p - middle) / static_cast<float>(at.size());
+        // The finger is a sphere stretched along its length: its tip is the top of it.
+        const engine::Vec2 tip(camera->WorldToScreenPoint(finger->transform().TransformPoint({0, 0.5f, 0})));
+        ripple.offTip = glm::length(middle - tip);
+        return ripple;
+    }
+
     void EndScreenOnBalls(Seen& seen) const {
         static constexpr std::string_view kParts[] = {"Title", "LevelText", "NextLevelButton",
                                                       "Coins/Earned"};
@@ -359,7 +397,10 @@ private:
         if (const engine::SceneObject* hand = game_->scene().FindObject("TutorialHand")) {
             seen.handShown = hand->activeInHierarchy() &&
                              (hand->children().empty() || hand->children().front()->activeInHierarchy());
-            if (seen.handShown) seen.handWholeOnScreen = WholeOnScreen(*hand);
+            if (seen.handShown) {
+                seen.handWholeOnScreen = WholeOnScreen(*hand);
+                seen.ripple = RippleOf();
+            }
         }
         std::vector<CollectablesUIEffect*> bursts;
         if (engine::SceneObject* screen = Find("UI/LevelComplete")) screen->GetComponentsInChildren(bursts);

@@ -179,6 +179,25 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     s.Screenshot("level1-complete.png");
     EXPECT_EQ(Count(won1, [](const auto& f) { return f.handShown; }), 0)
         << "the tutorial hand stayed after level 1 was won";
+    // Each press of the hand sends a ripple out from its fingertip: a light ring that grows as it
+    // fades, never a blot beside the finger.
+    std::vector<JourneySession::Seen::Ripple> press;  // the first press's ripple, frame by frame
+    for (std::size_t i = 0; i < won1; ++i) {
+        const auto& r = s.seen()[i].ripple;
+        if (r.pieces == 0 && !press.empty()) break;
+        if (r.pieces == 0) continue;
+        press.push_back(r);
+        EXPECT_GE(r.pieces, 8) << "frame " << s.seen()[i].frame << ": the ripple is a blot, not a ring";
+        EXPECT_LT(r.offTip, r.radius)
+            << "frame " << s.seen()[i].frame << ": the ripple stands beside the fingertip";
+        EXPECT_TRUE(r.light) << "frame " << s.seen()[i].frame << ": the ripple is not of a light colour";
+    }
+    ASSERT_GE(press.size(), 5u) << "the hand pressed without a ripple";
+    EXPECT_GT(press.back().radius, 2 * press.front().radius) << "the ripple did not grow";
+    const float peak = std::max_element(press.begin(), press.end(), [](auto& a, auto& b) {
+                           return a.alpha < b.alpha;
+                       })->alpha;
+    EXPECT_LT(press.back().alpha, 0.5f * peak) << "the ripple did not fade";
 
     // Level 2: the player's 2 onto the 2 on the 4 on the 8, a chain of two merges up to the 16.
     const int lightBefore = JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact);
