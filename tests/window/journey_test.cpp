@@ -16,7 +16,11 @@
 
 #include "board/ball.h"
 #include "feedback/brenk_hand.h"
+#include "feedback/combo_text.h"
+#include "feedback/rewards.h"
+#include "feedback/text_bubbles_manager.h"
 #include "platform/log.h"
+#include "platform/ui/ui_coordinates.h"
 #include "support/journey_session.h"
 
 namespace {
@@ -301,6 +305,47 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Journey, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
+
+// On every phone and the tablet the combo's "x2!" has a band of its own: under the HUD and its
+// coin counter, and above the highest a chain's "+N" bubble may rise.
+TEST(JourneyShapes, TheCombosWordsStandBetweenTheHudAndTheBubblesOnEveryShape) {
+    engine::Log::SetConsoleEnabled(false);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mergeshot-combo-band-" + std::to_string(getpid()));
+    // clang-format off
+    const Vec2i shapes[] = {{720, 1280}, {1080, 1920}, {1080, 2340}, {1080, 2400}, {1440, 3200}, {1536, 2048}};
+    // clang-format on
+    for (const Vec2i size : shapes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = (dir / ("data" + std::to_string(size.x) + "x" + std::to_string(size.y))).string();
+        options.screenWidth = size.x;
+        options.screenHeight = size.y;
+        options.seed = 1;
+        Game game(options);
+        for (int frame = 0; frame < 3; ++frame) game.Step();
+        const ComboText* combo = game.scene().FindFirst<ComboText>();
+        const Rewards* rewards = game.scene().FindFirst<Rewards>();
+        const TextBubblesManager* bubbles = TextBubblesManager::Instance();
+        ASSERT_TRUE(combo && combo->textmesh && rewards && bubbles && bubbles->container);
+        const engine::Rect words = JourneySession::PlacementOf(combo->textmesh->gameObject());
+        for (const char* hud : {"UI/InGame/Contents/TopBar", "UI/InGame/Contents/Coins"}) {
+            const engine::SceneObject* part = test_support::FindPath(game.scene(), hud);
+            ASSERT_NE(part, nullptr) << hud;
+            EXPECT_LE(words.min.y + words.size.y, JourneySession::PlacementOf(*part).min.y)
+                << "the combo's words reach up into " << hud;
+        }
+        // Screen rows count up from the bottom: a bubble's words stay under this line.
+        const engine::SceneObject& layer = bubbles->container->gameObject();
+        const float pixelsPerUnit =
+            engine::LocalToScreenPoint(layer, {0, 1}).y - engine::LocalToScreenPoint(layer, {0, 0}).y;
+        EXPECT_GE(words.min.y, static_cast<float>(size.y) - rewards->bubbleCeiling * pixelsPerUnit)
+            << "a chain's bubbles rise into the combo's words";
+        EXPECT_GT(words.min.y, 0.5f * static_cast<float>(size.y)) << "the combo's words sit low on the board";
+    }
+    std::filesystem::remove_all(dir);
+}
 
 // A windowed run that takes screenshots moves the game on by the same 1/60 s every frame,
 // whatever the machine's speed, so the frame a screenshot names shows the same moment as in a
