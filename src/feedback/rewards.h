@@ -33,7 +33,9 @@ public:
     float stackSpacing = 110;  // canvas units between stacked bubbles
     float stackRadius = 150;   // canvas units across: bubbles started closer than this stack
     // Canvas units from the top of the screen that no bubble reaches: the HUD and the coin
-    // counter stay readable. A bubble that would rise into them starts lower, beside the stack.
+    // counter stay readable, and so does the combo's "x2!" in its band just under them (the
+    // shipped rewards reach down past it). A bubble that would rise into them starts lower,
+    // beside the stack.
     float bubbleCeiling = 340;
     float bubbleRise = 300;      // canvas units from a bubble's start to the top of its text at its largest
     float coinDelay = 0.2f;      // the bubble reads first, then its coins fly off

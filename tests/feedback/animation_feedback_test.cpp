@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "board/ball.h"
 #include "board/spawner.h"
@@ -72,14 +73,19 @@ TEST_F(AnimationFeedbackTest, TheTapPressesTheHandDownAndFlashesTheRipple) {
     Transform& pivot = *hand.transform().Find("Pivot");
     Transform& ripple = *hand.transform().Find("Pivot/Ripple");
     const float restY = pivot.localPosition().y;
+    std::vector<MeshRenderer*> ring;  // the ripple is a ring of beads
+    ripple.gameObject().GetComponentsInChildren(ring);
+    ASSERT_GE(ring.size(), 8u);
     FSM::PlayerController::PlayerShotEvent.Raise();
     scene.Run(6, kFrame);  // the bottom of the press
     EXPECT_LT(pivot.localPosition().y, restY - 0.1f);
     EXPECT_LT(pivot.localScale().x, 0.95f);
-    MeshRenderer& flash = *ripple.gameObject().GetComponent<MeshRenderer>();
-    EXPECT_GT(flash.renderedMaterial()->GetColor("_BaseColor").a, 0.4f);
+    const float pressed = ripple.localScale().x;
+    for (MeshRenderer* bead : ring) EXPECT_GT(bead->renderedMaterial()->GetColor("_BaseColor").a, 0.4f);
+    scene.Run(12, kFrame);
+    EXPECT_GT(ripple.localScale().x, 1.5f * pressed) << "the ring spreads out from the fingertip";
     scene.Run(60, kFrame);
-    EXPECT_NEAR(flash.renderedMaterial()->GetColor("_BaseColor").a, 0, 1e-3f);
+    for (MeshRenderer* bead : ring) EXPECT_NEAR(bead->renderedMaterial()->GetColor("_BaseColor").a, 0, 1e-3f);
 }
 
 TEST_F(AnimationFeedbackTest, TheMergeCameraRigIsOffUntilTheFirstMergeThenLiftsTheBackdropForGood) {

@@ -21,6 +21,7 @@
 #include "autoplay/autoplay.h"
 #include "board/ball.h"
 #include "feedback/collectables_ui_effect.h"
+#include "feedback/combo_text.h"
 #include "flow/game_state_manager_base.h"
 #include "platform/audio/audio.h"
 #include "platform/haptics/haptics.h"
@@ -101,9 +102,19 @@ public:
         float largestParticle = 0;                  // the most of the screen one particle covered
         bool handShown = false;
         bool handWholeOnScreen = true;  // every part of the hand inside the screen's edges
+        // The ripple of the hand's press, while any of it shows: how many pieces, how far (px)
+        // they stand from their middle and that middle from the fingertip, how opaque the most
+        // opaque is, and whether every one is of a light colour.
+        struct Ripple {
+            int pieces = 0;
+            float radius = 0, offTip = 0, alpha = 0;
+            bool light = true;
+        } ripple;
         bool burstPlaying = false;
-        std::vector<std::string> bubbles;       // the floating texts on screen
-        std::vector<std::string> bubblesOnHud;  // those drawn over the HUD or its coin counter
+        std::vector<std::string> bubbles;         // the floating texts on screen
+        std::vector<std::string> bubblesOnHud;    // those drawn over the HUD or its coin counter
+        std::string combo;                        // the combo's words ("x2!"), while they show
+        std::vector<std::string> bubblesOnCombo;  // bubbles whose box met the combo's
         // The level-complete screen's words and coins pill that a ball was drawn on, while the
         // screen showed.
         std::vector<std::string> endScreenOnBalls;
@@ -292,6 +303,36 @@ private:
         return true;
     }
 
+    Seen::Ripple RippleOf() const {
+        Seen::Ripple ripple;
+        const engine::Camera* camera = engine::Camera::main();
+        const engine::SceneObject* rings = Find("TutorialHand/Pivot/Ripple");
+        const engine::SceneObject* finger = Find("TutorialHand/Pivot/Finger");
+        if (!camera || !rings || !finger || !rings->activeInHierarchy()) return ripple;
+        std::vector<engine::MeshRenderer*> parts;
+        rings->GetComponentsInChildren(parts);
+        std::vector<engine::Vec2> at;
+        for (engine::MeshRenderer* part : parts) {
+            const engine::Material* look = part->renderedMaterial().get();
+            if (!look || !part->gameObject().activeInHierarchy()) continue;
+            const engine::ColorRGBA colour = look->GetColor("_BaseColor");
+            if (colour.a < 0.05f) continue;
+            ripple.alpha = std::max(ripple.alpha, colour.a);
+            ripple.light &= std::min({colour.r, colour.g, colour.b}) >= 0.8f;
+            at.emplace_back(camera->WorldToScreenPoint(part->transform().position()));
+        }
+        ripple.pieces = static_cast<int>(at.size());
+        if (at.empty()) return ripple;
+        engine::Vec2 middle(0);
+        for (const engine::Vec2 p : at) middle += p / static_cast<float>(at.size());
+        for (const engine::Vec2 p : at)
+            ripple.radius += glm::length(p - middle) / static_cast<float>(at.size());
+        // The finger is a sphere stretched along its length: its tip is the top of it.
+        const engine::Vec2 tip(camera->WorldToScreenPoint(finger->transform().TransformPoint({0, 0.5f, 0})));
+        ripple.offTip = glm::length(middle - tip);
+        return ripple;
+    }
+
     void EndScreenOnBalls(Seen& seen) const {
         static constexpr std::string_view kParts[] = {"Title", "LevelText", "NextLevelButton", "Stars",
                                                       "Coins/Earned"};
@@ -334,6 +375,11 @@ private:
         }
     }
 
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.min.x < b.min.x + b.size.x && b.min.x < a.min.x + a.size.x && a.min.y < b.min.y + b.size.y &&
+               b.min.y < a.min.y + a.size.y;
+    }
+
     void Look() {
         Seen seen;
         seen.frame = engine::Time::frameCount();
@@ -351,11 +397,23 @@ private:
         if (const engine::SceneObject* hand = game_->scene().FindObject("TutorialHand")) {
             seen.handShown = hand->activeInHierarchy() &&
                              (hand->children().empty() || hand->children().front()->activeInHierarchy());
-            if (seen.handShown) seen.handWholeOnScreen = WholeOnScreen(*hand);
+            if (seen.handShown) {
+                seen.handWholeOnScreen = WholeOnScreen(*hand);
+                seen.ripple = RippleOf();
+            }
         }
         std::vector<CollectablesUIEffect*> bursts;
         if (engine::SceneObject* screen = Find("UI/LevelComplete")) screen->GetComponentsInChildren(bursts);
         for (const CollectablesUIEffect* burst : bursts) seen.burstPlaying |= burst->playing();
+        // The combo's words, while they show at all.
+        const engine::Text* combo = nullptr;
+        if (const ComboText* c = game_->scene().FindFirst<ComboText>(); c && c->textmesh) {
+            const engine::SceneObject& words = c->textmesh->gameObject();
+            if (words.activeInHierarchy() && !c->textmesh->text.empty() &&
+                engine::CanvasGroup::EffectiveOf(words).alpha * c->textmesh->color.a > 0.02f)
+                combo = c->textmesh.get();
+        }
+        if (combo) seen.combo = combo->text;
         std::vector<engine::Text*> texts;
         if (engine::SceneObject* layer = Find("UI/Bubbles")) layer->GetComponentsInChildren(texts);
         const engine::SceneObject* hud[] = {Find("UI/InGame/Contents/TopBar"),
@@ -364,13 +422,13 @@ private:
             if (text->text.empty()) continue;
             seen.bubbles.push_back(text->text);
             const engine::Rect b = PlacementOf(text->gameObject());
+            if (combo && Overlap(b, PlacementOf(combo->gameObject())))
+                seen.bubblesOnCombo.push_back(text->text + " on " + combo->text);
             for (const engine::SceneObject* part : hud) {
                 if (!part || !part->activeInHierarchy() ||
                     engine::CanvasGroup::EffectiveOf(*part).alpha < 0.1f)
                     continue;
-                const engine::Rect h = PlacementOf(*part);
-                if (b.min.x < h.min.x + h.size.x && h.min.x < b.min.x + b.size.x &&
-                    b.min.y < h.min.y + h.size.y && h.min.y < b.min.y + b.size.y)
+                if (Overlap(b, PlacementOf(*part)))
                     seen.bubblesOnHud.push_back(text->text + " on " + part->name());
             }
         }

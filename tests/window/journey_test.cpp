@@ -16,7 +16,11 @@
 
 #include "board/ball.h"
 #include "feedback/brenk_hand.h"
+#include "feedback/combo_text.h"
+#include "feedback/rewards.h"
+#include "feedback/text_bubbles_manager.h"
 #include "platform/log.h"
+#include "platform/ui/ui_coordinates.h"
 #include "support/journey_session.h"
 
 namespace {
@@ -179,6 +183,25 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     s.Screenshot("level1-complete.png");
     EXPECT_EQ(Count(won1, [](const auto& f) { return f.handShown; }), 0)
         << "the tutorial hand stayed after level 1 was won";
+    // Each press of the hand sends a ripple out from its fingertip: a light ring that grows as it
+    // fades, never a blot beside the finger.
+    std::vector<JourneySession::Seen::Ripple> press;  // the first press's ripple, frame by frame
+    for (std::size_t i = 0; i < won1; ++i) {
+        const auto& r = s.seen()[i].ripple;
+        if (r.pieces == 0 && !press.empty()) break;
+        if (r.pieces == 0) continue;
+        press.push_back(r);
+        EXPECT_GE(r.pieces, 8) << "frame " << s.seen()[i].frame << ": the ripple is a blot, not a ring";
+        EXPECT_LT(r.offTip, r.radius)
+            << "frame " << s.seen()[i].frame << ": the ripple stands beside the fingertip";
+        EXPECT_TRUE(r.light) << "frame " << s.seen()[i].frame << ": the ripple is not of a light colour";
+    }
+    ASSERT_GE(press.size(), 5u) << "the hand pressed without a ripple";
+    EXPECT_GT(press.back().radius, 2 * press.front().radius) << "the ripple did not grow";
+    const float peak = std::max_element(press.begin(), press.end(), [](auto& a, auto& b) {
+                           return a.alpha < b.alpha;
+                       })->alpha;
+    EXPECT_LT(press.back().alpha, 0.5f * peak) << "the ripple did not fade";
 
     // Level 2: the player's 2 onto the 2 on the 4 on the 8, a chain of two merges up to the 16.
     const int lightBefore = JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact);
@@ -191,6 +214,9 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     s.BotPlays(false);
     const std::size_t won2 = s.seen().size() - 1;
     EXPECT_GE(JourneySession::SoundsAskedFor("merge") - mergesBefore, 1) << "the chain made no sound";
+    // The chain's "x2!" and "x3!" show while its "+4" and "+8" rise, each clear of the others.
+    EXPECT_GT(Count(won2 - 120, [](const auto& f) { return f.combo == "x3!" && !f.bubbles.empty(); }), 5)
+        << "the chain's combo never showed beside its bubbles";
     // Every merge is felt, the later ones of a chain firmer than the first.
     EXPECT_GE(JourneySession::HapticsAskedFor(engine::HapticKind::LightImpact) - lightBefore, 1)
         << "the chain's first merge did not vibrate";
@@ -264,6 +290,8 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
     // the level-complete screen's words and coins clear of every ball.
     for (const JourneySession::Seen& f : s.seen()) {
         for (const std::string& words : f.bubblesOnHud) ADD_FAILURE() << "frame " << f.frame << ": " << words;
+        for (const std::string& words : f.bubblesOnCombo)
+            ADD_FAILURE() << "frame " << f.frame << ": " << words;
         for (const std::string& part : f.endScreenOnBalls)
             ADD_FAILURE() << "frame " << f.frame << " (" << ToString(f.state)
                           << "): a ball was drawn on the level-complete screen's " << part;
@@ -277,6 +305,47 @@ TEST_P(Journey, AFirstSessionShowsEachMomentOnceAndClearly) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Journey, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
+
+// On every phone and the tablet the combo's "x2!" has a band of its own: under the HUD and its
+// coin counter, and above the highest a chain's "+N" bubble may rise.
+TEST(JourneyShapes, TheCombosWordsStandBetweenTheHudAndTheBubblesOnEveryShape) {
+    engine::Log::SetConsoleEnabled(false);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mergeshot-combo-band-" + std::to_string(getpid()));
+    // clang-format off
+    const Vec2i shapes[] = {{720, 1280}, {1080, 1920}, {1080, 2340}, {1080, 2400}, {1440, 3200}, {1536, 2048}};
+    // clang-format on
+    for (const Vec2i size : shapes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = (dir / ("data" + std::to_string(size.x) + "x" + std::to_string(size.y))).string();
+        options.screenWidth = size.x;
+        options.screenHeight = size.y;
+        options.seed = 1;
+        Game game(options);
+        for (int frame = 0; frame < 3; ++frame) game.Step();
+        const ComboText* combo = game.scene().FindFirst<ComboText>();
+        const Rewards* rewards = game.scene().FindFirst<Rewards>();
+        const TextBubblesManager* bubbles = TextBubblesManager::Instance();
+        ASSERT_TRUE(combo && combo->textmesh && rewards && bubbles && bubbles->container);
+        const engine::Rect words = JourneySession::PlacementOf(combo->textmesh->gameObject());
+        for (const char* hud : {"UI/InGame/Contents/TopBar", "UI/InGame/Contents/Coins"}) {
+            const engine::SceneObject* part = test_support::FindPath(game.scene(), hud);
+            ASSERT_NE(part, nullptr) << hud;
+            EXPECT_LE(words.min.y + words.size.y, JourneySession::PlacementOf(*part).min.y)
+                << "the combo's words reach up into " << hud;
+        }
+        // Screen rows count up from the bottom: a bubble's words stay under this line.
+        const engine::SceneObject& layer = bubbles->container->gameObject();
+        const float pixelsPerUnit =
+            engine::LocalToScreenPoint(layer, {0, 1}).y - engine::LocalToScreenPoint(layer, {0, 0}).y;
+        EXPECT_GE(words.min.y, static_cast<float>(size.y) - rewards->bubbleCeiling * pixelsPerUnit)
+            << "a chain's bubbles rise into the combo's words";
+        EXPECT_GT(words.min.y, 0.5f * static_cast<float>(size.y)) << "the combo's words sit low on the board";
+    }
+    std::filesystem::remove_all(dir);
+}
 
 // A windowed run that takes screenshots moves the game on by the same 1/60 s every frame,
 // whatever the machine's speed, so the frame a screenshot names shows the same moment as in a
