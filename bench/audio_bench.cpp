@@ -13,7 +13,7 @@
 #include "app/game.h"
 #include "autoplay/autoplay.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/internal/mixer.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "player/player_controller.h"

@@ -14,7 +14,9 @@
 #
 # rig stands beside the game: it needs only foundation (and the engine). Files directly in src/
 # gather every folder's types and count as app. Only the window backends, platform/sdl and
-# platform/web, include SDL or GL headers.
+# platform/web, include SDL or GL headers (epoxy's among them), and only the engine includes Bullet.
+# An `internal/` folder of the engine holds what the engine alone uses (the Bullet world and its
+# conversions, the mixer and its queue): no game folder includes a header from one.
 #
 # Usage: scripts/check-layers.sh [SRC_DIR]   (default: the tree's own src/)
 #        scripts/check-layers.sh --self-test (runs the check on small trees built to pass and fail)
@@ -60,9 +62,19 @@ check_tree() {
           failures=$((failures + 1))
         fi
       fi
-      if [[ $target =~ ^[\<\"](SDL|GL/|GLES|glad|KHR/) && $rel != platform/sdl/* && $rel != platform/web/* ]]; then
+      if [[ $target =~ ^[\<\"](SDL|GL/|GLES|glad|KHR/|epoxy/) && $rel != platform/sdl/* && $rel != platform/web/* ]]; then
         echo "$rel:$line: only platform/sdl and platform/web include SDL or GL headers (${target})"
         failures=$((failures + 1))
+      fi
+      if [[ $from != platform ]]; then
+        if [[ $target =~ ^[\<\"](bullet/|btBulletDynamicsCommon|btBulletCollisionCommon|BulletCollision/|BulletDynamics/|LinearMath/) ]]; then
+          echo "$rel:$line: only the engine includes Bullet headers (${target})"
+          failures=$((failures + 1))
+        fi
+        if [[ $target =~ ^\"platform/(.*/)?internal/ ]]; then
+          echo "$rel:$line: $from may not include the engine's internal headers (${target})"
+          failures=$((failures + 1))
+        fi
       fi
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" |
       sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<"][^>"]*[>"]).*/\1:\2/')
@@ -111,6 +123,21 @@ self_test() {
   expect engine 1
   put gl board/ball.cpp '#include <GL/gl.h>'
   expect gl 1
+  put epoxy screens/hud.cpp '#include <epoxy/gl.h>'
+  expect epoxy 1
+  put sdl app/main.cpp '#include <SDL.h>'
+  expect sdl 1
+  put bullet board/ball.cpp '#include <bullet/btBulletDynamicsCommon.h>'
+  expect bullet 1
+  put bulletbare flow/level.cpp '#include <btBulletDynamicsCommon.h>'
+  expect bulletbare 1
+  put internal board/ball.cpp '#include "platform/physics/internal/bullet_world.h"'
+  expect internal 1
+  put internaltop app/game.cpp '#include "platform/internal/data_folder_lock.h"'
+  expect internaltop 1
+  put engineinternal platform/physics/rigidbody.cpp '#include "platform/physics/internal/bullet_world.h"
+#include <bullet/btBulletDynamicsCommon.h>'
+  expect engineinternal 0
   put missing .keep ''
   expect nowhere 2
   ((status == 0)) && echo "check-layers self-test passed"

@@ -53,4 +53,9 @@ void DeadRefReached(const char* typeName) {
     std::abort();
 }
 
+void InvariantBroken(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "mergeshot: %s:%d: broken invariant: %s\n", file, line, what);
+    std::abort();
+}
+
 }  // namespace engine::detail

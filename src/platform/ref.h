@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/check.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -29,8 +30,8 @@ public:
     // The object, or nullptr once it has been destroyed.
     T* get() const { return ptr_ && Object::IsAlive(slot_, generation_) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
-    // Reaching through an empty or dead handle is a fault in the caller: debug builds stop on it
-    // with the type's name, where a release build would only crash somewhere later.
+    // Reaching through an empty or dead handle is a fault in the caller: checked and debug builds
+    // stop on it with the type's name, where an unchecked build would only crash somewhere later.
     T* operator->() const { return Checked(); }
     T& operator*() const { return *Checked(); }
 
@@ -56,7 +57,7 @@ private:
     friend class Ref;
     T* Checked() const {
         T* object = get();
-#ifndef NDEBUG
+#ifdef ENGINE_CHECKED
         if (!object) detail::DeadRefReached(typeid(T).name());
 #endif
         return object;

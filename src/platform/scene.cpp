@@ -1,8 +1,8 @@
 #include "platform/scene.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/check.h"
 #include "platform/input.h"
 #include "platform/time.h"
 
@@ -36,7 +36,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 SceneObject& Scene::Add(std::unique_ptr<SceneObject> tree, Transform* parent) {
-    assert(tree && !tree->scene_ && !tree->parent_);
+    ENGINE_CHECK(tree && !tree->scene_ && !tree->parent_, "an object added to a scene is a detached root");
     SceneObject& ref = *tree;
     if (parent) {
         tree->parent_ = &parent->gameObject();
@@ -54,7 +54,8 @@ void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
     std::vector<Ref<SceneObject>> added;
     added.reserve(roots.size());
     for (std::unique_ptr<SceneObject>& root : roots) {
-        assert(root && !root->scene_ && !root->parent_);
+        ENGINE_CHECK(root && !root->scene_ && !root->parent_,
+                     "an object added to a scene is a detached root");
         SceneObject& ref = *root;
         AttachRoot(std::move(root));
         ref.RecomputeActiveInHierarchy();

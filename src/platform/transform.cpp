@@ -1,10 +1,10 @@
 #include "platform/transform.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/check.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 
@@ -142,9 +142,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SceneObject& self = owner_;
     SceneObject* oldParent = self.parent_;
     if ((newParent ? &newParent->owner_ : nullptr) == oldParent) return;
-    assert(!newParent || !newParent->IsChildOf(*this));  // a loop would orphan the subtree
+    ENGINE_CHECK(!newParent || !newParent->IsChildOf(*this),
+                 "an object is not parented under itself");  // a loop would orphan the subtree
     Scene* scene = self.scene_;
-    assert(!newParent || newParent->owner_.scene_ == scene);
+    ENGINE_CHECK(!newParent || newParent->owner_.scene_ == scene, "a parent is in its child's scene");
     // Outside a scene there is no root list to own the object: detaching it would delete it.
     if (!newParent && !scene) return;
 
@@ -158,7 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         owned = oldParent->DetachChild(self);
     else if (scene)
         owned = scene->DetachRoot(self);
-    assert(owned && "a detached root is owned by its creator and cannot be re-parented");
+    ENGINE_CHECK(owned, "a detached root is owned by its creator and cannot be re-parented");
     if (!owned) return;
 
     if (newParent) {

@@ -14,8 +14,8 @@
 
 #include "platform/asset.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/mixer.h"
-#include "platform/audio/spsc_queue.h"
+#include "platform/audio/internal/mixer.h"
+#include "platform/audio/internal/spsc_queue.h"
 #include "platform/log.h"
 
 using namespace engine;

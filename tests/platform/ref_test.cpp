@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <unordered_set>
 
+#include "platform/check.h"
 #include "platform/ref.h"
 #include "platform/scene.h"
 
@@ -99,6 +101,32 @@ TEST_F(Refs, ConvertAlongTheClassHierarchy) {
     DestroyImmediate(&d);
     EXPECT_FALSE(base);
     EXPECT_FALSE(base.As<Derived>());
+}
+
+// A checked build (the dev and ci presets) stops on a dead handle with the type's name, and on a
+// broken invariant of the scene's tree with what broke.
+TEST(RefDeathTest, ADeadHandleStopsACheckedBuild) {
+#ifdef ENGINE_CHECKED
+    EXPECT_DEATH(
+        {
+            Scene scene;
+            SceneObject& o = scene.CreateObject("o");
+            Ref<Derived> ref(o.AddComponent<Derived>());
+            DestroyImmediate(&o);
+            std::fprintf(stderr, "%d\n", ref->payload);
+        },
+        "reached through an empty or destroyed Ref<.*Derived");
+    EXPECT_DEATH(
+        {
+            Scene scene;
+            Transform& parent = scene.CreateObject("parent").transform();
+            Transform& child = scene.CreateObject("child", &parent).transform();
+            parent.SetParent(&child);
+        },
+        "broken invariant: an object is not parented under itself");
+#else
+    GTEST_SKIP() << "dead handles and invariants are checked only in checked builds";
+#endif
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/audio/mixer.h"
+#include "platform/audio/internal/mixer.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/physics/bullet_convert.h"
-#include "platform/physics/bullet_world.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/internal/bullet_convert.h"
+#include "platform/physics/internal/bullet_world.h"
 
 namespace engine {
 

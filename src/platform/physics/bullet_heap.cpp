@@ -1,4 +1,4 @@
-#include "platform/physics/bullet_heap.h"
+#include "platform/physics/internal/bullet_heap.h"
 
 #include <cstddef>
 #include <cstring>

@@ -3,11 +3,11 @@
 // objects' frames and the constraint rebuilt from it when needed.
 #include <glm/gtc/constants.hpp>
 
-#include "platform/physics/bullet_convert.h"
-#include "platform/physics/bullet_world.h"
 #include "platform/physics/character_joint.h"
 #include "platform/physics/fixed_joint.h"
 #include "platform/physics/hinge_joint.h"
+#include "platform/physics/internal/bullet_convert.h"
+#include "platform/physics/internal/bullet_world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/bullet_convert.h"
-#include "platform/physics/bullet_world.h"
+#include "platform/physics/internal/bullet_convert.h"
+#include "platform/physics/internal/bullet_world.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Rigidbody's calls into the simulation. Each first brings the world up to date, so that a
 // switch of `isKinematic` or a new collider made just before counts.
-#include "platform/physics/bullet_convert.h"
-#include "platform/physics/bullet_world.h"
+#include "platform/physics/internal/bullet_convert.h"
+#include "platform/physics/internal/bullet_world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // would cost an allocation (and the pair caches) each time.
 #include <algorithm>
 
-#include "platform/physics/bullet_world.h"
+#include "platform/physics/internal/bullet_world.h"
 
 namespace engine::detail {
 namespace {

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/bullet_convert.h"
-#include "platform/physics/bullet_heap.h"
-#include "platform/physics/bullet_world.h"
+#include "platform/physics/internal/bullet_convert.h"
+#include "platform/physics/internal/bullet_heap.h"
+#include "platform/physics/internal/bullet_world.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/time.h"

@@ -7,6 +7,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/sdl/shaders.h"
 #include "platform/transform.h"
 
 namespace engine {
@@ -17,22 +18,6 @@ namespace {
 // pixels cost no more than a flat fill (on a software rasteriser, per-pixel maths over the whole
 // screen costs as much as all the balls).
 constexpr int kColumns = 12, kRows = 20;
-
-constexpr const char* kVertexShader = R"(
-layout(location = 0) in vec2 position;
-layout(location = 1) in vec3 color;
-out vec3 vColor;
-void main() {
-    vColor = color;
-    gl_Position = vec4(position * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-constexpr const char* kFragmentShader = R"(
-in vec3 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(vColor, 1.0);
-})";
 
 float SmoothStep(float edge0, float edge1, float x) {
     const float t = Clamp01((x - edge0) / (edge1 - edge0));
@@ -62,7 +47,7 @@ ColorRGBA Backdrop::ColorAt(const Camera& camera, const Mat4& inverseViewProject
                 ground.color.a * (1 - SmoothStep(ground.fadeStart, 1, d)));
 }
 
-Backdrop::Backdrop() : program_("backdrop", kVertexShader, kFragmentShader) {
+Backdrop::Backdrop() : program_("backdrop", shaders::kBackdropVert, shaders::kBackdropFrag) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vertexArray_);

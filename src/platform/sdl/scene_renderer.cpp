@@ -13,81 +13,12 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene.h"
 #include "platform/sdl/backdrop.h"
+#include "platform/sdl/shaders.h"
 #include "platform/sdl/sprite_batch.h"
 #include "platform/sdl/text_atlas.h"
 
 namespace engine {
 namespace {
-
-constexpr const char* kVertexShader = R"(
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-uniform mat4 model;
-uniform mat4 viewProjection;
-uniform mat3 normalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vLocal;
-void main() {
-    vec4 world = model * vec4(position, 1.0);
-    vWorld = world.xyz;
-    vNormal = normalMatrix * normal;
-    vLocal = position.xy;
-    gl_Position = viewProjection * world;
-})";
-
-// Glossy toy plastic: a soft toon ramp from the shade colour to the base colour under the key
-// light, the underside a little darker, a cool rim where the surface turns away, and a crisp
-// specular spot. Everything but the spot changes slowly over the surface and is worked out per
-// vertex; only the spot, which is small and sharp, needs every pixel.
-constexpr const char* kLitVertexShader = R"(
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-uniform mat4 model;
-uniform mat4 viewProjection;
-uniform mat3 normalMatrix;
-uniform vec3 toLight;
-uniform vec3 cameraPosition;
-out vec3 vNormal;
-out vec3 vHalf;
-out vec3 vShading;  // the ramp from shade to base, the underside's darkening, the rim
-void main() {
-    vec4 world = model * vec4(position, 1.0);
-    vec3 n = normalize(normalMatrix * normal);
-    vec3 v = normalize(cameraPosition - world.xyz);
-    float edge = 1.0 - max(dot(n, v), 0.0);
-    vShading = vec3(smoothstep(-0.45, 0.35, dot(n, toLight)), mix(0.8, 1.0, smoothstep(-0.9, 0.0, n.y)),
-                    edge * edge * edge * 0.6);
-    vNormal = n;
-    vHalf = toLight + v;
-    gl_Position = viewProjection * world;
-})";
-
-constexpr const char* kLitShader = R"(
-in vec3 vNormal;
-in vec3 vHalf;
-in vec3 vShading;
-uniform vec4 baseColor;
-uniform vec4 shadeColor;
-uniform vec3 rimColor;
-uniform float gloss;
-out vec4 fragColor;
-void main() {
-    vec3 color = mix(shadeColor.rgb, baseColor.rgb, vShading.x) * vShading.y + rimColor * vShading.z;
-    float spot = smoothstep(0.975, 0.995, dot(normalize(vNormal), normalize(vHalf)));
-    fragColor = vec4(mix(color, vec3(1.0), spot * gloss), baseColor.a);
-})";
-
-// An unlit material is its base colour alone.
-constexpr const char* kUnlitShader = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vLocal;
-uniform vec4 baseColor;
-out vec4 fragColor;
-void main() {
-    fragColor = baseColor;
-})";
 
 // The light comes from above the camera's left shoulder, so what faces the player is lit.
 const Vec3 kToLightInCameraSpace = glm::normalize(Vec3(-0.75f, 1.0f, -0.55f));
@@ -141,8 +72,8 @@ SceneRenderer::SceneRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& 
     : sprites_(sprites),
       text_(text),
       labelFont_(labelFont),
-      program_("mesh", kLitVertexShader, kLitShader),
-      unlitProgram_("unlit mesh", kVertexShader, kUnlitShader),
+      program_("mesh", shaders::kLitMeshVert, shaders::kLitMeshFrag),
+      unlitProgram_("unlit mesh", shaders::kMeshVert, shaders::kUnlitFrag),
       backdrop_() {
     modelLocation_ = program_.Uniform("model");
     viewProjectionLocation_ = program_.Uniform("viewProjection");

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/audio/mixer.h"
+#include "platform/audio/internal/mixer.h"
 
 namespace engine {
 namespace {

@@ -6,94 +6,10 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include "platform/sdl/shaders.h"
 
 namespace engine {
 namespace {
-
-// The quad stands across the sphere's centre, square to the ray from the eye to it, and is as
-// big as the cone from the eye round the sphere's bounding ball is there. The rays through it
-// are worked out per corner: in the sphere's own space they are straight lines, so the
-// rasteriser's perspective-correct interpolation gives every pixel its exact ray.
-constexpr const char* kVertexShader = R"(
-layout(location = 0) in vec2 corner;
-layout(location = 1) in vec4 centreAndHalfSize;
-layout(location = 2) in vec3 inverseModel0;
-layout(location = 3) in vec3 inverseModel1;
-layout(location = 4) in vec3 inverseModel2;
-layout(location = 5) in vec3 normalMatrix0;
-layout(location = 6) in vec3 normalMatrix1;
-layout(location = 7) in vec3 normalMatrix2;
-layout(location = 8) in vec4 baseColor;
-layout(location = 9) in vec4 shadeAndGloss;
-uniform mat4 viewProjection;
-uniform vec3 cameraPosition;
-uniform vec3 cameraUp;
-uniform vec3 toLight;
-out vec3 vRay;       // in the sphere's space, from the eye to this point of the quad
-out vec3 vToEye;     // in the world, the way to the eye from here (unit length)
-out vec3 vHalf;      // half-way between that and the light (unit length)
-out vec2 vClipDepth; // this point's clip-space z and w
-flat out vec3 vEye;  // in the sphere's space, where the eye is
-flat out vec3 vNormalMatrix0;
-flat out vec3 vNormalMatrix1;
-flat out vec3 vNormalMatrix2;
-flat out vec4 vBase;
-flat out vec4 vShadeAndGloss;
-void main() {
-    vec3 centre = centreAndHalfSize.xyz;
-    vec3 forward = normalize(centre - cameraPosition);
-    vec3 right = normalize(cross(cameraUp, forward));
-    vec3 up = cross(forward, right);
-    vec3 world = centre + (right * corner.x + up * corner.y) * centreAndHalfSize.w;
-    mat3 inverseModel = mat3(inverseModel0, inverseModel1, inverseModel2);
-    vRay = inverseModel * (world - cameraPosition);
-    vEye = inverseModel * (cameraPosition - centre);
-    // Across a ball the way to the eye turns by a few degrees at most: per corner is enough.
-    vToEye = normalize(cameraPosition - world);
-    vHalf = normalize(toLight + vToEye);
-    vNormalMatrix0 = normalMatrix0;
-    vNormalMatrix1 = normalMatrix1;
-    vNormalMatrix2 = normalMatrix2;
-    vBase = baseColor;
-    vShadeAndGloss = shadeAndGloss;
-    gl_Position = viewProjection * vec4(world, 1.0);
-    vClipDepth = gl_Position.zw;
-})";
-
-// The meshes' glossy toy plastic (the lit program in scene_renderer.cpp), all of it per pixel
-// here: the ramp from shade to base, the darker underside, the rim and the specular spot.
-constexpr const char* kFragmentShader = R"(
-in vec3 vRay;
-in vec3 vToEye;
-in vec3 vHalf;
-in vec2 vClipDepth;
-flat in vec3 vEye;
-flat in vec3 vNormalMatrix0;
-flat in vec3 vNormalMatrix1;
-flat in vec3 vNormalMatrix2;
-flat in vec4 vBase;
-flat in vec4 vShadeAndGloss;
-uniform vec2 eyeClipDepth;  // the eye's own clip-space z and w
-uniform vec3 toLight;
-uniform vec3 rimColor;
-out vec4 fragColor;
-void main() {
-    // Where the ray first meets the sphere of diameter one round the origin: eye + t * ray.
-    float a = dot(vRay, vRay), b = dot(vEye, vRay), c = dot(vEye, vEye) - 0.25;
-    float reach = b * b - a * c;
-    if (reach < 0.0) discard;
-    float t = (-b - sqrt(reach)) / a;
-    vec3 n = normalize(mat3(vNormalMatrix0, vNormalMatrix1, vNormalMatrix2) * (vEye + vRay * t));
-    float edge = 1.0 - max(dot(n, vToEye), 0.0);  // the hit lies on the same ray: the same way to the eye
-    float ramp = smoothstep(-0.45, 0.35, dot(n, toLight));
-    float underside = mix(0.8, 1.0, smoothstep(-0.9, 0.0, n.y));
-    vec3 color = mix(vShadeAndGloss.rgb, vBase.rgb, ramp) * underside + rimColor * (edge * edge * edge * 0.6);
-    float spot = smoothstep(0.975, 0.995, dot(n, vHalf));
-    fragColor = vec4(mix(color, vec3(1.0), spot * vShadeAndGloss.a), vBase.a);
-    // Clip space is linear along the ray too: the hit's depth from the eye's and the quad's.
-    vec2 clip = mix(eyeClipDepth, vClipDepth, t);
-    gl_FragDepth = clamp(0.5 + 0.5 * clip.x / clip.y, 0.0, 1.0);
-})";
 
 // The quad is a square with its corners cut off, an octagon round the outline's circle: a fifth
 // fewer pixels for nothing than the square. Its corners, in the order a strip of triangles takes
@@ -106,7 +22,7 @@ constexpr float kQuadMargin = 1.02f;
 
 }  // namespace
 
-SphereBatch::SphereBatch() : program_("lit spheres", kVertexShader, kFragmentShader) {
+SphereBatch::SphereBatch() : program_("lit spheres", shaders::kSphereVert, shaders::kSphereFrag) {
     viewProjectionLocation_ = program_.Uniform("viewProjection");
     cameraPositionLocation_ = program_.Uniform("cameraPosition");
     cameraUpLocation_ = program_.Uniform("cameraUp");

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/audio/internal/spsc_queue.h"
 #include "platform/audio/sound.h"
-#include "platform/audio/spsc_queue.h"
 
 namespace engine {
 
