@@ -47,8 +47,25 @@ void LevelManagerBase::SetPlayableIndex(long long value) {
     if (playable != value)
         engine::Log::Warning(fmt::format("The level index ({}) {} cannot be played from; it is now {}",
                                          LevelIndexKey, value, playable));
+    replaying_ = -1;
     levelIndex->SetValue(playable);
     SavePrefs();
+}
+
+int LevelManagerBase::PlayedLevelIndex() const {
+    return replaying_ >= 0 ? replaying_ : levelIndex->Value();
+}
+
+bool LevelManagerBase::ReplayLevel(int index) {
+    if (index < 0 || index > levelIndex->Value()) return false;
+    replaying_ = index == levelIndex->Value() ? -1 : index;
+    return true;
+}
+
+bool LevelManagerBase::EndReplay() {
+    const bool was = Replaying();
+    replaying_ = -1;
+    return was;
 }
 
 void LevelManagerBase::SavePrefs() {
@@ -56,6 +73,8 @@ void LevelManagerBase::SavePrefs() {
 }
 
 void LevelManagerBase::KeepStepPastThisLevel() {
+    // A replayed level is behind the player: its win takes them nowhere new.
+    if (Replaying()) return;
     engine::Prefs::SetInt(LevelIndexKey, PlayableIndex(static_cast<long long>(levelIndex->Value()) + 1));
 }
 
@@ -82,6 +101,7 @@ void LevelManagerBase::OnSliderValueChanged() {
 }
 
 void LevelManagerBase::ClearPrefs() {
+    replaying_ = -1;
     engine::Prefs::DeleteKey(LevelIndexKey);
     levelIndex->SetValue(0);
 }
@@ -91,7 +111,7 @@ int LevelManagerBase::LevelCount() const {
 }
 
 int LevelManagerBase::CurrentLevelIndexWrappedWithLoopOffset() {
-    return levelIndexWrapper_.Wrap(levelIndex->Value(), loopFromIndex, LevelCount());
+    return levelIndexWrapper_.Wrap(PlayedLevelIndex(), loopFromIndex, LevelCount());
 }
 
 std::string LevelManagerBase::LevelName() {
