@@ -50,6 +50,11 @@ void LevelManagerBase::SetPlayableIndex(long long value) {
     replaying_ = -1;
     levelIndex->SetValue(playable);
     SavePrefs();
+    ShowPlayedLevel();
+}
+
+void LevelManagerBase::ShowPlayedLevel() {
+    if (playedLevelIndex) playedLevelIndex->SetValue(PlayedLevelIndex());
 }
 
 int LevelManagerBase::PlayedLevelIndex() const {
@@ -59,12 +64,14 @@ int LevelManagerBase::PlayedLevelIndex() const {
 bool LevelManagerBase::ReplayLevel(int index) {
     if (index < 0 || index > levelIndex->Value()) return false;
     replaying_ = index == levelIndex->Value() ? -1 : index;
+    ShowPlayedLevel();
     return true;
 }
 
 bool LevelManagerBase::EndReplay() {
     const bool was = Replaying();
     replaying_ = -1;
+    ShowPlayedLevel();
     return was;
 }
 
@@ -104,6 +111,7 @@ void LevelManagerBase::ClearPrefs() {
     replaying_ = -1;
     engine::Prefs::DeleteKey(LevelIndexKey);
     levelIndex->SetValue(0);
+    ShowPlayedLevel();
 }
 
 int LevelManagerBase::LevelCount() const {
@@ -152,6 +160,6 @@ void LevelManagerBase::OnLevelLoaded(Level* level) {
 
 void LevelManagerBase::Describe(engine::Fields& f) {
     f("levels", levels, engine::kRequired)("levelIndex", levelIndex, engine::kRequired);
-    f("levelProgress", levelProgress, engine::kRequired);
+    f("levelProgress", levelProgress, engine::kRequired)("playedLevelIndex", playedLevelIndex);
     f("loopFromIndex", loopFromIndex)("slider", slider)("LevelLoadedCallback", LevelLoadedCallback);
 }

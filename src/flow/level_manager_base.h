@@ -31,6 +31,8 @@ public:
     std::shared_ptr<Levels> levels;
     std::shared_ptr<IntVariable> levelIndex;
     std::shared_ptr<FloatVariable> levelProgress;
+    // Follows PlayedLevelIndex, for the screens that name the level on the board; optional.
+    std::shared_ptr<IntVariable> playedLevelIndex;
     int loopFromIndex = 0;
     int slider = 0;  // the level picked with the editor's slider
     engine::BoundEvent<Level*> LevelLoadedCallback;
@@ -110,4 +112,5 @@ protected:
     int newLoopLength_ = 0;
     int wrappedIndex_ = 0;
     int replaying_ = -1;  // the replayed level's index, -1 in ordinary play
+    void ShowPlayedLevel();
 };

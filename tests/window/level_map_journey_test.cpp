@@ -99,6 +99,8 @@ TEST_F(LevelMapJourney, AnEarlierLevelIsReplayedFromTheMapAndItsWinKeepsTheBestS
     EXPECT_TRUE(Shows("MainMenu/Contents"));
     EXPECT_EQ(Levels().PlayedLevelIndex(), 1);
     EXPECT_EQ(Levels().CurrentLevelIndex(), 4);
+    EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 2")
+        << "the menu names the level on the board";
     PlayAndWin();
     nlohmann::json saved = Saved();
     EXPECT_EQ(saved.value("LevelStars1", 0), 3) << "one shot on a par-one level: the better result is kept";
@@ -111,6 +113,7 @@ TEST_F(LevelMapJourney, AnEarlierLevelIsReplayedFromTheMapAndItsWinKeepsTheBestS
     EXPECT_FALSE(Levels().Replaying());
     EXPECT_EQ(Levels().PlayedLevelIndex(), 4);
     EXPECT_EQ(Saved().value("LevelIndex", -1), 4);
+    EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 5");
 
     // The map shows the better stars; replaying level 4 and winning it keeps its three.
     Tap("MainMenu/Contents/LevelMapButton");
