@@ -28,8 +28,9 @@ void LevelStars::OnGameStateChanged(GameStateChange change) {
     if (change.from != GameState::Gameplay || change.to != GameState::LevelComplete) return;
     LevelManagerBase* levels = LevelManagerBase::Instance();
     if (!levels) return;
-    // The index still names the level just won: it moves on only when the next one is asked for.
-    const int levelIndex = levels->CurrentLevelIndex();
+    // The index still names the level just won (a replayed one too): it moves on only when the
+    // next one is asked for.
+    const int levelIndex = levels->PlayedLevelIndex();
     const int par = pars ? pars->ParFor(levels->CurrentLevelIndexWrappedWithLoopOffset()) : 0;
     earned_ = StarRating::StarsForShots(shots_, par);
     const bool best = StarRating::Record(levelIndex, earned_);

@@ -14,6 +14,7 @@
 #include "feedback/game_music.h"
 #include "feedback/game_sounds.h"
 #include "feedback/larger_text_toggle.h"
+#include "feedback/level_map_ui.h"
 #include "feedback/level_stars.h"
 #include "feedback/music_toggle.h"
 #include "feedback/no_money_text_toggler.h"
@@ -46,6 +47,8 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<SkinShop>("SkinShop");
     registry.RegisterComponent<ShopUI>("ShopUI");
     registry.RegisterComponent<ShopButton>("ShopButton");
+    registry.RegisterComponent<LevelMapUI>("LevelMapUI");
+    registry.RegisterComponent<LevelMapButton>("LevelMapButton");
     registry.RegisterComponent<PulsateImageColor>("PulsateImageColor");
     registry.RegisterComponent<EffectsManager>("EffectsManager");
     registry.RegisterComponent<VibroManager>("VibroManager");

@@ -126,13 +126,3 @@ void ShopUI::Close() {
     pending_ = -1;
     ChangeState(GameState::MainMenu);
 }
-
-void ShopButton::OnCreate() {
-    if (!button) button = gameObject().GetComponent<engine::Button>();
-    if (button) Subscribe<&ShopButton::OnClicked>(button->onClick.listeners());
-}
-
-void ShopButton::OnClicked() {
-    GameStateManagerBase* states = GameStateManagerBase::Instance();
-    if (states && states->GameState() != GameState::Shop) ChangeState(GameState::Shop);
-}

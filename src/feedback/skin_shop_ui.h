@@ -6,6 +6,7 @@
 // returns to the menu. ShopButton opens the screen from wherever it sits.
 #include <vector>
 
+#include "feedback/open_screen_button.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/ui/button.h"
@@ -47,18 +48,4 @@ private:
 
     SkinShop* Shop() const;
     int pending_ = -1;
-};
-
-// ShopButton: a button that opens the shop.
-class ShopButton : public engine::Component {
-public:
-    engine::Ref<engine::Button> button;  // the one on this object when not set
-
-    void Describe(engine::Fields& f) override { f("button", button); }
-
-protected:
-    void OnCreate() override;
-
-private:
-    void OnClicked();
 };

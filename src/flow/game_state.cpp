@@ -9,7 +9,7 @@ struct Named {
     const char* name;
 };
 
-constexpr std::array<Named, 7> kNames{{
+constexpr std::array<Named, 8> kNames{{
     {GameState::MainMenu, "MainMenu"},
     {GameState::Gameplay, "Gameplay"},
     {GameState::LevelFailed, "LevelFailed"},
@@ -17,6 +17,7 @@ constexpr std::array<Named, 7> kNames{{
     {GameState::Shop, "Shop"},
     {GameState::Settings, "Settings"},
     {GameState::FinishGameplay, "FinishGameplay"},
+    {GameState::LevelMap, "LevelMap"},
 }};
 
 }  // namespace

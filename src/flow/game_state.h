@@ -15,6 +15,7 @@ enum class GameState : int {
     Shop = 16,
     Settings = 32,
     FinishGameplay = 64,
+    LevelMap = 128,
 };
 
 constexpr GameState operator|(GameState a, GameState b) {

@@ -20,7 +20,9 @@ void GameStateManager::Init() {
 // The level buttons leave the state alone: the load they ask for brings back the main menu.
 void GameStateManager::OnNextLevelButtonClicked() {
     engine::Log::Info("Next level button clicked");
-    if (LevelManagerBase* levels = Manager<LevelManagerBase>::Instance()) levels->IncrementLevelIndex();
+    // A replay won goes back to the player's own level rather than past it.
+    if (LevelManagerBase* levels = Manager<LevelManagerBase>::Instance())
+        if (!levels->EndReplay()) levels->IncrementLevelIndex();
     RequestLevelLoad();
 }
 

@@ -77,6 +77,12 @@ void LevelManager::LoadLevel() {
     // One broken level must not leave the player without a board: play goes on with the next
     // level that loads, as if the broken one had been won. Every position that play can still
     // reach comes up within LevelCount() steps.
+    if (Replaying()) {
+        if (HasLevelMaker() && PlayedLevelIndex() >= LevelCount() ? LoadMade() : LoadCurrent()) return;
+        engine::Log::Warning("The replayed level " + std::to_string(PlayedLevelIndex() + 1) +
+                             " could not be loaded; play goes on from the player's level");
+        EndReplay();
+    }
     const int requested = CurrentLevelIndex();
     for (int step = 0; step < LevelCount(); ++step) {
         if (step > 0) IncrementLevelIndex();
@@ -114,7 +120,7 @@ bool LevelManager::LoadCurrent() {
 }
 
 bool LevelManager::LoadMade() {
-    const int number = CurrentLevelIndex() + 1;
+    const int number = PlayedLevelIndex() + 1;
     const std::string name = "Level " + std::to_string(number);
     std::shared_ptr<engine::Template> levelTemplate;
     try {

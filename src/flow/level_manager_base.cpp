@@ -47,8 +47,32 @@ void LevelManagerBase::SetPlayableIndex(long long value) {
     if (playable != value)
         engine::Log::Warning(fmt::format("The level index ({}) {} cannot be played from; it is now {}",
                                          LevelIndexKey, value, playable));
+    replaying_ = -1;
     levelIndex->SetValue(playable);
     SavePrefs();
+    ShowPlayedLevel();
+}
+
+void LevelManagerBase::ShowPlayedLevel() {
+    if (playedLevelIndex) playedLevelIndex->SetValue(PlayedLevelIndex());
+}
+
+int LevelManagerBase::PlayedLevelIndex() const {
+    return replaying_ >= 0 ? replaying_ : levelIndex->Value();
+}
+
+bool LevelManagerBase::ReplayLevel(int index) {
+    if (index < 0 || index > levelIndex->Value()) return false;
+    replaying_ = index == levelIndex->Value() ? -1 : index;
+    ShowPlayedLevel();
+    return true;
+}
+
+bool LevelManagerBase::EndReplay() {
+    const bool was = Replaying();
+    replaying_ = -1;
+    ShowPlayedLevel();
+    return was;
 }
 
 void LevelManagerBase::SavePrefs() {
@@ -56,6 +80,8 @@ void LevelManagerBase::SavePrefs() {
 }
 
 void LevelManagerBase::KeepStepPastThisLevel() {
+    // A replayed level is behind the player: its win takes them nowhere new.
+    if (Replaying()) return;
     engine::Prefs::SetInt(LevelIndexKey, PlayableIndex(static_cast<long long>(levelIndex->Value()) + 1));
 }
 
@@ -82,8 +108,10 @@ void LevelManagerBase::OnSliderValueChanged() {
 }
 
 void LevelManagerBase::ClearPrefs() {
+    replaying_ = -1;
     engine::Prefs::DeleteKey(LevelIndexKey);
     levelIndex->SetValue(0);
+    ShowPlayedLevel();
 }
 
 int LevelManagerBase::LevelCount() const {
@@ -91,7 +119,7 @@ int LevelManagerBase::LevelCount() const {
 }
 
 int LevelManagerBase::CurrentLevelIndexWrappedWithLoopOffset() {
-    return levelIndexWrapper_.Wrap(levelIndex->Value(), loopFromIndex, LevelCount());
+    return levelIndexWrapper_.Wrap(PlayedLevelIndex(), loopFromIndex, LevelCount());
 }
 
 std::string LevelManagerBase::LevelName() {
@@ -132,6 +160,6 @@ void LevelManagerBase::OnLevelLoaded(Level* level) {
 
 void LevelManagerBase::Describe(engine::Fields& f) {
     f("levels", levels, engine::kRequired)("levelIndex", levelIndex, engine::kRequired);
-    f("levelProgress", levelProgress, engine::kRequired);
+    f("levelProgress", levelProgress, engine::kRequired)("playedLevelIndex", playedLevelIndex);
     f("loopFromIndex", loopFromIndex)("slider", slider)("LevelLoadedCallback", LevelLoadedCallback);
 }

@@ -31,6 +31,8 @@ public:
     std::shared_ptr<Levels> levels;
     std::shared_ptr<IntVariable> levelIndex;
     std::shared_ptr<FloatVariable> levelProgress;
+    // Follows PlayedLevelIndex, for the screens that name the level on the board; optional.
+    std::shared_ptr<IntVariable> playedLevelIndex;
     int loopFromIndex = 0;
     int slider = 0;  // the level picked with the editor's slider
     engine::BoundEvent<Level*> LevelLoadedCallback;
@@ -56,6 +58,16 @@ public:
     // variable alone: the won level's screen still shows it, and the next level's step then
     // changes nothing stored.
     void KeepStepPastThisLevel();
+    // The level on the board: the one replayed from the map, else the player's own. A replay
+    // never moves the player's progress, which only grows.
+    int PlayedLevelIndex() const;
+    bool Replaying() const { return replaying_ >= 0; }
+    // Plays again a level already reached (0 to the current index); the next load brings it.
+    // Asking for the current level is ordinary play. False, and nothing changed, for a level
+    // not reached yet.
+    bool ReplayLevel(int index);
+    // Back to the player's progress; true when a replay was on.
+    bool EndReplay();
     // One level back or on, never leaving the list.
     void Previous();
     void Next();
@@ -64,7 +76,7 @@ public:
     void ClearPrefs();
     int LevelCount() const;
     int max() const { return LevelCount() - 1; }
-    // The list position of the current index; every call updates levelIndexWrapper.
+    // The list position of the played index; every call updates levelIndexWrapper.
     int CurrentLevelIndexWrappedWithLoopOffset();
     std::string LevelName();  // extension included
     std::string level() { return LevelName(); }
@@ -99,4 +111,6 @@ protected:
     int indexSinceCompletedAllLevels_ = 0;
     int newLoopLength_ = 0;
     int wrappedIndex_ = 0;
+    int replaying_ = -1;  // the replayed level's index, -1 in ordinary play
+    void ShowPlayedLevel();
 };

@@ -275,6 +275,44 @@ TEST_F(LevelManagerTest, ABrokenLevelIsSkippedForTheNextOneThatLoads) {
     EXPECT_THAT(log.lines().back().text, HasSubstr("No level of the level list Levels can be loaded"));
 }
 
+// A level behind the player plays again without moving their progress; one the player has not
+// reached is refused, and one that cannot be loaded gives way to the player's own level.
+TEST_F(LevelManagerTest, AReplayPlaysAnEarlierLevelAndLeavesTheProgressWhereItWas) {
+    levels->names = {"Level 1.json", "Level 9.json", "Level 3.json"};
+    engine::Prefs::SetInt("LevelIndex", 2);
+    LevelManager& manager = AddLevelManager();
+    LoadedLevels loaded;
+    engine::Log::Capture log;
+
+    EXPECT_FALSE(manager.ReplayLevel(3)) << "not reached yet";
+    EXPECT_FALSE(manager.ReplayLevel(-1));
+    EXPECT_TRUE(manager.ReplayLevel(2));
+    EXPECT_FALSE(manager.Replaying()) << "the player's own level is ordinary play";
+
+    ASSERT_TRUE(manager.ReplayLevel(0));
+    manager.LoadLevel();
+    EXPECT_THAT(loaded.seen, ElementsAre("Level 1.json"));
+    EXPECT_EQ(manager.latestLevelInfo()->level_number, 1);
+    manager.KeepStepPastThisLevel();  // the replay is won
+    EXPECT_EQ(levelIndex->Value(), 2);
+    EXPECT_EQ(engine::Prefs::GetInt("LevelIndex"), 2) << "a replay's win takes the player nowhere new";
+    EXPECT_TRUE(manager.EndReplay());
+    EXPECT_EQ(manager.PlayedLevelIndex(), 2);
+
+    ASSERT_TRUE(manager.ReplayLevel(1));
+    manager.LoadLevel();
+    EXPECT_EQ(loaded.seen.back(), "Level 3.json") << "the broken replay gives way to the player's level";
+    EXPECT_FALSE(manager.Replaying());
+    EXPECT_EQ(engine::Prefs::GetInt("LevelIndex"), 2);
+    EXPECT_THAT(log.lines().back().text, HasSubstr("The replayed level 2 could not be loaded"));
+
+    // Setting the index, as the settings screen does, is play from there.
+    ASSERT_TRUE(manager.ReplayLevel(0));
+    manager.SetLevelIndex(1);
+    EXPECT_FALSE(manager.Replaying());
+    EXPECT_EQ(manager.PlayedLevelIndex(), 1);
+}
+
 // An empty column is a column without balls, wherever it stands.
 TEST_F(LevelManagerTest, EmptyColumnsBetweenFilledOnesAreABoard) {
     levels->names = {"Gap.json"};

@@ -34,7 +34,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-const char* const kScreens[] = {"InGame", "MainMenu", "LevelComplete", "LevelFailed", "Settings"};
+const char* const kScreens[] = {"InGame", "MainMenu", "LevelComplete", "LevelFailed", "Settings", "LevelMap"};
 
 class ShippedMainScene : public ::testing::Test {
 protected:
@@ -449,6 +449,14 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
     ExpectScreenLaidOut(scene, "the shop's question");
     Tap("Shop/Contents/Confirm/Panel/CancelButton");
     Tap("Shop/Contents/CloseButton");
+    Settle();
+    ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
+
+    Tap("MainMenu/Contents/LevelMapButton");
+    Settle();
+    ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"LevelMap"});
+    ExpectScreenLaidOut(scene, "the level map");
+    Tap("LevelMap/Contents/CloseButton");
     Settle();
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
 

@@ -1,0 +1,97 @@
+#include "feedback/level_map_ui.h"
+
+#include <algorithm>
+#include <string>
+
+#include "flow/game_state_manager_base.h"
+#include "flow/level_manager_base.h"
+#include "flow/star_rating.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+engine::SceneObject* Child(engine::SceneObject& parent, const char* name) {
+    engine::Transform* found = parent.transform().Find(name);
+    return found ? &found->gameObject() : nullptr;
+}
+
+void ChangeState(GameState state) {
+    if (GameStateManagerBase* states = GameStateManagerBase::Instance()) states->SetGameState(state);
+}
+
+std::string Stars(long long count) {
+    return std::to_string(count) + (count == 1 ? " star" : " stars");
+}
+
+}  // namespace
+
+void LevelMapUI::Describe(engine::Fields& f) {
+    BaseUI::Describe(f);
+    f("closeButton", closeButton)("nodes", nodes)("goal", goal)("lockedAhead", lockedAhead);
+    f("reachedColor", reachedColor)("currentColor", currentColor)("lockedColor", lockedColor);
+    f("starFilled", starFilled)("starEmpty", starEmpty);
+}
+
+void LevelMapUI::ApplyEditorDefaults() {
+    BaseUI::ApplyEditorDefaults();
+    activeState = GameState::LevelMap;
+}
+
+void LevelMapUI::Init() {
+    if (closeButton) Subscribe(closeButton->onClick.listeners(), [] { ChangeState(GameState::MainMenu); });
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (engine::Button* node = nodes[i].get())
+            Subscribe(node->onClick.listeners(), [this, i] { Choose(static_cast<int>(i)); });
+    Refresh();
+}
+
+void LevelMapUI::Activate(GameStateChange change) {
+    Refresh();
+    BaseUI::Activate(change);
+}
+
+void LevelMapUI::Refresh() {
+    LevelManagerBase* levels = LevelManagerBase::Instance();
+    const int current = levels && levels->levelIndex ? levels->CurrentLevelIndex() : 0;
+    const int count = static_cast<int>(nodes.size());
+    // The stretch of path that holds the player's level, with a few locked stops above it.
+    const int ahead = std::clamp(lockedAhead, 0, std::max(count - 1, 0));
+    first_ = std::max(0, current - (count - 1 - ahead));
+    for (int i = 0; i < count; ++i) {
+        engine::Button* node = nodes[static_cast<std::size_t>(i)].get();
+        if (!node) continue;
+        engine::SceneObject& stop = node->gameObject();
+        const int index = first_ + i;
+        const bool reached = index <= current;
+        node->interactable = reached;
+        if (auto* image = stop.GetComponent<engine::Image>())
+            image->color = index == current ? currentColor : reached ? reachedColor : lockedColor;
+        if (engine::SceneObject* number = Child(stop, "Number"))
+            if (auto* text = number->GetComponent<engine::Text>()) text->text = std::to_string(index + 1);
+        if (engine::SceneObject* here = Child(stop, "Here")) here->SetActive(index == current);
+        const int best = reached ? StarRating::Best(index) : 0;
+        if (engine::SceneObject* stars = Child(stop, "Stars")) {
+            stars->SetActive(reached);
+            int star = 0;
+            for (const auto& child : stars->children())
+                if (auto* image = child->GetComponent<engine::Image>())
+                    image->color = star++ < best ? starFilled : starEmpty;
+        }
+    }
+    const int won = StarRating::Total();
+    // Every level behind the player could hold three; what is short of that is still to win.
+    const long long missing = std::max(0LL, static_cast<long long>(current) * StarRating::MaxStars - won);
+    if (goal)
+        goal->text = missing > 0 ? "Next goal: level " + std::to_string(current + 1) + ", or replay for " +
+                                       Stars(missing) + " more"
+                                 : "Next goal: level " + std::to_string(current + 1);
+}
+
+bool LevelMapUI::Choose(int node) {
+    LevelManagerBase* levels = LevelManagerBase::Instance();
+    if (!levels || node < 0 || node >= static_cast<int>(nodes.size())) return false;
+    if (!levels->ReplayLevel(first_ + node)) return false;
+    // The load brings the menu back with the chosen level on the board.
+    if (GameStateManagerBase* states = GameStateManagerBase::Instance()) states->RequestLevelLoad();
+    return true;
+}

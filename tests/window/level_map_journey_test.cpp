@@ -1,0 +1,153 @@
+// The level map, played with scripted taps: opened from the menu it shows the path with each
+// level's best stars and the player's own level marked; a locked level stays shut; an earlier
+// level plays again from a tap, and its win keeps the better stars and goes back to the player's
+// own level, whose saved progress never moved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "feedback/level_map_ui.h"
+#include "flow/game_state_manager_base.h"
+#include "flow/level_manager_base.h"
+#include "platform/time.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "support/game_journey.h"
+
+namespace {
+
+// One shot from the target: the player's 2 onto the board's 2 makes the 4 that wins.
+constexpr const char* kOneShotLevel = R"({"name": "Level", "components": [{"type": "Level",
+  "manualValues": true, "playerValues": [0, 0, 0],
+  "info": {"target": 1, "table": [{"column": [0, 3]}, {"column": [5]}]}}]})";
+
+class LevelMapJourney : public test_support::GameJourney {
+protected:
+    void Start(const nlohmann::json& saved) {
+        std::filesystem::create_directories(dir_ / "resources");
+        for (int i = 1; i <= 20; ++i)
+            std::ofstream(dir_ / "resources" / ("Level " + std::to_string(i) + ".json")) << kOneShotLevel;
+        AppOptions options;
+        options.resourcesDir = (dir_ / "resources").string();
+        options.screenWidth = 540;
+        options.screenHeight = 960;
+        Boot(saved, options);
+        Run(120);  // the menu fades in
+    }
+    void Tap(const std::string& path) { GameJourney::Tap(path, 40); }
+    // Starts the level on the menu and shoots the winning ball.
+    void PlayAndWin() {
+        const std::uint64_t at = engine::Time::frameCount();
+        // The menu's tap, then the shot a beat later, low on the screen and clear of the UI.
+        const engine::Vec2 aim{270, 154};
+        taps_.Tap(at + 2, Find("MainMenu/Contents/MainMenuTap")
+                              .GetComponent<engine::RectTransform>()
+                              ->screenRect()
+                              .center());
+        taps_.Down(at + 35, aim);
+        taps_.Up(at + 37, aim);
+        for (int i = 0; i < 400 && State() != GameState::LevelComplete; ++i) Run(1);
+        ASSERT_EQ(State(), GameState::LevelComplete) << "the shot did not win the level";
+        Run(120);  // the screen fades in
+    }
+    // How many of a stop's three stars show filled.
+    int StarsShown(int stop) {
+        const LevelMapUI* map = Find("LevelMap").GetComponent<LevelMapUI>();
+        int filled = 0;
+        for (int i = 1; i <= 3; ++i)
+            filled += Find("LevelMap/Contents/Stop" + std::to_string(stop) + "/Stars/S" + std::to_string(i))
+                          .GetComponent<engine::Image>()
+                          ->color == map->starFilled;
+        return filled;
+    }
+    LevelManagerBase& Levels() { return *LevelManagerBase::Instance(); }
+};
+
+TEST_F(LevelMapJourney, AnEarlierLevelIsReplayedFromTheMapAndItsWinKeepsTheBestStarsAndTheProgress) {
+    Start(
+        {{"LevelIndex", 4}, {"LevelStars0", 3}, {"LevelStars1", 1}, {"LevelStars2", 2}, {"LevelStars3", 3}});
+    Tap("MainMenu/Contents/LevelMapButton");
+    ASSERT_EQ(State(), GameState::LevelMap);
+    EXPECT_EQ(Find("LevelMap").GetComponent<engine::CanvasGroup>()->alpha, 1) << "faded in";
+    EXPECT_FALSE(Shows("MainMenu/Contents"));
+
+    // The path from level 1 up, with the player's level 5 marked and the ones past it locked.
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "1");
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop5/Number"), "5");
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop5/Here"));
+    for (int stop : {1, 4, 6})
+        EXPECT_FALSE(Shows("LevelMap/Contents/Stop" + std::to_string(stop) + "/Here")) << stop;
+    EXPECT_EQ(StarsShown(1), 3);
+    EXPECT_EQ(StarsShown(2), 1);
+    EXPECT_EQ(StarsShown(3), 2);
+    EXPECT_EQ(StarsShown(5), 0) << "not won yet";
+    EXPECT_FALSE(Shows("LevelMap/Contents/Stop6/Stars")) << "a locked level has nothing to show";
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stars/StarTotal/Amount"), "9");
+    EXPECT_EQ(TextOf("LevelMap/Contents/Goal"), "Next goal: level 5, or replay for 3 stars more");
+
+    Tap("LevelMap/Contents/Stop6");
+    EXPECT_EQ(State(), GameState::LevelMap) << "a level not reached stays shut";
+
+    // Level 2 again: the menu comes back with it on the board, the progress untouched.
+    Tap("LevelMap/Contents/Stop2");
+    ASSERT_EQ(State(), GameState::MainMenu);
+    EXPECT_TRUE(Shows("MainMenu/Contents"));
+    EXPECT_EQ(Levels().PlayedLevelIndex(), 1);
+    EXPECT_EQ(Levels().CurrentLevelIndex(), 4);
+    EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 2")
+        << "the menu names the level on the board";
+    PlayAndWin();
+    nlohmann::json saved = Saved();
+    EXPECT_EQ(saved.value("LevelStars1", 0), 3) << "one shot on a par-one level: the better result is kept";
+    EXPECT_EQ(saved.value("LevelIndex", -1), 4) << "a replay's win takes the player nowhere new";
+
+    // Next level goes back to the player's own level 5, not to level 3.
+    Tap("LevelComplete/Contents/NextLevelButton");
+    Run(80);
+    ASSERT_EQ(State(), GameState::MainMenu);
+    EXPECT_FALSE(Levels().Replaying());
+    EXPECT_EQ(Levels().PlayedLevelIndex(), 4);
+    EXPECT_EQ(Saved().value("LevelIndex", -1), 4);
+    EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 5");
+
+    // The map shows the better stars; replaying level 4 and winning it keeps its three.
+    Tap("MainMenu/Contents/LevelMapButton");
+    ASSERT_EQ(State(), GameState::LevelMap);
+    EXPECT_EQ(StarsShown(2), 3);
+    EXPECT_EQ(TextOf("LevelMap/Contents/Goal"), "Next goal: level 5, or replay for 1 star more");
+    Tap("LevelMap/Contents/Stop4");
+    ASSERT_EQ(Levels().PlayedLevelIndex(), 3);
+    PlayAndWin();
+    saved = Saved();
+    EXPECT_EQ(saved.value("LevelStars3", 0), 3);
+    EXPECT_EQ(saved.value("LevelIndex", -1), 4);
+
+    // Closing the map without a choice leaves everything as it was.
+    Tap("LevelComplete/Contents/NextLevelButton");
+    Run(80);
+    Tap("MainMenu/Contents/LevelMapButton");
+    Tap("LevelMap/Contents/CloseButton");
+    EXPECT_EQ(State(), GameState::MainMenu);
+    EXPECT_EQ(Levels().PlayedLevelIndex(), 4);
+}
+
+TEST_F(LevelMapJourney, ThePathOpensOnTheStretchThatHoldsThePlayersLevel) {
+    Start({{"LevelIndex", 13}});
+    Tap("MainMenu/Contents/LevelMapButton");
+    ASSERT_EQ(State(), GameState::LevelMap);
+    // Three locked stops above level 14 on a path of ten: levels 8 to 17.
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "8");
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop7/Here"));
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop7/Number"), "14");
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop10/Number"), "17");
+    Tap("LevelMap/Contents/Stop1");
+    EXPECT_EQ(Levels().PlayedLevelIndex(), 7) << "level 8, reached long ago, plays again";
+    EXPECT_EQ(Levels().CurrentLevelIndex(), 13);
+}
+
+}  // namespace
