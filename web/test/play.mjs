@@ -129,6 +129,13 @@ try {
       const result = outcome && await outcome.jsonValue();
       if (result === 'won') {
         measured.shots = shot;
+        // A screen reader heard the level and its target, then the win.
+        const { targetValue } = (await state(page)).level;
+        await until(page, () => document.getElementById('announcer').textContent === 'Level 1 complete.', null, 5000)
+          .catch(() => {});
+        const heard = await page.evaluate(() => window.mergeshot.announced);
+        expect(heard[0] === `Level 1. Target ${targetValue}.` && heard[heard.length - 1] === 'Level 1 complete.',
+               `a screen reader heard ${JSON.stringify(heard)}`);
         // The page carries its sounds compressed: each one played decoded as the game's sound.
         const sounds = (await state(page)).sounds;
         expect(sounds.shot >= 1 && Object.keys(sounds).length >= 2, `sounds played: ${JSON.stringify(sounds)}`);
