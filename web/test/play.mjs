@@ -118,6 +118,8 @@ try {
   });
 
   await check('taps complete level 1', async () => {
+    // The progress reaches the browser's storage from the win on (the win itself saves it).
+    measured.syncsBeforeWin = await page.evaluate(() => window.mergeshot.storageSyncs);
     // A shot that flies over the ball comes back; the hop decides, so a few tries may be needed.
     for (let shot = 1; shot <= 12; shot++) {
       await tapCentre(page, 'touch');
@@ -160,13 +162,12 @@ try {
     expect(asked((await state(page)).haptics) === before + 2, 'the two pulses were not counted');
   });
 
-  await check('the next-level button saves the progress and a reload resumes it', async () => {
+  await check('the won level is stored and after the next-level button a reload resumes the next one', async () => {
     const button = await until(page, () => window.mergeshot.state().nextLevelButton);
     await page.screenshot({ path: path.join(outDir, 'level-complete.png') });
-    const syncs = await page.evaluate(() => window.mergeshot.storageSyncs);
     await tapAt(page, await button.jsonValue(), 'touch');
     await until(page, () => window.mergeshot.state().levelIndex === 1);
-    await until(page, (n) => window.mergeshot.storageSyncs > n, syncs);
+    await until(page, (n) => window.mergeshot.storageSyncs > n, measured.syncsBeforeWin);
     await page.reload();
     await framesDrawn(page, 10);
     const s = await state(page);
