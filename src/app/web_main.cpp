@@ -9,12 +9,17 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
 #include "app/options.h"
 #include "app/state_dump.h"
 #include "app/windowed.h"
+#include "board/spawner.h"
+#include "flow/game_state_manager_base.h"
+#include "flow/level_manager_base.h"
+#include "foundation/motion_settings.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -26,6 +31,7 @@
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_sounds.h"
+#include "player/shot_limit.h"
 #include "screens/level_complete_ui.h"
 
 namespace {
@@ -41,7 +47,83 @@ EM_JS(void, ReportFrame, (int frame, double milliseconds), {
 EM_JS(void, ReportFailure, (const char* message), {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
 });
+EM_JS(void, Announce, (const char* line), {
+    if (Module.onAnnounce) Module.onAnnounce(UTF8ToString(line));
+});
+EM_JS(int, BrowserPrefersReducedMotion, (), {
+    return window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
 // clang-format on
+
+// What a screen reader hears of the game, which draws all its words in WebGL: the level, its
+// target and the shots left when the menu or play comes up, each shot's count after it, and the
+// win or the fail. The page reads each line out through its live region. Looked at once a frame:
+// the game state and the shots left are two reads; the rest is read only when one of them moves.
+class Announcer {
+public:
+    void Frame() {
+        GameStateManagerBase* game = GameStateManagerBase::Instance();
+        if (!game) return;
+        const GameState state = game->GameState();
+        if (state != state_) {
+            state_ = state;
+            shotsLeft_ = FindShotsLeft();
+            shotsSaid_ = shotsLeft_ ? shotsLeft_->Value() : 0;
+            Say(StateLine(state));
+        } else if (state == GameState::Gameplay && shotsLeft_ && shotsLeft_->Value() != shotsSaid_) {
+            shotsSaid_ = shotsLeft_->Value();
+            Say(ShotsLine(shotsSaid_) + ".");
+        }
+    }
+
+private:
+    static std::shared_ptr<IntVariable> FindShotsLeft() {
+        engine::Scene* scene = engine::Scene::Current();
+        const ShotLimit* shots = scene ? scene->FindFirst<ShotLimit>() : nullptr;
+        return shots && shots->limit() > 0 ? shots->shotsLeft : nullptr;
+    }
+
+    static std::string ShotsLine(int left) {
+        if (left <= 0) return "No shots left";
+        return left == 1 ? fmt::format("{0} shot left", left) : fmt::format("{0} shots left", left);
+    }
+
+    std::string StateLine(GameState state) const {
+        LevelManagerBase* levels = LevelManagerBase::Instance();
+        if (!levels || !levels->latestLevelInfo()) return "";
+        // The level as the player counts them.
+        const int level = levels->latestLevelInfo()->level_count;
+        const std::string shots = shotsLeft_ ? " " + ShotsLine(shotsSaid_) + "." : "";
+        switch (state) {
+            case GameState::MainMenu:
+            case GameState::Gameplay: {
+                Spawner* spawner = Spawner::Instance();
+                if (!spawner) return fmt::format("Level {0}.{1}", level, shots);
+                const int target =
+                    Spawner::IndexToValue.at(static_cast<std::size_t>(spawner->spawnInfo.target));
+                return fmt::format("Level {0}. Target {1}.{2}", level, target, shots);
+            }
+            case GameState::LevelComplete:
+                return fmt::format("Level {0} complete.", level);
+            case GameState::LevelFailed:
+                return fmt::format("Level {0} failed.{1}", level, shots);
+            default:
+                return "";
+        }
+    }
+
+    void Say(const std::string& line) {
+        if (line.empty() || line == said_) return;
+        said_ = line;
+        Announce(line.c_str());
+    }
+
+    GameState state_ = GameState::None;
+    std::shared_ptr<IntVariable> shotsLeft_;
+    int shotsSaid_ = 0;
+    std::string said_;
+};
+Announcer theAnnouncer;
 
 void OneFrame() {
     const double start = emscripten_get_now();
@@ -49,6 +131,7 @@ void OneFrame() {
         // The run never ends by itself in a page: a quit request (leaving the page) just stops
         // drawing with the page.
         theRun->Frame();
+        theAnnouncer.Frame();
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
         std::fprintf(stderr, "mergeshot: %s\n", e.what());
@@ -119,6 +202,8 @@ int main() {
     try {
         engine::UnpackSounds(options.assetsDir + "/sounds");
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
+        // Until the player chooses, the browser's reduced-motion preference holds.
+        MotionSettings::SetSystemPreference(BrowserPrefersReducedMotion() != 0);
         // The game takes no keys in a page: SDL listens for them only on the canvas, which never
         // has the keyboard's focus, so the browser's own keys (reload, find, zoom) keep working.
         ::setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);

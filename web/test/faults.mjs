@@ -82,7 +82,7 @@ try {
     });
     const offer = await page.evaluate(() => document.querySelector('#notice button').textContent);
     expect(offer === 'Update ready', `the offer says "${offer}"`);
-    await Promise.all([page.waitForNavigation(), page.click('#notice button')]);
+    await Promise.all([page.waitForNavigation(), page.getByRole('button', { name: 'Update ready' }).click()]);
     await framesDrawn(page, 10);
     expect(await page.evaluate(() => window.mergeshot.build) === buildNameB, 'the new build did not take over');
     // The store holds build B only, every file B's own.
@@ -121,7 +121,7 @@ try {
       const status = await statusOf(page);
       expect(status.text.includes(file) && status.button === 'Try again', `the page says: ${JSON.stringify(status)}`);
       expect(await page.evaluate((f) => window.mergeshot.downloads[f], file) === 2, `${file} was not tried twice`);
-      await page.click('#status button');
+      await page.getByRole('button', { name: 'Try again' }).click();
       await framesDrawn(page, 10);
       expect((await state(page)).gameState === 'MainMenu', 'the game did not start after trying again');
 
@@ -197,7 +197,7 @@ try {
     expect(await second.evaluate(() => window.mergeshot.frames) === 0, 'the second tab plays beside the first');
     expect((await statusOf(second)).button === 'Play here', 'no "Play here" in the second tab');
 
-    await second.click('#status button');
+    await second.getByRole('button', { name: 'Play here' }).click();
     await framesDrawn(second, 10);
     const found = await second.evaluate(() => Module.FS.readFile('/data/tab-test.txt', { encoding: 'utf8' }));
     expect(found === 'stored by the first tab', `the second tab found "${found}"`);
@@ -227,6 +227,9 @@ try {
     await framesDrawn(page, 10);
     await tapCentre(page, 'touch');
     await until(page, () => Module.SDL2.audioContext.state === 'running');
+    // The music is on and playing through the page's sound, which the background holds.
+    const music = (await state(page)).music;
+    expect(music && music.enabled && music.playing, `no music before the background: ${JSON.stringify(music)}`);
     await page.evaluate(() => window.setHidden(true));
     await until(page, () => Module.SDL2.audioContext.state === 'suspended', null, 5000)
       .catch(() => { throw new Error('the sound plays on in the background'); });
@@ -254,6 +257,58 @@ try {
     const coloured = log.filter((line) => line.includes('\x1b'));
     expect(coloured.length === 0, `colour codes in the console: ${JSON.stringify(coloured.slice(0, 3))}`);
     expect(await page.evaluate(() => window.persistAsked) >= 1, 'storage was not asked to be kept');
+    await context.close();
+  }, { needed: false });
+
+  await check('a screen reader hears the level, its target, each shot left and the fail', async () => {
+    // Level 1 made a level of one shot whose target no single shot reaches.
+    const { context, page } = await phone(() => {
+      const level = { name: 'Level 1', components: [{ type: 'Level', manualValues: true, playerValues: [0], shotLimit: 1,
+                                                      info: { target: 5, table: [{ column: [0] }] } }] };
+      document.addEventListener('DOMContentLoaded', () => {
+        window.Module.onRuntimeInitialized = () =>
+          window.Module.FS.writeFile('/assets/resources/Level 1.json', JSON.stringify(level));
+      });
+    });
+    const heard = () => page.evaluate(() => ({ all: window.mergeshot.announced,
+                                                region: document.getElementById('announcer').textContent }));
+    await page.goto(server.url);
+    await framesDrawn(page, 10);
+    const menu = await state(page);
+    expect(menu.level.shotLimit === 1 && menu.level.targetValue === 64, `the level: ${JSON.stringify(menu.level)}`);
+    // Nothing asked for less motion: the game moves as authored.
+    expect(menu.reducedMotion === false, 'reduced motion without the browser asking for it');
+    // The live region is read out politely, and the page's own words outside it are read too.
+    const region = await page.evaluate(() => {
+      const e = document.getElementById('announcer');
+      const box = e.getBoundingClientRect();
+      return { live: e.getAttribute('aria-live'), area: box.width * box.height,
+               canvas: document.getElementById('canvas').getAttribute('aria-label') };
+    });
+    expect(region.live === 'polite' && region.area <= 1 && region.canvas, `the live region: ${JSON.stringify(region)}`);
+    let said = await heard();
+    expect(said.region === 'Level 1. Target 64. 1 shot left.', `on the menu: ${JSON.stringify(said)}`);
+    await tapCentre(page, 'touch');
+    await until(page, () => window.mergeshot.state().gameState === 'Gameplay');
+    await page.waitForTimeout(300);
+    await tapCentre(page, 'touch');
+    await until(page, () => window.mergeshot.state().gameState === 'LevelFailed', null, 20_000)
+      .catch(async () => { throw new Error(`not failed: ${JSON.stringify((await state(page)).level)}`); });
+    said = await heard();
+    expect(said.region === 'Level 1 failed. No shots left.', `on the fail: ${JSON.stringify(said)}`);
+    const last = said.all.slice(-2);
+    expect(last[0] === 'No shots left.', `the shot was not counted aloud: ${JSON.stringify(said.all)}`);
+    await context.close();
+  }, { needed: false });
+
+  await check('a browser that asks for reduced motion has it until the player chooses', async () => {
+    const { context, page } = await phone();
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await page.goto(server.url);
+    await framesDrawn(page, 10);
+    const s = await state(page);
+    expect(s.reducedMotion === true, `reduced motion: ${s.reducedMotion}`);
+    expect(!('ReducedMotionKey' in s.prefs), `a choice was stored for the player: ${JSON.stringify(s.prefs)}`);
     await context.close();
   }, { needed: false });
 

@@ -118,6 +118,8 @@ try {
   });
 
   await check('taps complete level 1', async () => {
+    // The progress reaches the browser's storage from the win on (the win itself saves it).
+    measured.syncsBeforeWin = await page.evaluate(() => window.mergeshot.storageSyncs);
     // A shot that flies over the ball comes back; the hop decides, so a few tries may be needed.
     for (let shot = 1; shot <= 12; shot++) {
       await tapCentre(page, 'touch');
@@ -129,6 +131,13 @@ try {
       const result = outcome && await outcome.jsonValue();
       if (result === 'won') {
         measured.shots = shot;
+        // A screen reader heard the level and its target, then the win.
+        const { targetValue } = (await state(page)).level;
+        await until(page, () => document.getElementById('announcer').textContent === 'Level 1 complete.', null, 5000)
+          .catch(() => {});
+        const heard = await page.evaluate(() => window.mergeshot.announced);
+        expect(heard[0] === `Level 1. Target ${targetValue}.` && heard[heard.length - 1] === 'Level 1 complete.',
+               `a screen reader heard ${JSON.stringify(heard)}`);
         // The page carries its sounds compressed: each one played decoded as the game's sound.
         const sounds = (await state(page)).sounds;
         expect(sounds.shot >= 1 && Object.keys(sounds).length >= 2, `sounds played: ${JSON.stringify(sounds)}`);
@@ -153,13 +162,12 @@ try {
     expect(asked((await state(page)).haptics) === before + 2, 'the two pulses were not counted');
   });
 
-  await check('the next-level button saves the progress and a reload resumes it', async () => {
+  await check('the won level is stored and after the next-level button a reload resumes the next one', async () => {
     const button = await until(page, () => window.mergeshot.state().nextLevelButton);
     await page.screenshot({ path: path.join(outDir, 'level-complete.png') });
-    const syncs = await page.evaluate(() => window.mergeshot.storageSyncs);
     await tapAt(page, await button.jsonValue(), 'touch');
     await until(page, () => window.mergeshot.state().levelIndex === 1);
-    await until(page, (n) => window.mergeshot.storageSyncs > n, syncs);
+    await until(page, (n) => window.mergeshot.storageSyncs > n, measured.syncsBeforeWin);
     await page.reload();
     await framesDrawn(page, 10);
     const s = await state(page);
