@@ -55,7 +55,13 @@ void LevelManagerBase::SavePrefs() {
     engine::Prefs::SetInt(LevelIndexKey, levelIndex->Value());
 }
 
+bool LevelManagerBase::LoadDaily(int) {
+    levelLoaded_ = false;
+    return false;
+}
+
 void LevelManagerBase::KeepStepPastThisLevel() {
+    if (dailyInPlay_) return;  // the player's own level is still the one to come back to
     engine::Prefs::SetInt(LevelIndexKey, PlayableIndex(static_cast<long long>(levelIndex->Value()) + 1));
 }
 
@@ -64,6 +70,7 @@ void LevelManagerBase::SetLevelIndex(int index) {
 }
 
 void LevelManagerBase::IncrementLevelIndex() {
+    if (dailyInPlay_) return;  // the next level after the daily is the one the player left
     SetPlayableIndex(static_cast<long long>(levelIndex->Value()) + 1);
 }
 
