@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/state_dump.h"
 #include "app/windowed.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/web/persistent_storage.h"
+#include "platform/web/web_clipboard.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_sounds.h"
 #include "screens/level_complete_ui.h"
@@ -126,6 +128,7 @@ int main() {
         // controller's rumble; in a page the phone's own vibration takes the rumble's place.
         theRun = new WindowedRun(options);
         engine::Haptics::SetBackend(engine::OpenWebHaptics());
+        engine::Clipboard::SetBackend(engine::OpenWebClipboard());
         EM_ASM(performance.mark('mergeshot game loaded'));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeshot: %s\n", e.what());
