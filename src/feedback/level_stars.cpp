@@ -39,7 +39,8 @@ void LevelStars::OnGameStateChanged(GameStateChange change) {
     // The day's challenge is not the level the index names: its stars are its own result.
     const bool daily = levels->DailyInPlay();
     const bool best = !daily && StarRating::Record(levelIndex, earned_);
-    if (daily) DailyChallenge::Finish({DailyChallenge::Outcome::Won, shots_, earned_});
+    // A win after shots bought on the fail screen is the same attempt, played on.
+    if (daily) DailyChallenge::Finish({DailyChallenge::Outcome::Won, shots_, earned_}, true);
     if (totalStars) totalStars->SetValue(StarRating::Total());
     if (caption) {
         const std::string shots = std::to_string(shots_) + (shots_ == 1 ? " shot" : " shots");

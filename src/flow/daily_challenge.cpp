@@ -76,10 +76,13 @@ bool Begin(const Date& date) {
     return true;
 }
 
-bool Finish(const Result& result) {
-    if (!engine::Prefs::HasKey(DateKey) ||
-        engine::Prefs::GetInt(OutcomeKey) != static_cast<int>(Outcome::Unfinished))
-        return false;
+bool Finish(const Result& result, bool playedOn) {
+    if (!engine::Prefs::HasKey(DateKey)) return false;
+    const int kept = engine::Prefs::GetInt(OutcomeKey);
+    const bool takes =
+        kept == static_cast<int>(Outcome::Unfinished) ||
+        (playedOn && kept == static_cast<int>(Outcome::Lost) && result.outcome == Outcome::Won);
+    if (!takes) return false;
     engine::Prefs::SetInt(OutcomeKey, static_cast<int>(result.outcome));
     engine::Prefs::SetInt(ShotsKey, result.shots);
     engine::Prefs::SetInt(StarsKey, result.outcome == Outcome::Won ? result.stars : 0);

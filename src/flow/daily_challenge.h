@@ -53,9 +53,10 @@ bool PlayedOn(const Date& date);
 // Uses the day's attempt; false (and nothing changed) when it was used already.
 bool Begin(const Date& date);
 // Keeps the result of the attempt last started, whichever day it started on (a level begun before
-// midnight ends after it). Only an unfinished attempt takes one: a result is never overwritten, so
-// a win after a loss cannot replace it. False when there is no unfinished attempt.
-bool Finish(const Result& result);
+// midnight ends after it). An unfinished attempt takes any result; a lost one takes a win only
+// when `playedOn` says the same attempt went on past the loss (shots bought on the fail screen),
+// and a won one nothing. False when the result was not taken.
+bool Finish(const Result& result, bool playedOn = false);
 // The day's result, nothing when the day was not played.
 std::optional<Result> ResultOn(const Date& date);
 

@@ -108,6 +108,7 @@ TEST_F(DailyChallengeTest, OneAttemptADayWhoseResultIsKeptAndShared) {
 
     ASSERT_TRUE(dc::Finish({dc::Outcome::Lost, 9, 0}));
     EXPECT_FALSE(dc::Finish({dc::Outcome::Won, 11, 1})) << "a later win does not replace the result";
+    EXPECT_FALSE(dc::Finish({dc::Outcome::Lost, 12, 0}, true));
     EXPECT_FALSE(dc::Begin(today));
 
     // The state is on disk, and read back by a new run.
@@ -124,6 +125,15 @@ TEST_F(DailyChallengeTest, OneAttemptADayWhoseResultIsKeptAndShared) {
     ASSERT_TRUE(dc::ShareResult(today));
     EXPECT_EQ(engine::Clipboard::LastText(), "mergeshot daily 2026-12-31: not won in 9 shots");
     EXPECT_EQ(engine::Clipboard::RequestCount(), requests + 1);
+
+    // The same attempt played on past its loss (shots bought on the fail screen) may still win,
+    // once.
+    ASSERT_TRUE(dc::Finish({dc::Outcome::Won, 12, 1}, true));
+    EXPECT_FALSE(dc::Finish({dc::Outcome::Won, 13, 1}, true));
+    EXPECT_EQ(dc::ResultOn(today)->shots, 12);
+    ASSERT_TRUE(dc::ShareResult(today));
+    EXPECT_EQ(engine::Clipboard::LastText(),
+              "mergeshot daily 2026-12-31: won in 12 shots \u2605\u2606\u2606");
 
     const dc::Date tomorrow = Day("2027-01-01");
     EXPECT_FALSE(dc::PlayedOn(tomorrow));
