@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/state_dump.h"
 #include "flow/daily_challenge.h"
 #include "flow/game_state_manager.h"
 #include "flow/level_manager_base.h"
@@ -47,6 +48,7 @@ TEST_F(DailyJourney, TheDailyIsPlayedOnceForAResultThatIsSharedAndTheLevelStaysT
     const std::string daily = "Level " + std::to_string(DailyChallenge::LevelNumber({2026, 12, 31}));
     EXPECT_EQ(LevelInPlay(), daily);
     EXPECT_EQ(State(), GameState::MainMenu) << "the day's board waits for the tap that plays it";
+    EXPECT_EQ(DumpState().value("daily", false), true);
     EXPECT_EQ(TextOf(std::string(kDaily) + "/Label"), "Played");
     nlohmann::json saved = Saved();
     EXPECT_EQ(saved.value("DailyDate", 0), 20261231) << "the attempt is used when it starts";
@@ -75,6 +77,9 @@ TEST_F(DailyJourney, TheDailyIsPlayedOnceForAResultThatIsSharedAndTheLevelStaysT
     const std::string& line = engine::Clipboard::LastText();
     EXPECT_EQ(line.rfind("mergeshot daily 2026-12-31: won in ", 0), 0u) << line;
     EXPECT_EQ(line.find(daily), std::string::npos) << "nothing of the board";
+    const nlohmann::ordered_json dump = DumpState();
+    EXPECT_EQ(dump["clipboard"]["text"], line) << "the state dump shows what was asked of the clipboard";
+    EXPECT_FALSE(dump.contains("daily")) << "the player's own level is in play";
     EXPECT_EQ(LevelInPlay(), "Level 3.json") << "a played day is not played again";
     EXPECT_EQ(State(), GameState::MainMenu);
     EXPECT_EQ(Saved().value("LevelIndex", -1), 2);
