@@ -12,6 +12,7 @@
 #include "flow/level_manager_base.h"
 #include "foundation/motion_settings.h"
 #include "platform/audio/audio.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/haptics/haptics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -91,6 +92,11 @@ nlohmann::ordered_json DumpState() {
         if (requests[kind] > 0) haptics[engine::kHapticKindNames[kind]] = requests[kind];
     if (engine::Haptics::VibrateCount() > 0) haptics["Vibrate"] = engine::Haptics::VibrateCount();
     state["haptics"] = haptics;
+    if (engine::Clipboard::RequestCount() > 0)
+        state["clipboard"] = {{"text", engine::Clipboard::LastText()},
+                              {"requests", engine::Clipboard::RequestCount()}};
+    if (const LevelManagerBase* levels = LevelManagerBase::Instance(); levels && levels->DailyInPlay())
+        state["daily"] = true;
     nlohmann::ordered_json sounds = nlohmann::ordered_json::object();
     for (const auto& [name, count] : engine::Audio::PlayCounts())
         sounds[name] = sounds.value(name, 0) + count;

@@ -20,6 +20,7 @@
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
 #include "foundation/motion_settings.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/web/persistent_storage.h"
+#include "platform/web/web_clipboard.h"
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_sounds.h"
 #include "player/shot_limit.h"
@@ -211,6 +213,7 @@ int main() {
         // controller's rumble; in a page the phone's own vibration takes the rumble's place.
         theRun = new WindowedRun(options);
         engine::Haptics::SetBackend(engine::OpenWebHaptics());
+        engine::Clipboard::SetBackend(engine::OpenWebClipboard());
         EM_ASM(performance.mark('mergeshot game loaded'));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeshot: %s\n", e.what());

@@ -17,6 +17,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_pointer.h"
@@ -56,6 +57,7 @@ class Devices {
 public:
     Devices() {
         engine::Haptics::SetBackend(engine::OpenSdlHaptics());
+        engine::Clipboard::SetBackend(engine::OpenSdlClipboard());
         // After the controller's SDL start: the opener must have SDL's start and stop to itself.
         opening_.emplace();
     }
@@ -63,6 +65,7 @@ public:
         opening_.reset();  // waits for the attempt, before any other SDL stop
         engine::Audio::SetBackend(nullptr);
         engine::Haptics::SetBackend(nullptr);
+        engine::Clipboard::SetBackend(nullptr);
     }
     Devices(const Devices&) = delete;
     Devices& operator=(const Devices&) = delete;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "feedback/pulsate.h"
+#include "flow/daily_challenge.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
 #include "platform/time.h"
@@ -25,15 +26,22 @@ void LevelStars::OnCreate() {
 }
 
 void LevelStars::OnGameStateChanged(GameStateChange change) {
-    if (change.from != GameState::Gameplay || change.to != GameState::LevelComplete) return;
+    if (change.from != GameState::Gameplay) return;
     LevelManagerBase* levels = LevelManagerBase::Instance();
     if (!levels) return;
+    if (change.to == GameState::LevelFailed && levels->DailyInPlay())
+        DailyChallenge::Finish({DailyChallenge::Outcome::Lost, shots_, 0});
+    if (change.to != GameState::LevelComplete) return;
     // The index still names the level just won (a replayed one too): it moves on only when the
     // next one is asked for.
     const int levelIndex = levels->PlayedLevelIndex();
     const int par = pars ? pars->ParFor(levels->CurrentLevelIndexWrappedWithLoopOffset()) : 0;
     earned_ = StarRating::StarsForShots(shots_, par);
-    const bool best = StarRating::Record(levelIndex, earned_);
+    // The day's challenge is not the level the index names: its stars are its own result.
+    const bool daily = levels->DailyInPlay();
+    const bool best = !daily && StarRating::Record(levelIndex, earned_);
+    // A win after shots bought on the fail screen is the same attempt, played on.
+    if (daily) DailyChallenge::Finish({DailyChallenge::Outcome::Won, shots_, earned_}, true);
     if (totalStars) totalStars->SetValue(StarRating::Total());
     if (caption) {
         const std::string shots = std::to_string(shots_) + (shots_ == 1 ? " shot" : " shots");

@@ -1,6 +1,8 @@
 #include "flow/game_state_manager.h"
 
 #include "board/spawner.h"
+#include "flow/daily_challenge.h"
+#include "flow/level_manager.h"
 #include "flow/level_manager_base.h"
 #include "flow/screen_button_events.h"
 #include "platform/log.h"
@@ -12,6 +14,7 @@ void GameStateManager::Init() {
         LevelCompleteUIEvents::NextLevelButtonClickedEvent);
     Subscribe<&GameStateManager::OnRetryButtonClicked>(LevelFailedUIEvents::RetryButtonClickedEvent);
     Subscribe<&GameStateManager::OnTargetReached>(Spawner::TargetReachedEvent);
+    Subscribe<&GameStateManager::OnDailyButtonClicked>(MainMenuUIEvents::DailyButtonClickedEvent);
     Subscribe<&GameStateManager::OnSettingsButtonClicked>(MainMenuUIEvents::SettingsButtonClickedEvent);
     Subscribe<&GameStateManager::OnCloseSettingsButtonClicked>(
         SettingsUIEvents::CloseSettingsButtonClickedEvent);
@@ -24,6 +27,25 @@ void GameStateManager::OnNextLevelButtonClicked() {
     if (LevelManagerBase* levels = Manager<LevelManagerBase>::Instance())
         if (!levels->EndReplay()) levels->IncrementLevelIndex();
     RequestLevelLoad();
+}
+
+bool GameStateManager::PlayDaily() {
+    if (GameState() != GameState::MainMenu) return false;
+    LevelManagerBase* levels = Manager<LevelManagerBase>::Instance();
+    if (!levels || !LevelManager::HasLevelMaker()) {
+        engine::Log::Warning("The daily challenge needs made levels, and this game has none");
+        return false;
+    }
+    const DailyChallenge::Date today = DailyChallenge::Today();
+    if (!DailyChallenge::Begin(today)) {
+        engine::Log::Info("The daily challenge of " + DailyChallenge::ToString(today) + " is played already");
+        return false;
+    }
+    engine::Log::Info("Daily challenge of " + DailyChallenge::ToString(today) + " started");
+    if (levels->LoadDaily(DailyChallenge::LevelNumber(today))) return true;
+    // The attempt stays used: a day whose level cannot be made would fail again on a retry.
+    RequestLevelLoad();
+    return false;
 }
 
 void GameStateManager::OnRetryButtonClicked() {

@@ -15,6 +15,10 @@ public:
     // effects, analytics) sees the usual Gameplay to LevelComplete. Nothing happens once the level
     // is over.
     void CompleteLevel();
+    // From the main menu, loads the day's challenge in place of the player's level, using the
+    // day's one attempt. False (and the player's level stays) when today's was used already, or
+    // the level cannot be made.
+    bool PlayDaily();
 
 private:
     void OnNextLevelButtonClicked();
@@ -22,4 +26,5 @@ private:
     void OnTargetReached(Ball* ball);
     void OnSettingsButtonClicked();
     void OnCloseSettingsButtonClicked();
+    void OnDailyButtonClicked() { PlayDaily(); }
 };

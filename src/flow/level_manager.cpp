@@ -70,6 +70,7 @@ std::string LevelManager::FindListProblem() const {
 
 void LevelManager::LoadLevel() {
     levelLoaded_ = false;
+    dailyInPlay_ = false;
     if (currentLevelObject_) engine::DestroyImmediate(currentLevelObject_.get());
     engine::Resources::UnloadUnusedAssets();
 
@@ -78,7 +79,7 @@ void LevelManager::LoadLevel() {
     // level that loads, as if the broken one had been won. Every position that play can still
     // reach comes up within LevelCount() steps.
     if (Replaying()) {
-        if (HasLevelMaker() && PlayedLevelIndex() >= LevelCount() ? LoadMade() : LoadCurrent()) return;
+        if (HasLevelMaker() && PlayedLevelIndex() >= LevelCount() ? LoadMade(PlayedLevelIndex() + 1) : LoadCurrent()) return;
         engine::Log::Warning("The replayed level " + std::to_string(PlayedLevelIndex() + 1) +
                              " could not be loaded; play goes on from the player's level");
         EndReplay();
@@ -87,7 +88,7 @@ void LevelManager::LoadLevel() {
     for (int step = 0; step < LevelCount(); ++step) {
         if (step > 0) IncrementLevelIndex();
         const bool made = HasLevelMaker() && CurrentLevelIndex() >= LevelCount();
-        if (made ? LoadMade() : LoadCurrent()) {
+        if (made ? LoadMade(CurrentLevelIndex() + 1) : LoadCurrent()) {
             if (step > 0)
                 engine::Log::Warning("Skipped " + std::to_string(step) +
                                      " level(s) that could not be loaded");
@@ -119,8 +120,20 @@ bool LevelManager::LoadCurrent() {
     return Place(*levelTemplate, name, position + 1, levelIndexWrapper_.indexOfLoop + 1);
 }
 
-bool LevelManager::LoadMade() {
-    const int number = PlayedLevelIndex() + 1;
+bool LevelManager::LoadDaily(int number) {
+    levelLoaded_ = false;
+    if (currentLevelObject_) engine::DestroyImmediate(currentLevelObject_.get());
+    engine::Resources::UnloadUnusedAssets();
+    if (!HasLevelMaker())
+        return Refuse("the daily level " + std::to_string(number) + " needs a level maker"), false;
+    // Set before the announcement: its listeners must already see that the index is not in play.
+    dailyInPlay_ = true;
+    if (LoadMade(number)) return true;
+    dailyInPlay_ = false;
+    return false;
+}
+
+bool LevelManager::LoadMade(int number) {
     const std::string name = "Level " + std::to_string(number);
     std::shared_ptr<engine::Template> levelTemplate;
     try {

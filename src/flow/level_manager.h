@@ -31,6 +31,10 @@ public:
     static bool HasLevelMaker();
 
     void LoadLevel() override;
+    // Loads made level `number` as the day's challenge, leaving the level index alone (see
+    // DailyInPlay). False, with the reason logged and no board, when the maker cannot make it or
+    // there is no maker; the caller then loads the player's own level again.
+    bool LoadDaily(int number) override;
 
     // "Level 1.json" gives "Level 1"; a name without a "." is returned whole.
     static std::string WithoutExtension(const std::string& input);
@@ -47,8 +51,8 @@ private:
     std::string FindListProblem() const;
     // Loads the level of the current index; false (and the reason logged) when it cannot.
     bool LoadCurrent();
-    // Loads the made level of the current index, past the list.
-    bool LoadMade();
+    // Loads made level `number`, past the list.
+    bool LoadMade(int number);
     bool Place(const engine::Template& levelTemplate, const std::string& name, int number, int loop);
     std::string ListName() const;
 };

@@ -79,9 +79,15 @@ void LevelManagerBase::SavePrefs() {
     engine::Prefs::SetInt(LevelIndexKey, levelIndex->Value());
 }
 
+bool LevelManagerBase::LoadDaily(int) {
+    levelLoaded_ = false;
+    return false;
+}
+
 void LevelManagerBase::KeepStepPastThisLevel() {
-    // A replayed level is behind the player: its win takes them nowhere new.
-    if (Replaying()) return;
+    // A replayed level is behind the player, and the day's challenge is beside their road: neither
+    // win takes them anywhere new.
+    if (Replaying() || dailyInPlay_) return;
     engine::Prefs::SetInt(LevelIndexKey, PlayableIndex(static_cast<long long>(levelIndex->Value()) + 1));
 }
 
@@ -90,6 +96,7 @@ void LevelManagerBase::SetLevelIndex(int index) {
 }
 
 void LevelManagerBase::IncrementLevelIndex() {
+    if (dailyInPlay_) return;  // the next level after the daily is the one the player left
     SetPlayableIndex(static_cast<long long>(levelIndex->Value()) + 1);
 }
 

@@ -38,6 +38,9 @@ public:
     engine::BoundEvent<Level*> LevelLoadedCallback;
 
     engine::SceneObject* CurrentLevelObject() const { return currentLevelObject_.get(); }
+    // True while the level in play is the day's challenge rather than the level index's: winning
+    // it steps the index nowhere, and the next load goes back to the player's own level.
+    bool DailyInPlay() const { return dailyInPlay_; }
     // False while a load runs and after one that failed.
     bool LevelLoaded() const { return levelLoaded_; }
     const std::optional<LevelInfo>& latestLevelInfo() const { return latestLevelInfo_; }
@@ -84,6 +87,8 @@ public:
     float LevelProgress() const;
 
     virtual void LoadLevel();
+    // Loads made level `number` as the day's challenge; the base makes no levels and refuses.
+    virtual bool LoadDaily(int number);
     // The same mapping as levelIndexWrapper's, kept in the manager's own copies.
     virtual int WrapIndex(int indexToWrap);
     // Announces a completed load: LevelLoadedEvent, then the editor's LevelLoadedCallback.
@@ -102,6 +107,7 @@ protected:
 
     engine::Ref<engine::SceneObject> currentLevelObject_;
     bool levelLoaded_ = false;
+    bool dailyInPlay_ = false;
     std::optional<LevelInfo> latestLevelInfo_;
     LevelIndexWrapper levelIndexWrapper_;
 

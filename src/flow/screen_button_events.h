@@ -6,6 +6,7 @@
 
 struct MainMenuUIEvents {
     static inline engine::Event<> SettingsButtonClickedEvent;
+    static inline engine::Event<> DailyButtonClickedEvent;
 };
 
 struct LevelCompleteUIEvents {

@@ -6,6 +6,7 @@
 
 #include "board/level.h"
 #include "board/register_board_types.h"
+#include "flow/daily_challenge.h"
 #include "flow/level_validation.h"
 #include "levelgen/difficulty_curve.h"
 #include "levelgen/level_generator.h"
@@ -171,4 +172,20 @@ TEST_F(LevelGeneratorTest, TheShippedMeasuredLimitsFitTheLevelsMadeNow) {
         EXPECT_NEAR(entry.winRate, curve.WinRateAt(entry.level), 1e-4);
         EXPECT_GT(entry.shotLimit, 0);
     }
+}
+
+// Every player's day makes the same board from the date alone, and a week of days makes seven
+// different boards.
+TEST_F(LevelGeneratorTest, TheDailyLevelFollowsFromTheDateAlone) {
+    std::set<std::string> boards;
+    for (const char* text :
+         {"2026-12-28", "2026-12-29", "2026-12-30", "2026-12-31", "2027-01-01", "2027-01-02", "2027-01-03"}) {
+        const int number = DailyChallenge::LevelNumber(*DailyChallenge::ParseDate(text));
+        const nlohmann::json once = GenerateLevelJson(Shipped(), number);
+        EXPECT_EQ(once, GenerateLevelJson(Shipped(), number)) << text;
+        const DifficultyCurve& curve = Shipped();
+        boards.insert(BoardFingerprint(
+            GenerateBoard(static_cast<std::uint64_t>(curve.seed), number, curve.IsBreather(number))));
+    }
+    EXPECT_EQ(boards.size(), 7u);
 }

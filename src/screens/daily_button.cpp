@@ -1,0 +1,30 @@
+#include "screens/daily_button.h"
+
+#include "flow/daily_challenge.h"
+#include "flow/game_state_manager_base.h"
+#include "flow/screen_button_events.h"
+
+void DailyButton::OnCreate() {
+    if (!button) button = gameObject().GetComponent<engine::Button>();
+    if (!label) label = gameObject().GetComponentInChildren<engine::Text>(true);
+    if (button) Subscribe<&DailyButton::OnClicked>(button->onClick.listeners());
+    Subscribe<&DailyButton::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
+    Refresh();
+}
+
+void DailyButton::Refresh() {
+    if (!label) return;
+    const std::optional<DailyChallenge::Result> result = DailyChallenge::ResultOn(DailyChallenge::Today());
+    label->text = !result                                                  ? "Daily"
+                  : result->outcome == DailyChallenge::Outcome::Unfinished ? "Played"
+                                                                           : "Share";
+}
+
+void DailyButton::OnClicked() {
+    const DailyChallenge::Date today = DailyChallenge::Today();
+    if (!DailyChallenge::PlayedOn(today))
+        MainMenuUIEvents::DailyButtonClickedEvent.Raise();
+    else
+        DailyChallenge::ShareResult(today);
+    Refresh();
+}
