@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -26,9 +27,6 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "platform/ui/button.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_clipboard.h"
 #include "platform/web/web_haptics.h"
@@ -148,13 +146,9 @@ void OneFrame() {
 nlohmann::ordered_json NextLevelButtonTarget() {
     engine::Scene* scene = engine::Scene::Current();
     LevelCompleteUI* screen = scene ? scene->FindFirst<LevelCompleteUI>() : nullptr;
-    if (!screen || !screen->nextLevelButton || !screen->nextLevelButton->isActiveAndEnabled()) return nullptr;
-    auto* rect = screen->nextLevelButton->GetComponent<engine::RectTransform>();
-    if (!rect) return nullptr;
-    const engine::Vec2 at = rect->screenRect().center();
-    engine::SceneObject* hit = engine::EventSystem::Of(*scene).Raycast(at);
-    if (!hit || !hit->transform().IsChildOf(screen->nextLevelButton->transform())) return nullptr;
-    return {{"x", at.x}, {"y", at.y}};
+    const std::optional<engine::Vec2> at = screen ? screen->NextLevelTapPoint() : std::nullopt;
+    if (!at) return nullptr;
+    return {{"x", at->x}, {"y", at->y}};
 }
 
 }  // namespace

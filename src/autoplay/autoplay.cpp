@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/ball.h"
 #include "board/spawner.h"
@@ -12,7 +13,6 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui/button.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "player/idle_state.h"
 #include "player/player_controller.h"
@@ -220,14 +220,10 @@ void Autoplay::PressNextLevel(engine::PointerState& state) {
         LevelCompleteUIEvents::NextLevelButtonClickedEvent.Raise();
         return;
     }
-    engine::Button& button = *screen->nextLevelButton;
-    auto* rect = button.GetComponent<engine::RectTransform>();
-    if (!rect || !button.isActiveAndEnabled()) return;
-    const engine::Vec2 at = rect->screenRect().center();
-    engine::SceneObject* hit = engine::EventSystem::Of(*scene).Raycast(at);
-    if (!hit || !hit->transform().IsChildOf(button.transform())) return;
+    const std::optional<engine::Vec2> at = screen->NextLevelTapPoint();
+    if (!at) return;
     nextLevelRequested_ = true;
-    Press(state, at);
+    Press(state, *at);
 }
 
 void Autoplay::Poll(std::uint64_t frame, engine::PointerState& state) {

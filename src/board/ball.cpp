@@ -69,20 +69,22 @@ void Ball::Refresh() {
     if (renderers_.size() > 1) renderers_[1]->SetSharedMaterial(parameters->GetLabelMaterial(*this));
 }
 
-void Ball::NextValue(bool raiseEvent) {
+// The ball takes the next number: its colour, its burst of particles and the merge news.
+void Ball::Promote() {
     if (BallParameters* parameters = BoardParameters()) parameters->Increment(*this, true);
     if (highlight) highlight->Initialize();
     DoMergeParticles();
     MergedEvent.Raise(this);
+}
+
+void Ball::NextValue(bool raiseEvent) {
+    Promote();
     if (raiseEvent) PromotedEvent.Raise(this);
 }
 
 void Ball::OnCollision(bool merge) {
     if (merge) {
-        if (BallParameters* parameters = BoardParameters()) parameters->Increment(*this, true);
-        if (highlight) highlight->Initialize();
-        DoMergeParticles();
-        MergedEvent.Raise(this);
+        Promote();
         // The board resolves only once the hit's squash has played.
         StartRoutine(Collision(kMergeHitStrength, [this] { PromotedEvent.Raise(this); }));
     } else {

@@ -72,6 +72,7 @@ protected:
 private:
     std::vector<engine::MeshRenderer*> renderers_;  // reused by Refresh, so a new value costs no list
     engine::Routine Collision(float strength, std::function<void()> onComplete);
+    void Promote();
 
     const engine::Collider* registeredCollider_ = nullptr;
 };

@@ -153,38 +153,29 @@ public:
     const std::vector<std::string>& names() const { return names_; }
     const std::vector<std::string>& requiredNames() const { return requiredNames_; }
 
+    // Each mode's step lives with that mode: loading in fields_read.h, writing in fields_write.h,
+    // gathering, cloning and remapping in fields_clone.h.
     template <class T>
     Fields& operator()(const char* name, T& field, const FieldRule& rule = {}) {
         switch (mode_) {
             case Mode::Load:
-                if (const nlohmann::json* value = Take(name)) {
-                    FieldScope scope(*this, name);
-                    Read(*value, field);
-                    Check(field, rule);
-                } else if (rule.required) {
-                    FieldScope scope(*this, name);
-                    Fail("required, and missing");
-                }
+                LoadField(name, field, rule);
                 break;
             case Mode::Gather:
                 gathered_.push_back(&field);
                 break;
             case Mode::Clone:
-                field = *static_cast<const T*>(source_->at(cursor_++));
-                RemapValue(field);
+                CloneField(field);
                 break;
             case Mode::Remap:
                 RemapValue(field);
                 break;
             case Mode::Names:
-                names_.emplace_back(name);
-                if (rule.required) requiredNames_.emplace_back(name);
+                ListName(name, rule);
                 break;
-            case Mode::Write: {
-                FieldScope scope(*this, name);
-                Write(std::as_const(field), Member(*out_, name));
+            case Mode::Write:
+                WriteField(name, field);
                 break;
-            }
         }
         return *this;
     }
@@ -219,12 +210,20 @@ private:
         std::size_t size;
     };
 
+    template <class T>
+    void LoadField(const char* name, T& field, const FieldRule& rule);
+    template <class T>
+    void WriteField(const char* name, const T& field);
+    template <class T>
+    void CloneField(T& field);
+    void ListName(const char* name, const FieldRule& rule);
+
     const nlohmann::json* Take(const char* name);
     void ExpectKind(const nlohmann::json& value, bool ok, const char* what) const {
         if (!ok) Fail(std::string("expected ") + what + ", found " + Dump(value));
     }
 
-    // What the readers ask of a JSON value, in fields.cpp.
+    // What the readers ask of a JSON value, in fields_read.cpp.
     static bool IsNull(const nlohmann::json& v);
     static bool IsString(const nlohmann::json& v);
     static bool IsArray(const nlohmann::json& v);
@@ -237,7 +236,7 @@ private:
     static void ForEachMember(const nlohmann::json& object,
                               const std::function<void(const std::string&, const nlohmann::json&)>& visit);
 
-    // Non-template readers, in fields.cpp.
+    // Non-template readers, in fields_read.cpp.
     void ReadBool(const nlohmann::json& v, bool& out) const;
     void ReadInt(const nlohmann::json& v, long long& out, long long min, long long max) const;
     void ReadFloat(const nlohmann::json& v, double& out) const;
@@ -254,7 +253,7 @@ private:
     std::shared_ptr<DataAsset> ReadAsset(const nlohmann::json& v) const;
     std::shared_ptr<Template> ReadTemplate(const nlohmann::json& v) const;
     long long ReadEnumName(const nlohmann::json& v, const char* const* names, std::size_t count) const;
-    // What the writers put into a JSON value, in fields.cpp.
+    // What the writers put into a JSON value, in fields_write.cpp.
     static void SetNull(nlohmann::json& out);
     static void SetBool(nlohmann::json& out, bool v);
     static void SetInt(nlohmann::json& out, long long v);
@@ -268,7 +267,7 @@ private:
     static nlohmann::json& Append(nlohmann::json& list);  // a new null element at the end
     static nlohmann::json& Member(nlohmann::json& object, const std::string& key);
 
-    // Non-template writers, in fields.cpp.
+    // Non-template writers, in fields_write.cpp.
     void WriteCurve(const Curve& curve, nlohmann::json& out) const;
     void WriteObjectPath(const SceneObject& object, nlohmann::json& out) const;
     void WriteComponentPath(const Component& component, nlohmann::json& out) const;
@@ -331,222 +330,10 @@ template <class... Args>
 struct IsBoundEvent<BoundEvent<Args...>> : std::true_type {};
 }  // namespace detail
 
-template <class T>
-void Fields::Read(const nlohmann::json& value, T& out) {
-    if constexpr (std::is_same_v<T, bool>) {
-        ReadBool(value, out);
-    } else if constexpr (std::is_enum_v<T>) {
-        constexpr auto& names = EnumNames<T>::names;
-        long long n = 0;
-        if (IsString(value) && names.size() > 0)
-            n = ReadEnumName(value, names.data(), names.size());
-        else
-            ReadInt(value, n, -(1LL << 31), (1LL << 31) - 1);
-        out = static_cast<T>(n);
-    } else if constexpr (std::is_integral_v<T>) {
-        long long n = 0;
-        ReadInt(value, n, static_cast<long long>(std::numeric_limits<T>::min()),
-                static_cast<long long>(std::numeric_limits<T>::max()));
-        out = static_cast<T>(n);
-    } else if constexpr (std::is_same_v<T, float>) {
-        out = ReadSingle(value);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        double d = 0;
-        ReadFloat(value, d);
-        out = static_cast<T>(d);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        ReadString(value, out);
-    } else if constexpr (std::is_same_v<T, Vec2>) {
-        ReadFloats(value, &out.x, 2, "[x, y]");
-    } else if constexpr (std::is_same_v<T, Vec3>) {
-        ReadFloats(value, &out.x, 3, "[x, y, z]");
-    } else if constexpr (std::is_same_v<T, Vec4>) {
-        ReadFloats(value, &out.x, 4, "[x, y, z, w]");
-    } else if constexpr (std::is_same_v<T, Vec2i>) {
-        ReadInts(value, &out.x, 2, "[x, y] integers");
-    } else if constexpr (std::is_same_v<T, Quat>) {
-        ReadQuat(value, out);
-    } else if constexpr (std::is_same_v<T, ColorRGBA>) {
-        ReadColor(value, out);
-    } else if constexpr (std::is_same_v<T, Curve>) {
-        ReadCurve(value, out);
-    } else if constexpr (detail::IsRef<T>::value) {
-        using Target = std::remove_pointer_t<decltype(out.get())>;
-        if (IsNull(value)) {
-            out = nullptr;
-            return;
-        }
-        std::string componentType;
-        SceneObject* object = ReadObjectPath(value, componentType);
-        if constexpr (std::is_same_v<Target, SceneObject>) {
-            if (!componentType.empty()) Fail("a scene object reference takes no component type");
-            out = object;
-        } else {
-            Component* c = FindComponentOn(*object, componentType);
-            Target* typed = dynamic_cast<Target*>(c);
-            if (!typed) {
-                for (const auto& candidate : object->components())
-                    if (componentType.empty() && (typed = dynamic_cast<Target*>(candidate.get()))) break;
-            }
-            if (!typed) Fail("no component of the referenced type on \"" + TextOf(value) + "\"");
-            out = typed;
-        }
-    } else if constexpr (detail::IsShared<T>::value) {
-        using Target = typename T::element_type;
-        if (IsNull(value)) {
-            out = nullptr;
-        } else if constexpr (std::is_base_of_v<Template, Target>) {
-            out = ReadTemplate(value);
-        } else {
-            static_assert(std::is_base_of_v<DataAsset, Target>,
-                          "shared fields hold data assets or templates");
-            std::shared_ptr<DataAsset> asset = ReadAsset(value);
-            out = std::dynamic_pointer_cast<Target>(asset);
-            if (!out) Fail("the asset " + Dump(value) + " is not of the field's type");
-        }
-    } else if constexpr (detail::IsVector<T>::value) {
-        ExpectKind(value, IsArray(value), "a list");
-        out.clear();
-        out.resize(Size(value));
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            FieldScope scope(*this, "[" + std::to_string(i) + "]");
-            Read(At(value, i), out[i]);
-        }
-    } else if constexpr (detail::IsStringMap<T>::value) {
-        ExpectKind(value, IsObject(value), "an object of named values");
-        out.clear();
-        ForEachMember(value, [&](const std::string& key, const nlohmann::json& member) {
-            FieldScope scope(*this, key);
-            Read(member, out[key]);
-        });
-    } else if constexpr (detail::IsArray<T>::value) {
-        ExpectKind(value, IsArray(value) && Size(value) == out.size(),
-                   ("a list of " + std::to_string(out.size())).c_str());
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            FieldScope scope(*this, "[" + std::to_string(i) + "]");
-            Read(At(value, i), out[i]);
-        }
-    } else if constexpr (detail::IsBoundEvent<T>::value) {
-        out.ReadCalls(*this, value);
-    } else if constexpr (Describable<T>) {
-        ExpectKind(value, IsObject(value), "an object");
-        Fields inner = Loader(value, context_, refs_);
-        inner.fieldPath_ = fieldPath_;
-        out.Describe(inner);
-        inner.RejectUnknownKeys();
-    } else {
-        static_assert(sizeof(T) == 0, "this field type cannot be described");
-    }
-}
-
-template <class T>
-void Fields::Write(const T& value, nlohmann::json& out) {
-    if constexpr (std::is_same_v<T, bool>) {
-        SetBool(out, value);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        SetString(out, value);
-    } else if constexpr (std::is_enum_v<T>) {
-        constexpr auto& names = EnumNames<T>::names;
-        const auto n = static_cast<long long>(value);
-        if (n >= 0 && static_cast<std::size_t>(n) < names.size())
-            SetString(out, names[static_cast<std::size_t>(n)]);
-        else
-            SetInt(out, n);
-    } else if constexpr (std::is_integral_v<T>) {
-        if constexpr (std::is_unsigned_v<T>)
-            SetUnsigned(out, value);
-        else
-            SetInt(out, value);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        SetFloat(out, value);
-    } else if constexpr (std::is_same_v<T, Vec2>) {
-        SetFloats(out, &value.x, 2);
-    } else if constexpr (std::is_same_v<T, Vec3>) {
-        SetFloats(out, &value.x, 3);
-    } else if constexpr (std::is_same_v<T, Vec4> || std::is_same_v<T, Quat>) {
-        const float xyzw[4] = {value.x, value.y, value.z, value.w};
-        SetFloats(out, xyzw, 4);
-    } else if constexpr (std::is_same_v<T, Vec2i>) {
-        SetInts(out, &value.x, 2);
-    } else if constexpr (std::is_same_v<T, ColorRGBA>) {
-        const float rgba[4] = {value.r, value.g, value.b, value.a};
-        SetFloats(out, rgba, 4);
-    } else if constexpr (std::is_same_v<T, Curve>) {
-        WriteCurve(value, out);
-    } else if constexpr (detail::IsRef<T>::value) {
-        using Target = std::remove_pointer_t<decltype(value.get())>;
-        if (!value)
-            SetNull(out);
-        else if constexpr (std::is_same_v<Target, SceneObject>)
-            WriteObjectPath(*value, out);
-        else
-            WriteComponentPath(*value, out);
-    } else if constexpr (detail::IsShared<T>::value) {
-        if (!value)
-            SetNull(out);
-        else if constexpr (std::is_base_of_v<Template, typename T::element_type>)
-            WriteTemplate(*value, out);
-        else
-            WriteAsset(*value, out);
-    } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
-        SetArray(out);
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            FieldScope scope(*this, "[" + std::to_string(i) + "]");
-            Write(value[i], Append(out));
-        }
-    } else if constexpr (detail::IsStringMap<T>::value) {
-        SetObject(out);
-        for (const auto& [key, element] : value) {
-            FieldScope scope(*this, key);
-            Write(element, Member(out, key));
-        }
-    } else if constexpr (detail::IsBoundEvent<T>::value) {
-        value.WriteCalls(*this, out);
-    } else if constexpr (Describable<T>) {
-        SetObject(out);
-        Fields inner = Writer(out, namer_, context_);
-        inner.fieldPath_ = fieldPath_;
-        // Describe is not const, but a writer only reads what it is handed.
-        const_cast<T&>(value).Describe(inner);
-    } else {
-        static_assert(sizeof(T) == 0, "this field type cannot be written");
-    }
-}
-
-template <class T>
-void Fields::Check(const T& value, const FieldRule& rule) const {
-    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-        if (rule.HasRange()) CheckNumber(static_cast<double>(value), rule);
-    } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
-        if (rule.HasRange())
-            for (int i = 0; i < T::length(); ++i) CheckNumber(static_cast<double>(value[i]), rule);
-    } else if constexpr (detail::IsRef<T>::value || detail::IsShared<T>::value) {
-        if (rule.required && !value) Fail("required, and null");
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (rule.required && value.empty()) Fail("required, and empty");
-    } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
-        if (rule.required && value.empty()) Fail("required, and an empty list");
-        if (rule.HasRange())
-            for (const auto& element : value) Check(element, FieldRule{false, rule.min, rule.max});
-    }
-}
-
-template <class T>
-void Fields::RemapValue(T& value) const {
-    if constexpr (detail::IsRef<T>::value) {
-        using Target = std::remove_pointer_t<decltype(value.get())>;
-        auto it = remap_->find(value.get());
-        if (it != remap_->end()) value = dynamic_cast<Target*>(it->second);
-    } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
-        for (auto& element : value) RemapValue(element);
-    } else if constexpr (detail::IsStringMap<T>::value) {
-        for (auto& [key, element] : value) RemapValue(element);
-    } else if constexpr (detail::IsBoundEvent<T>::value) {
-        value.RemapCalls(*remap_);
-    } else if constexpr (Describable<T>) {
-        Fields inner = Remapper(*remap_);
-        value.Describe(inner);
-    }
-}
-
 }  // namespace engine
+
+// The modes' templates. Each needs the class above and nothing of the others, so a new field type
+// is one branch in Fields::Read and one in Fields::Write.
+#include "platform/fields_clone.h"
+#include "platform/fields_read.h"
+#include "platform/fields_write.h"

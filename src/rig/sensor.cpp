@@ -53,48 +53,38 @@ int Query(const engine::SceneObject* owner, const SensorParameters* parameters,
 }
 }  // namespace sensor_detail
 
-// ---- Sensor ----------------------------------------------------------------------------------
+// ---- SensorCore ------------------------------------------------------------------------------
 
-void Sensor::Describe(engine::Fields& f) {
+void SensorCore::Describe(engine::Fields& f) {
     f("drawGizmo", drawGizmo);
     f("owner", owner);
     f("parameters", parameters);
 }
 
-engine::Vec3 Sensor::Center() const {
+engine::Vec3 SensorCore::Center() const {
     return sensor_detail::Center(*owner, *parameters);
 }
-engine::Vec3 Sensor::Size() const {
+engine::Vec3 SensorCore::Size() const {
     return parameters->size;
 }
-engine::Quat Sensor::Rotation() const {
+engine::Quat SensorCore::Rotation() const {
     return sensor_detail::Rotation(*owner, *parameters);
+}
+
+void SensorCore::Query(std::vector<engine::Collider*>* all) {
+    hitCount = sensor_detail::Query(owner.get(), parameters.get(), hits, all);
 }
 
 void Sensor::CheckCollisions() {
-    hitCount = sensor_detail::Query(owner.get(), parameters.get(), hits, nullptr);
-}
-
-// ---- ScriptableSensor ------------------------------------------------------------------------
-
-void ScriptableSensor::Describe(engine::Fields& f) {
-    f("drawGizmo", drawGizmo);
-    f("owner", owner);
-    f("parameters", parameters);
-}
-
-engine::Vec3 ScriptableSensor::Center() const {
-    return sensor_detail::Center(*owner, *parameters);
-}
-engine::Vec3 ScriptableSensor::Size() const {
-    return parameters->size;
-}
-engine::Quat ScriptableSensor::Rotation() const {
-    return sensor_detail::Rotation(*owner, *parameters);
+    Query(nullptr);
 }
 
 void ScriptableSensor::CheckCollisions() {
-    hitCount = sensor_detail::Query(owner.get(), parameters.get(), hits, nullptr);
+    Query(nullptr);
+}
+
+void ScriptableSensor::Describe(engine::Fields& f) {
+    SensorCore::Describe(f);
 }
 
 // ---- AdvancedSensor --------------------------------------------------------------------------
@@ -107,7 +97,7 @@ void AdvancedSensor::Describe(engine::Fields& f) {
 void AdvancedSensor::CheckCollisions() {
     entered.clear();
     exited.clear();
-    hitCount = sensor_detail::Query(owner.get(), parameters.get(), hits, &current_);
+    Query(&current_);
 
     // A collider destroyed since the last query can neither be told about nor compared: it goes.
     std::erase_if(lastFrameHits, [](const engine::Ref<engine::Collider>& c) { return !c; });

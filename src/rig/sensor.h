@@ -34,11 +34,9 @@ engine::Vec3 Center(const engine::SceneObject& owner, const SensorParameters& pa
 engine::Quat Rotation(const engine::SceneObject& owner, const SensorParameters& parameters);
 }  // namespace sensor_detail
 
-class Sensor {
+// What both sensors hold and answer: the authored box and the colliders of the last query.
+class SensorCore {
 public:
-    Sensor() = default;
-    virtual ~Sensor() = default;
-
     bool drawGizmo = false;
     engine::Ref<engine::SceneObject> owner;
     std::shared_ptr<SensorParameters> parameters;
@@ -54,27 +52,24 @@ public:
     // later leaves a dangling entry.
     const engine::Collider* const* Hits() const { return hits.data(); }
 
-    virtual void CheckCollisions();
-
     void Describe(engine::Fields& f);
+
+protected:
+    // Fills `hits` and `hitCount`; `all` (optional) receives every collider in the box.
+    void Query(std::vector<engine::Collider*>* all);
+};
+
+class Sensor : public SensorCore {
+public:
+    Sensor() = default;
+    virtual ~Sensor() = default;
+
+    virtual void CheckCollisions();
 };
 
 // The same sensor as a data asset, for users that share one sensor between objects.
-class ScriptableSensor : public engine::DataAsset {
+class ScriptableSensor : public engine::DataAsset, public SensorCore {
 public:
-    bool drawGizmo = false;
-    engine::Ref<engine::SceneObject> owner;
-    std::shared_ptr<SensorParameters> parameters;
-    std::int32_t hitCount = 0;
-    std::array<engine::Collider*, sensor_detail::kMaxHits> hits{};
-
-    bool noOwner() const { return !owner; }
-    bool noParameters() const { return !parameters; }
-    engine::Vec3 Center() const;
-    engine::Vec3 Size() const;
-    engine::Quat Rotation() const;
-    const engine::Collider* const* Hits() const { return hits.data(); }
-
     virtual void CheckCollisions();
 
     void Describe(engine::Fields& f) override;

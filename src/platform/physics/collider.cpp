@@ -24,14 +24,6 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() {
-    gameObject().scene()->Service<PhysicsWorld>().Add(*this);
-}
-
-void Collider::OnDisable() {
-    if (world_) world_->Remove(*this);
-}
-
 void SphereCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f("radius", radius);

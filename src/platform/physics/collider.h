@@ -14,6 +14,7 @@
 // bodies and can fire triggers, but two of them never report a solid contact.
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/physics/physics_member.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ struct ColliderShape {
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
-class Collider : public Component {
+class Collider : public PhysicsMember<Collider, detail::ColliderEntry> {
 public:
     bool isTrigger = false;
     Vec3 center{0, 0, 0};  // in the object's local space
@@ -45,15 +46,6 @@ public:
     Rigidbody* attachedRigidbody() const;
     // The shape under a world scale (the object's lossy scale).
     virtual ColliderShape WorldShape(const Vec3& scale) const = 0;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    friend class PhysicsWorld;
-    PhysicsWorld* world_ = nullptr;
-    detail::ColliderEntry* entry_ = nullptr;
 };
 
 }  // namespace engine

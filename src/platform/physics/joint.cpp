@@ -14,14 +14,6 @@ void Joint::Describe(Fields& f) {
     f("anchor", anchor);
 }
 
-void Joint::OnEnable() {
-    gameObject().scene()->Service<PhysicsWorld>().Add(*this);
-}
-
-void Joint::OnDisable() {
-    if (world_) world_->Remove(*this);
-}
-
 void HingeJoint::Describe(Fields& f) {
     Joint::Describe(f);
     f("axis", axis);

@@ -5,6 +5,7 @@
 // each other. A joint on an object without a Rigidbody waits for one.
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/physics/physics_member.h"
 #include "platform/ref.h"
 
 namespace engine {
@@ -15,21 +16,12 @@ namespace detail {
 struct JointEntry;
 }
 
-class Joint : public Component {
+class Joint : public PhysicsMember<Joint, detail::JointEntry> {
 public:
     Ref<Rigidbody> connectedBody;
     Vec3 anchor{0, 0, 0};  // the joint's point, in the object's local space
 
     void Describe(Fields& f) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    friend class PhysicsWorld;
-    PhysicsWorld* world_ = nullptr;
-    detail::JointEntry* entry_ = nullptr;
 };
 
 }  // namespace engine

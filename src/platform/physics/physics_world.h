@@ -47,6 +47,8 @@ private:
     friend class Collider;
     friend class Rigidbody;
     friend class Joint;
+    template <class Self, class Entry>
+    friend class PhysicsMember;
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void Add(Rigidbody& body);

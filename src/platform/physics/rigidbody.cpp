@@ -16,12 +16,4 @@ void Rigidbody::Describe(Fields& f) {
     f("sleepAngularVelocity", sleepAngularVelocity);
 }
 
-void Rigidbody::OnEnable() {
-    gameObject().scene()->Service<PhysicsWorld>().Add(*this);
-}
-
-void Rigidbody::OnDisable() {
-    if (world_) world_->Remove(*this);
-}
-
 }  // namespace engine

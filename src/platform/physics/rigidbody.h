@@ -7,6 +7,7 @@
 // its colliders. Fields may change at any time and take effect before the next query or step.
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/physics/physics_member.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ namespace detail {
 struct BodyEntry;
 }
 
-class Rigidbody final : public Component {
+class Rigidbody final : public PhysicsMember<Rigidbody, detail::BodyEntry> {
 public:
     float mass = 1.0f;
     bool isKinematic = false;
@@ -45,15 +46,6 @@ public:
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    friend class PhysicsWorld;
-    PhysicsWorld* world_ = nullptr;
-    detail::BodyEntry* entry_ = nullptr;
 };
 
 }  // namespace engine
