@@ -10,7 +10,7 @@ namespace engine {
 
 template <class Self, class Entry>
 void PhysicsMember<Self, Entry>::OnEnable() {
-    gameObject().scene()->Service<PhysicsWorld>().Add(static_cast<Self&>(*this));
+    this->gameObject().scene()->template Service<PhysicsWorld>().Add(static_cast<Self&>(*this));
 }
 
 template <class Self, class Entry>
