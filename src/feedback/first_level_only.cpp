@@ -13,5 +13,16 @@ void FirstLevelOnly::OnCreate() {
 }
 
 void FirstLevelOnly::OnLevelLoaded(Level*) {
-    if (levelIndex && levelIndex->Value() != tutorialLevelIndex) gameObject().SetActive(false);
+    const LevelManagerBase* levels = LevelManagerBase::Instance();
+    if (levels && levels->DailyInPlay()) {
+        awayForTheDaily_ = awayForTheDaily_ || gameObject().activeSelf();
+        gameObject().SetActive(false);
+        return;
+    }
+    if (levelIndex && levelIndex->Value() != tutorialLevelIndex) {
+        gameObject().SetActive(false);
+    } else if (awayForTheDaily_) {
+        gameObject().SetActive(true);
+    }
+    awayForTheDaily_ = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // FirstLevelOnly: switches its object off on the load of any level but the tutorial one, so a
 // returning player who is past the first level never sees the tutorial hand. It never switches
-// the object back on: a tutorial that has gone stays gone.
+// the object back on: a tutorial that has gone stays gone. The day's challenge is no first level
+// either: a new player's daily board has no hand, and their first level has it back afterwards.
 #include <memory>
 
 #include "foundation/shared_variables.h"
@@ -21,4 +22,6 @@ protected:
 
 private:
     void OnLevelLoaded(Level* level);
+
+    bool awayForTheDaily_ = false;
 };

@@ -61,7 +61,8 @@ void LevelMapUI::Refresh() {
         engine::Button* node = nodes[static_cast<std::size_t>(i)].get();
         if (!node) continue;
         engine::SceneObject& stop = node->gameObject();
-        const int index = first_ + i;
+        // Counted wide: the stops above a player at the very last index would pass the int range.
+        const long long index = static_cast<long long>(first_) + i;
         const bool reached = index <= current;
         node->interactable = reached;
         if (auto* image = stop.GetComponent<engine::Image>())
@@ -69,7 +70,7 @@ void LevelMapUI::Refresh() {
         if (engine::SceneObject* number = Child(stop, "Number"))
             if (auto* text = number->GetComponent<engine::Text>()) text->text = std::to_string(index + 1);
         if (engine::SceneObject* here = Child(stop, "Here")) here->SetActive(index == current);
-        const int best = reached ? StarRating::Best(index) : 0;
+        const int best = reached ? StarRating::Best(static_cast<int>(index)) : 0;
         if (engine::SceneObject* stars = Child(stop, "Stars")) {
             stars->SetActive(reached);
             int star = 0;
@@ -81,16 +82,15 @@ void LevelMapUI::Refresh() {
     const int won = StarRating::Total();
     // Every level behind the player could hold three; what is short of that is still to win.
     const long long missing = std::max(0LL, static_cast<long long>(current) * StarRating::MaxStars - won);
-    if (goal)
-        goal->text = missing > 0 ? "Next goal: level " + std::to_string(current + 1) + ", or replay for " +
-                                       Stars(missing) + " more"
-                                 : "Next goal: level " + std::to_string(current + 1);
+    const std::string next = "Next goal: level " + std::to_string(static_cast<long long>(current) + 1);
+    if (goal) goal->text = missing > 0 ? next + ", or replay for " + Stars(missing) + " more" : next;
 }
 
 bool LevelMapUI::Choose(int node) {
     LevelManagerBase* levels = LevelManagerBase::Instance();
     if (!levels || node < 0 || node >= static_cast<int>(nodes.size())) return false;
-    if (!levels->ReplayLevel(first_ + node)) return false;
+    const long long index = static_cast<long long>(first_) + node;
+    if (index > levels->CurrentLevelIndex() || !levels->ReplayLevel(static_cast<int>(index))) return false;
     // The load brings the menu back with the chosen level on the board.
     if (GameStateManagerBase* states = GameStateManagerBase::Instance()) states->RequestLevelLoad();
     return true;

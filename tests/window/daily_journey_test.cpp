@@ -85,4 +85,25 @@ TEST_F(DailyJourney, TheDailyIsPlayedOnceForAResultThatIsSharedAndTheLevelStaysT
     EXPECT_EQ(Saved().value("LevelIndex", -1), 2);
 }
 
+// A new player's daily board is no first level: the tutorial hand stays away from it, and is
+// back on the first level the player comes home to.
+TEST_F(DailyJourney, ANewPlayersDailyHasNoTutorialHandAndTheirFirstLevelKeepsIt) {
+    Start({});
+    const engine::SceneObject* hand = game_->scene().FindObject("TutorialHand");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_TRUE(hand->activeSelf()) << "the first level teaches with the hand";
+
+    Tap(kDaily);
+    ASSERT_TRUE(LevelManagerBase::Instance()->DailyInPlay());
+    EXPECT_FALSE(hand->activeSelf()) << "the tutorial hand stood on the day's board";
+
+    game_->scene().FindFirst<GameStateManager>()->CompleteLevel();
+    Run(60);
+    ASSERT_EQ(State(), GameState::LevelComplete);
+    Tap("LevelComplete/Contents/NextLevelButton");
+    Run(60);
+    ASSERT_EQ(LevelInPlay(), "Level 1.json");
+    EXPECT_TRUE(hand->activeSelf()) << "the first level lost its tutorial to the daily";
+}
+
 }  // namespace
