@@ -20,6 +20,7 @@ namespace NotTarvick {
 
 class AnalyticsManager : public engine::Component {
 public:
+    static constexpr const char* TypeName = "AnalyticsManager";
     int actualLevelIndex = 0;  // the stored level index at the last level load
     std::string currentLevelName;
 

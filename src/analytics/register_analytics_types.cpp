@@ -4,5 +4,5 @@
 #include "platform/type_registry.h"
 
 void RegisterAnalyticsTypes(engine::TypeRegistry& registry) {
-    registry.RegisterComponent<NotTarvick::AnalyticsManager>("AnalyticsManager");
+    registry.Register<NotTarvick::AnalyticsManager>();
 }

@@ -23,6 +23,7 @@
 
 class Ball : public engine::Component {
 public:
+    static constexpr const char* TypeName = "Ball";
     int index = 0;
     // Every live ball that has a collider, by that collider.
     static inline std::unordered_map<const engine::Collider*, Ball*> dictColliderToBall;

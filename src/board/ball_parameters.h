@@ -13,6 +13,7 @@ class Ball;
 
 class BallParameters : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "BallParameters";
     static constexpr std::array<int, 11> powers{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
     static constexpr int kLastIndex = static_cast<int>(powers.size()) - 1;
 

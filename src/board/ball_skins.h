@@ -30,6 +30,7 @@ struct BallSkin {
 
 class BallSkins : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "BallSkins";
     std::vector<BallSkin> skins;
 
     void Describe(engine::Fields& f) override { f("skins", skins); }

@@ -15,6 +15,7 @@
 
 class Highlight : public engine::Component {
 public:
+    static constexpr const char* TypeName = "Highlight";
     static constexpr float kFlashDuration = 0.3f;
 
     float interpolator = 0;

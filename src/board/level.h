@@ -24,6 +24,7 @@ struct SpawnRequestInfo {
 
 class Level : public engine::Component {
 public:
+    static constexpr const char* TypeName = "Level";
     bool manualValues = false;
     // Consumed from the front as the player uses them, so the list shrinks during play.
     std::vector<int> playerValues;

@@ -9,11 +9,11 @@
 #include "board/squash.h"
 
 void RegisterBoardTypes(engine::TypeRegistry& registry) {
-    registry.RegisterComponent<Ball>("Ball");
-    registry.RegisterComponent<Squash>("Squash");
-    registry.RegisterComponent<Highlight>("Highlight");
-    registry.RegisterComponent<Spawner>("Spawner");
-    registry.RegisterComponent<Level>("Level");
-    registry.RegisterAsset<BallParameters>("BallParameters");
-    registry.RegisterAsset<BallSkins>("BallSkins");
+    registry.Register<Ball>();
+    registry.Register<Squash>();
+    registry.Register<Highlight>();
+    registry.Register<Spawner>();
+    registry.Register<Level>();
+    registry.Register<BallParameters>();
+    registry.Register<BallSkins>();
 }

@@ -24,6 +24,7 @@ struct engine::EnumNames<AxisSigned> {
 
 class Squash : public engine::Component {
 public:
+    static constexpr const char* TypeName = "Squash";
     // Deformation amount over the routine's progress; the rest pose needs 0 at 0.
     engine::Curve curve = engine::Curve::Linear(0, 0, 1, 1);
     float offset = 0.2f;

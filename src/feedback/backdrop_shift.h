@@ -12,6 +12,7 @@ class Camera;
 
 class BackdropShift : public engine::Component {
 public:
+    static constexpr const char* TypeName = "BackdropShift";
     engine::ColorRGBA topColor{0.6f, 0.63f, 0.78f, 1};
     engine::ColorRGBA bottomColor{0.3f, 0.32f, 0.45f, 1};
     float vignette = 0.25f;

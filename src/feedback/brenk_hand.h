@@ -20,6 +20,7 @@ class PlayerController;
 
 class BrenkHand : public engine::Component {
 public:
+    static constexpr const char* TypeName = "BrenkHand";
     engine::Ref<engine::Animator> animator;
     std::string animatorTrigger;
     float hideDelay = 0;  // authored, not used: the hand goes the moment the board merges

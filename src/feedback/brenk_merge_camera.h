@@ -4,6 +4,9 @@
 #include "platform/component.h"
 
 class BrenkMergeCamera : public engine::Component {
+public:
+    static constexpr const char* TypeName = "BrenkMergeCamera";
+
 protected:
     void OnCreate() override;
 

@@ -6,6 +6,9 @@
 class Ball;
 
 class CameraTarget : public engine::Component {
+public:
+    static constexpr const char* TypeName = "CameraTarget";
+
 protected:
     void Start() override;
 

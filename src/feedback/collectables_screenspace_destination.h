@@ -20,6 +20,7 @@ class RectTransform;
 
 class CollectablesScreenspaceDestination : public engine::Component {
 public:
+    static constexpr const char* TypeName = "CollectablesScreenspaceDestination";
     std::shared_ptr<engine::Template> coinTemplate;
     float moveSpeed = 2000;  // screen pixels per second
     engine::Curve scaleCurve = engine::Curve::Constant(1);

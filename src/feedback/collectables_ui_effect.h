@@ -27,6 +27,7 @@ class RectTransform;
 
 class CollectablesUIEffect : public engine::Component {
 public:
+    static constexpr const char* TypeName = "CollectablesUIEffect";
     std::shared_ptr<engine::Template> coinTemplate;
     float squizeFactor = 0.5f;
     int count = 10;

@@ -14,6 +14,7 @@
 
 class ComboText : public ReinitializedOnLevelLoad {
 public:
+    static constexpr const char* TypeName = "ComboText";
     engine::Ref<engine::SceneObject> toggleTarget;
     engine::Ref<engine::Text> textmesh;
     engine::Ref<engine::CanvasGroup> canvasGroup;

@@ -16,6 +16,7 @@
 
 class FinishParticlesManager : public engine::Component {
 public:
+    static constexpr const char* TypeName = "FinishParticlesManager";
     std::vector<engine::Ref<engine::SceneObject>> particles;
     float ballHighlightPulseSpeed = 2;  // radians per second
     engine::Ref<Ball> ball;             // the ball that reached the target

@@ -12,6 +12,7 @@ class Level;
 
 class FirstLevelOnly : public engine::Component {
 public:
+    static constexpr const char* TypeName = "FirstLevelOnly";
     std::shared_ptr<IntVariable> levelIndex;
     int tutorialLevelIndex = 0;
 

@@ -10,6 +10,7 @@
 
 class GameMusic : public engine::Component {
 public:
+    static constexpr const char* TypeName = "GameMusic";
     SoundCue loop;               // its volume is the music's level
     SoundCue fanfare;            // only read for its length: the music dips for as long
     float fanfareDelay = 0.35f;  // when the fanfare starts after the level is complete

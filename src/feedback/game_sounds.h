@@ -28,6 +28,7 @@ struct SoundCue {
 
 class GameSounds : public engine::Component {
 public:
+    static constexpr const char* TypeName = "GameSounds";
     SoundCue shot;
     SoundCue merge;
     SoundCue decline;

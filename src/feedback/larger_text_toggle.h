@@ -8,6 +8,7 @@
 
 class LargerTextToggle : public SwitchButton {
 public:
+    static constexpr const char* TypeName = "LargerTextToggle";
     static constexpr float kScale = 1.25f;
 
     static bool StoredEnabled();
@@ -20,6 +21,9 @@ protected:
 };
 
 class LargerTextSetting : public engine::Component {
+public:
+    static constexpr const char* TypeName = "LargerTextSetting";
+
 protected:
     void OnCreate() override { LargerTextToggle::ApplyStored(); }
 };

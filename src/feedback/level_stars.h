@@ -23,6 +23,7 @@ class Level;
 
 class LevelStars : public engine::Component {
 public:
+    static constexpr const char* TypeName = "LevelStars";
     std::shared_ptr<LevelPars> pars;
     std::shared_ptr<IntVariable> totalStars;
     // The level-complete screen's stars, left to right; each may carry a Pulsate.

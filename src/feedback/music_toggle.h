@@ -7,6 +7,7 @@
 
 class MusicToggle : public SwitchButton {
 public:
+    static constexpr const char* TypeName = "MusicToggle";
     static inline engine::Event<bool> MusicEnabledStateChangedEvent;
 
     // The stored switch; on when nothing is stored.

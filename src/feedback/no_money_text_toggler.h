@@ -10,6 +10,7 @@
 
 class NoMoneyTextToggler : public engine::Component {
 public:
+    static constexpr const char* TypeName = "NoMoneyTextToggler";
     std::shared_ptr<IntVariable> currentAmount;
     engine::Ref<engine::SceneObject> noMoneyTextWrapper;
     int lastAmount = 0;

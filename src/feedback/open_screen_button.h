@@ -25,11 +25,13 @@ private:
 // Opens the shop.
 class ShopButton : public OpenScreenButton {
 public:
+    static constexpr const char* TypeName = "ShopButton";
     ShopButton() : OpenScreenButton(GameState::Shop) {}
 };
 
 // Opens the level map.
 class LevelMapButton : public OpenScreenButton {
 public:
+    static constexpr const char* TypeName = "LevelMapButton";
     LevelMapButton() : OpenScreenButton(GameState::LevelMap) {}
 };

@@ -10,6 +10,7 @@
 
 class Pulsate : public engine::Component {
 public:
+    static constexpr const char* TypeName = "Pulsate";
     engine::Vec3 initialScale{1, 1, 1};
     // Out and back: full swell a third of the way in.
     engine::Curve curve = engine::Curve({{0, 0}, {0.35f, 1}, {1, 0}});

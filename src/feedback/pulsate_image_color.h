@@ -13,6 +13,7 @@
 
 class PulsateImageColor : public ReinitializedOnLevelLoad {
 public:
+    static constexpr const char* TypeName = "PulsateImageColor";
     engine::Ref<engine::Image> image;
     engine::ColorRGBA initialColor = engine::ColorRGBA::White();
     engine::ColorRGBA targetColor = engine::ColorRGBA::White();

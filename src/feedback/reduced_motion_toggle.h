@@ -6,6 +6,7 @@
 
 class ReducedMotionToggle : public SwitchButton {
 public:
+    static constexpr const char* TypeName = "ReducedMotionToggle";
     static inline engine::Event<bool> ReducedMotionChangedEvent;
 
 protected:

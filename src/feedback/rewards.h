@@ -23,6 +23,7 @@ struct GameStateChange;
 
 class Rewards : public engine::Component {
 public:
+    static constexpr const char* TypeName = "Rewards";
     std::shared_ptr<engine::Template> mergeBubble;
     // A shot that struck nothing says so where it was fired from.
     std::shared_ptr<engine::Template> missBubble;

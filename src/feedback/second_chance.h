@@ -19,6 +19,7 @@ class ShotLimit;
 
 class SecondChance : public engine::Component {
 public:
+    static constexpr const char* TypeName = "SecondChance";
     engine::Ref<ShotLimit> shotLimit;  // the scene's, found on creation when not set
     std::shared_ptr<IntVariable> coinsTotal;
     engine::Ref<engine::Button> button;

@@ -14,6 +14,7 @@
 
 class SkinShop : public engine::Component {
 public:
+    static constexpr const char* TypeName = "SkinShop";
     static constexpr const char* OwnedKeyPrefix = "SkinOwned";
     static constexpr const char* ChosenKey = "SkinChosen";
 

@@ -7,6 +7,7 @@
 
 class SoundsToggle : public SwitchButton {
 public:
+    static constexpr const char* TypeName = "SoundsToggle";
     static inline engine::Event<bool> SoundsEnabledStateChangedEvent;
 
     // The stored switch; `fallback` when nothing is stored.

@@ -12,6 +12,7 @@ class Level;
 
 class TargetProgress : public engine::Component {
 public:
+    static constexpr const char* TypeName = "TargetProgress";
     std::shared_ptr<FloatVariable> progress;
 
     void Describe(engine::Fields& f) override;

@@ -24,6 +24,7 @@ class WorldText;
 
 class TextBubble : public engine::Component {
 public:
+    static constexpr const char* TypeName = "TextBubble";
     float duration = 1;
     bool doOffset = false;
     engine::Vec2 moveOffset{0, 0};

@@ -9,6 +9,7 @@
 
 class TextBubbleCaller : public engine::Component {
 public:
+    static constexpr const char* TypeName = "TextBubbleCaller";
     std::shared_ptr<engine::Template> textBubble;
     bool oneTime = false;
 

@@ -16,6 +16,7 @@
 
 class TextBubblesPoolManager : public engine::Component {
 public:
+    static constexpr const char* TypeName = "TextBubblesPoolManager";
     using Pool = SceneObjectPool<TextBubble>;
 
     // A bubble of `original` (the idle one released longest ago, or a new one) and whether it

@@ -6,6 +6,7 @@
 
 class VibrationToggle : public SwitchButton {
 public:
+    static constexpr const char* TypeName = "VibrationToggle";
     static inline engine::Event<bool> VibrationEnabledStateChangedEvent;
 
 protected:

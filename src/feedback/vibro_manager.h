@@ -11,6 +11,7 @@
 
 class VibroManager : public engine::Component {
 public:
+    static constexpr const char* TypeName = "VibroManager";
     bool vibrationEnabled = true;  // the switch as played; the stored one from creation on
     engine::Ref<VibrationToggle> toggle;
     engine::Event<bool> VibrationStateChangedEvent;

@@ -5,6 +5,7 @@
 
 class VibroSettings : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "VibroSettings";
     HapticKind collectable = HapticKind::MediumImpact;
     HapticKind goodInteractable = HapticKind::MediumImpact;
     HapticKind badInteractable = HapticKind::MediumImpact;

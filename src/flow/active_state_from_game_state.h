@@ -9,6 +9,7 @@
 
 class ActiveStateFromGameState : public engine::Component {
 public:
+    static constexpr const char* TypeName = "ActiveStateFromGameState";
     GameState activeState = GameState::None;
     // The object's own active flag after every change.
     engine::Event<bool> ActiveStateChangedEvent;

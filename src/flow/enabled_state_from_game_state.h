@@ -11,6 +11,7 @@
 
 class EnabledStateFromGameState : public engine::Component {
 public:
+    static constexpr const char* TypeName = "EnabledStateFromGameState";
     GameState activeState = GameState::None;
     std::vector<engine::Ref<engine::Component>> behaviours;
     std::vector<engine::Ref<engine::Collider>> colliders;

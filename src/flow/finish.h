@@ -6,6 +6,7 @@
 
 class Finish : public engine::Component {
 public:
+    static constexpr const char* TypeName = "Finish";
     static inline engine::Event<> PlayerReachedFinishEvent;
 
     void OnCollisionWithPlayer();

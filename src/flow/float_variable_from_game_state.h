@@ -19,6 +19,7 @@ struct ValueFromState {
 
 class FloatVariableFromGameState : public engine::Component {
 public:
+    static constexpr const char* TypeName = "FloatVariableFromGameState";
     std::shared_ptr<FloatVariable> variable;
     std::vector<ValueFromState> settings;
 

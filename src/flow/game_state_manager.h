@@ -9,6 +9,7 @@ class Ball;
 
 class GameStateManager : public GameStateManagerBase {
 public:
+    static constexpr const char* TypeName = "GameStateManager";
     void Init() override;
     // A developer's shortcut: wins the level being shown as though its target had just been
     // reached. From the menus play starts first, so whatever follows a won level (coins, sounds,

@@ -6,10 +6,14 @@
 
 #include "platform/asset.h"
 
-class GameStateSO : public engine::DataAsset {};
+class GameStateSO : public engine::DataAsset {
+public:
+    static constexpr const char* TypeName = "GameStateSO";
+};
 
 class GameStates : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "GameStates";
     std::vector<std::shared_ptr<GameStateSO>> states;
 
     void Describe(engine::Fields& f) override { f("states", states); }

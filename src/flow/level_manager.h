@@ -23,6 +23,7 @@ class Template;
 
 class LevelManager : public LevelManagerBase {
 public:
+    static constexpr const char* TypeName = "LevelManager";
     // Makes the template of level `number` (counting from 1 across the list), or empty when it
     // cannot.
     using LevelMaker = std::function<std::shared_ptr<engine::Template>(int number)>;

@@ -12,6 +12,7 @@ class Level;
 
 class LevelProgress : public engine::Component {
 public:
+    static constexpr const char* TypeName = "LevelProgress";
     std::shared_ptr<FloatVariable> levelProgress;
     std::shared_ptr<FloatVariable> distanceTravelled;
     engine::Ref<Finish> finish;  // looked up on every load

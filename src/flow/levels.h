@@ -8,6 +8,7 @@
 
 class Levels : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "Levels";
     std::string rootFolder = "Assets/Resources";
     // Only for editing the list; the game never reads them.
     bool highlight = false;

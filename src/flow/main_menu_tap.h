@@ -7,6 +7,7 @@
 
 class MainMenuTap : public engine::Component, public engine::PointerDownHandler {
 public:
+    static constexpr const char* TypeName = "MainMenuTap";
     static inline engine::Event<> MainMenuTapEvent;
 
     void OnPointerDown(const engine::PointerEventData&) override { MainMenuTapEvent.Raise(); }

@@ -16,19 +16,19 @@
 #include "foundation/reinitialization_manager.h"
 
 void RegisterFlowTypes(engine::TypeRegistry& registry) {
-    registry.RegisterComponent<GameStateManager>("GameStateManager");
-    registry.RegisterComponent<LevelManager>("LevelManager");
-    registry.RegisterComponent<InputManager>("InputManager");
-    registry.RegisterComponent<MainMenuTap>("MainMenuTap");
-    registry.RegisterComponent<ReinitializationManager>("ReinitializationManager");
-    registry.RegisterComponent<LevelProgress>("LevelProgress");
-    registry.RegisterComponent<Finish>("Finish");
-    registry.RegisterComponent<ActiveStateFromGameState>("ActiveStateFromGameState");
-    registry.RegisterComponent<EnabledStateFromGameState>("EnabledStateFromGameState");
-    registry.RegisterComponent<StateEventFromGameState>("StateEventFromGameState");
-    registry.RegisterComponent<FloatVariableFromGameState>("FloatVariableFromGameState");
-    registry.RegisterAsset<Levels>("Levels");
-    registry.RegisterAsset<LevelPars>("LevelPars");
-    registry.RegisterAsset<GameStates>("GameStates");
-    registry.RegisterAsset<GameStateSO>("GameStateSO");
+    registry.Register<GameStateManager>();
+    registry.Register<LevelManager>();
+    registry.Register<InputManager>();
+    registry.Register<MainMenuTap>();
+    registry.Register<ReinitializationManager>();
+    registry.Register<LevelProgress>();
+    registry.Register<Finish>();
+    registry.Register<ActiveStateFromGameState>();
+    registry.Register<EnabledStateFromGameState>();
+    registry.Register<StateEventFromGameState>();
+    registry.Register<FloatVariableFromGameState>();
+    registry.Register<Levels>();
+    registry.Register<LevelPars>();
+    registry.Register<GameStates>();
+    registry.Register<GameStateSO>();
 }

@@ -33,6 +33,7 @@ int Total();
 // generated one) takes the last par, so its stars still mean something until it carries its own.
 class LevelPars : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "LevelPars";
     std::vector<int> pars;
 
     // The par of the level at list position `position`, 0 when the table is empty.

@@ -8,6 +8,7 @@
 
 class StateEventFromGameState : public engine::Component {
 public:
+    static constexpr const char* TypeName = "StateEventFromGameState";
     GameState activeState = GameState::None;
     engine::BoundEvent<> StateChangedCallback;
 

@@ -8,24 +8,24 @@
 #include "foundation/variables_holder.h"
 
 void RegisterFoundationTypes(engine::TypeRegistry& registry) {
-    registry.RegisterAsset<BoolVariable>("BoolVariable");
-    registry.RegisterAsset<IntVariable>("IntVariable");
-    registry.RegisterAsset<FloatVariable>("FloatVariable");
-    registry.RegisterAsset<StringVariable>("StringVariable");
-    registry.RegisterAsset<VectorVariable>("VectorVariable");
-    registry.RegisterAsset<AnimationCurveVariable>("AnimationCurveVariable");
-    registry.RegisterAsset<ListOfInt>("ListOfInt");
-    registry.RegisterAsset<ListOfString>("ListOfString");
-    registry.RegisterAsset<ListOfVector3>("ListOfVector3");
-    registry.RegisterAsset<ListIfListsOfInt>("ListIfListsOfInt");
-    registry.RegisterAsset<VariablesHolder>("VariablesHolder");
+    registry.Register<BoolVariable>();
+    registry.Register<IntVariable>();
+    registry.Register<FloatVariable>();
+    registry.Register<StringVariable>();
+    registry.Register<VectorVariable>();
+    registry.Register<AnimationCurveVariable>();
+    registry.Register<ListOfInt>();
+    registry.Register<ListOfString>();
+    registry.Register<ListOfVector3>();
+    registry.Register<ListIfListsOfInt>();
+    registry.Register<VariablesHolder>();
 
-    registry.RegisterAsset<ParameterlessGameEvent>("ParameterlessGameEvent");
-    registry.RegisterAsset<GameEvent_Vector3>("GameEvent_Vector3");
-    registry.RegisterAsset<GameEvent_Vector3Array>("GameEvent_Vector3Array");
-    registry.RegisterComponent<ParameterlessGameEventListener>("ParameterlessGameEventListener");
-    registry.RegisterComponent<GameEvent_Vector3_Listener>("GameEvent_Vector3_Listener");
-    registry.RegisterComponent<GameEvent_Vector3Array_Listener>("GameEvent_Vector3Array_Listener");
+    registry.Register<ParameterlessGameEvent>();
+    registry.Register<GameEvent_Vector3>();
+    registry.Register<GameEvent_Vector3Array>();
+    registry.Register<ParameterlessGameEventListener>();
+    registry.Register<GameEvent_Vector3_Listener>();
+    registry.Register<GameEvent_Vector3Array_Listener>();
 
-    registry.RegisterComponent<SceneObjectPoolsManager>("SceneObjectPoolsManager");
+    registry.Register<SceneObjectPoolsManager>();
 }

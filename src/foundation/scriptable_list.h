@@ -29,7 +29,19 @@ private:
     static std::size_t Position(int index) { return static_cast<std::size_t>(index); }
 };
 
-class ListOfInt : public ScriptableList<int> {};
-class ListOfString : public ScriptableList<std::string> {};
-class ListOfVector3 : public ScriptableList<engine::Vec3> {};
-class ListIfListsOfInt : public ScriptableList<std::shared_ptr<ListOfInt>> {};
+class ListOfInt : public ScriptableList<int> {
+public:
+    static constexpr const char* TypeName = "ListOfInt";
+};
+class ListOfString : public ScriptableList<std::string> {
+public:
+    static constexpr const char* TypeName = "ListOfString";
+};
+class ListOfVector3 : public ScriptableList<engine::Vec3> {
+public:
+    static constexpr const char* TypeName = "ListOfVector3";
+};
+class ListIfListsOfInt : public ScriptableList<std::shared_ptr<ListOfInt>> {
+public:
+    static constexpr const char* TypeName = "ListIfListsOfInt";
+};

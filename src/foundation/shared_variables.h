@@ -6,8 +6,23 @@
 #include "foundation/variable_base.h"
 #include "platform/math.h"
 
-class BoolVariable : public VariableBase<BoolVariable, bool> {};
-class IntVariable : public VariableBase<IntVariable, int> {};
-class FloatVariable : public VariableBase<FloatVariable, float> {};
-class StringVariable : public VariableBase<StringVariable, std::string> {};
-class VectorVariable : public VariableBase<VectorVariable, engine::Vec3> {};
+class BoolVariable : public VariableBase<BoolVariable, bool> {
+public:
+    static constexpr const char* TypeName = "BoolVariable";
+};
+class IntVariable : public VariableBase<IntVariable, int> {
+public:
+    static constexpr const char* TypeName = "IntVariable";
+};
+class FloatVariable : public VariableBase<FloatVariable, float> {
+public:
+    static constexpr const char* TypeName = "FloatVariable";
+};
+class StringVariable : public VariableBase<StringVariable, std::string> {
+public:
+    static constexpr const char* TypeName = "StringVariable";
+};
+class VectorVariable : public VariableBase<VectorVariable, engine::Vec3> {
+public:
+    static constexpr const char* TypeName = "VectorVariable";
+};

@@ -8,6 +8,7 @@
 
 class VariablesHolder : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "VariablesHolder";
     std::vector<std::shared_ptr<engine::DataAsset>> variables;
 
     void Describe(engine::Fields& f) override { f("variables", variables); }

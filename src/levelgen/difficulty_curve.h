@@ -13,6 +13,7 @@
 
 class DifficultyCurve : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "DifficultyCurve";
     struct Point {
         int level = 1;
         float winRate = 0.8f;
@@ -55,6 +56,7 @@ public:
 // shot model gives the limit.
 class RatedShotLimits : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "RatedShotLimits";
     struct Entry {
         int level = 0;
         std::string board;  // the board's fingerprint, see BoardFingerprint

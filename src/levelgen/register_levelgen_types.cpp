@@ -4,6 +4,6 @@
 #include "platform/type_registry.h"
 
 void RegisterLevelgenTypes(engine::TypeRegistry& registry) {
-    registry.RegisterAsset<DifficultyCurve>("DifficultyCurve");
-    registry.RegisterAsset<RatedShotLimits>("RatedShotLimits");
+    registry.Register<DifficultyCurve>();
+    registry.Register<RatedShotLimits>();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,15 @@ class TypeRegistry {
 public:
     static TypeRegistry& Instance();
 
+    // Registers T under the name it carries, T::TypeName: a component or a data asset by what it
+    // derives from. The name is the one saved files and levels write, so it never changes.
+    template <class T>
+    void Register() {
+        if constexpr (std::is_base_of_v<Component, T>)
+            RegisterComponent<T>(T::TypeName);
+        else
+            RegisterAsset<T>(T::TypeName);
+    }
     template <class T>
     void RegisterComponent(std::string name) {
         Add(

@@ -18,6 +18,7 @@ namespace FSM {
 
 class AttackState : public BaseState {
 public:
+    static constexpr const char* TypeName = "AttackState";
     static constexpr int kMaxHits = 5;
     // A shot that struck nothing, with where it was fired from.
     static inline engine::Event<engine::Vec3> MissedEvent;

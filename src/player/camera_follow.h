@@ -12,6 +12,7 @@
 
 class CameraFollow final : public engine::Component {
 public:
+    static constexpr const char* TypeName = "CameraFollow";
     engine::Ref<engine::SceneObject> target;
     // With no `target` linked, the first root object of this name, looked up when needed.
     std::string targetName = "CameraTarget";

@@ -27,6 +27,7 @@ class PlayerController;
 
 class CameraFraming : public engine::Component {
 public:
+    static constexpr const char* TypeName = "CameraFraming";
     engine::Ref<FSM::PlayerController> player;
     engine::Ref<Spawner> board;
     engine::Ref<engine::Canvas> canvas;

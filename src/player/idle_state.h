@@ -11,6 +11,7 @@ namespace FSM {
 
 class IdleState : public BaseState {
 public:
+    static constexpr const char* TypeName = "IdleState";
     // The room one hop takes, for a ball one cell across standing on the controller: its lowest
     // and highest point above the controller's rest height and its widest half-width, squash
     // included.

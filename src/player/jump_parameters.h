@@ -10,6 +10,7 @@ namespace FSM {
 
 class JumpParameters : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "JumpParameters";
     float speed = 1;  // hop cycles per second
     // Change of speed per row of stack height: taller boards hop slower, so every row stays
     // long enough under the ball to be picked by the tap.

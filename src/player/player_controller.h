@@ -22,6 +22,7 @@ namespace FSM {
 
 class PlayerController : public ReinitializedOnLevelLoad {
 public:
+    static constexpr const char* TypeName = "PlayerController";
     // Every shot, raised on the tap before the ball leaves.
     static inline engine::Event<> PlayerShotEvent;
 

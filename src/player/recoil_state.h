@@ -8,6 +8,7 @@ namespace FSM {
 
 class RecoilState : public BaseState {
 public:
+    static constexpr const char* TypeName = "RecoilState";
     float fallSpeed = 1;  // multiplier on gravity
     // The throw off the struck ball, world units per second: towards the camera (+x), up, and
     // back towards the player (-z).

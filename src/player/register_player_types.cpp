@@ -10,12 +10,12 @@
 #include "player/shot_limit.h"
 
 void RegisterPlayerTypes(engine::TypeRegistry& registry) {
-    registry.RegisterComponent<FSM::PlayerController>("PlayerController");
-    registry.RegisterComponent<CameraFraming>("CameraFraming");
-    registry.RegisterComponent<CameraFollow>("CameraFollow");
-    registry.RegisterAsset<FSM::IdleState>("IdleState");
-    registry.RegisterAsset<FSM::AttackState>("AttackState");
-    registry.RegisterAsset<FSM::RecoilState>("RecoilState");
-    registry.RegisterAsset<FSM::JumpParameters>("JumpParameters");
-    registry.RegisterComponent<ShotLimit>("ShotLimit");
+    registry.Register<FSM::PlayerController>();
+    registry.Register<CameraFraming>();
+    registry.Register<CameraFollow>();
+    registry.Register<FSM::IdleState>();
+    registry.Register<FSM::AttackState>();
+    registry.Register<FSM::RecoilState>();
+    registry.Register<FSM::JumpParameters>();
+    registry.Register<ShotLimit>();
 }

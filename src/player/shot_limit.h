@@ -18,6 +18,7 @@ class PlayerController;
 
 class ShotLimit : public engine::Component {
 public:
+    static constexpr const char* TypeName = "ShotLimit";
     std::shared_ptr<IntVariable> shotsLeft;
     engine::Ref<FSM::PlayerController> player;
     // The counter on screen, shown only while the level has a limit.

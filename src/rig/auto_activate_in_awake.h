@@ -8,6 +8,7 @@
 
 class AutoActivateInAwake : public engine::Component {
 public:
+    static constexpr const char* TypeName = "AutoActivateInAwake";
     std::vector<engine::Ref<engine::SceneObject>> toActivate;
     std::vector<engine::Ref<engine::SceneObject>> toActivateInEditorOnly;  // the game leaves these alone
 

@@ -8,6 +8,7 @@
 
 class Follow : public engine::Component {
 public:
+    static constexpr const char* TypeName = "Follow";
     engine::Ref<engine::SceneObject> target;
     engine::Vec3 offset{0, 0, 0};
     bool dontRotate = false;

@@ -8,6 +8,7 @@
 
 class FpsCounter : public engine::Component {
 public:
+    static constexpr const char* TypeName = "FpsCounter";
     float refreshInterval = 0.5f;
     std::shared_ptr<IntVariable> fps;
     int count = 0;

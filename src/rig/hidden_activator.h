@@ -19,6 +19,7 @@ struct HiddenTrigger {
 
 class HiddenActivator : public engine::Component {
 public:
+    static constexpr const char* TypeName = "HiddenActivator";
     std::vector<HiddenTrigger> triggers;
     std::int32_t currentStep = 0;
     std::vector<engine::Ref<engine::Button>> flattenedSequence;

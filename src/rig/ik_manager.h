@@ -61,6 +61,7 @@ struct BoneRotationOverrides {
 
 class IKManager : public engine::Component {
 public:
+    static constexpr const char* TypeName = "IKManager";
     bool ikActive = true;
     float masterWeight = 1;
     std::vector<IKControl> ikControls;

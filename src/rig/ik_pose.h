@@ -22,6 +22,7 @@ struct IKControlDescription {
 
 class IKPose : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "IKPose";
     std::vector<IKControlDescription> ikControls;
     // The description of `goal`, or nullptr.
     const IKControlDescription* Find(engine::AvatarIKGoal goal) const;
@@ -31,6 +32,7 @@ public:
 
 class IKPoseSequence : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "IKPoseSequence";
     std::vector<std::shared_ptr<IKPose>> poses;
 
     void Describe(engine::Fields& f) override;

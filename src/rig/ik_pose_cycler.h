@@ -7,6 +7,7 @@
 
 class IKPoseCycler : public engine::Component {
 public:
+    static constexpr const char* TypeName = "IKPoseCycler";
     engine::Ref<IKPoseManager> poseManager;
     float posesPerSecond = 0.5f;
 

@@ -15,6 +15,7 @@
 
 class IKPoseManager : public engine::Component {
 public:
+    static constexpr const char* TypeName = "IKPoseManager";
     engine::Ref<IKManager> ikManager;
     std::shared_ptr<IKPoseSequence> poseSequence;
     float interpolator = 0;

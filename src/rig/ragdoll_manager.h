@@ -39,6 +39,7 @@ struct DamageInfo {
 
 class RagdollManager : public engine::Component {
 public:
+    static constexpr const char* TypeName = "RagdollManager";
     engine::Ref<engine::Animator> animator;
     std::vector<engine::Ref<engine::Collider>> ragdollColliders;
     std::vector<engine::Ref<engine::Rigidbody>> ragdollRigidbodies;

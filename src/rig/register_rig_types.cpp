@@ -17,20 +17,20 @@
 #include "rig/trigger.h"
 
 void RegisterRigTypes(engine::TypeRegistry& registry) {
-    registry.RegisterAsset<SensorParameters>("SensorParameters");
-    registry.RegisterAsset<ScriptableSensor>("ScriptableSensor");
-    registry.RegisterComponent<Trigger>("Trigger");
-    registry.RegisterComponent<HiddenActivator>("HiddenActivator");
-    registry.RegisterComponent<ScreenSpaceMouseMove>("ScreenSpaceMouseMove");
-    registry.RegisterComponent<AutoActivateInAwake>("AutoActivateInAwake");
-    registry.RegisterComponent<Follow>("Follow");
-    registry.RegisterComponent<FpsCounter>("FpsCounter");
-    registry.RegisterComponent<RagdollManager>("RagdollManager");
-    registry.RegisterComponent<IKManager>("IKManager");
-    registry.RegisterComponent<IKPoseManager>("IKPoseManager");
-    registry.RegisterComponent<IKPoseCycler>("IKPoseCycler");
-    registry.RegisterComponent<TapToRagdoll>("TapToRagdoll");
-    registry.RegisterComponent<SensorZoneLog>("SensorZoneLog");
-    registry.RegisterAsset<IKPose>("IKPose");
-    registry.RegisterAsset<IKPoseSequence>("IKPoseSequence");
+    registry.Register<SensorParameters>();
+    registry.Register<ScriptableSensor>();
+    registry.Register<Trigger>();
+    registry.Register<HiddenActivator>();
+    registry.Register<ScreenSpaceMouseMove>();
+    registry.Register<AutoActivateInAwake>();
+    registry.Register<Follow>();
+    registry.Register<FpsCounter>();
+    registry.Register<RagdollManager>();
+    registry.Register<IKManager>();
+    registry.Register<IKPoseManager>();
+    registry.Register<IKPoseCycler>();
+    registry.Register<TapToRagdoll>();
+    registry.Register<SensorZoneLog>();
+    registry.Register<IKPose>();
+    registry.Register<IKPoseSequence>();
 }

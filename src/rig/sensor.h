@@ -70,6 +70,7 @@ public:
 // The same sensor as a data asset, for users that share one sensor between objects.
 class ScriptableSensor : public engine::DataAsset, public SensorCore {
 public:
+    static constexpr const char* TypeName = "ScriptableSensor";
     virtual void CheckCollisions();
 
     void Describe(engine::Fields& f) override;

@@ -7,6 +7,7 @@
 
 class SensorParameters : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "SensorParameters";
     std::int32_t layerMask = -1;                      // every layer
     engine::Vec3 size{1, 1, 1};                       // full edge lengths
     engine::Vec3 center{0, 0, 0};                     // in the owner's local space

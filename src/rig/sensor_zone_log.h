@@ -6,6 +6,7 @@
 
 class SensorZoneLog : public engine::Component {
 public:
+    static constexpr const char* TypeName = "SensorZoneLog";
     AdvancedSensor sensor;
 
     void Describe(engine::Fields& f) override;

@@ -8,6 +8,7 @@
 
 class TapToRagdoll : public engine::Component {
 public:
+    static constexpr const char* TypeName = "TapToRagdoll";
     engine::Ref<RagdollManager> ragdoll;
     float force = 1500;  // newtons over the physics step of the hit
     float radius = 0.3f;

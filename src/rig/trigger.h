@@ -22,6 +22,7 @@ struct engine::EnumNames<ReactTo> {
 
 class Trigger : public engine::Component {
 public:
+    static constexpr const char* TypeName = "Trigger";
     ReactTo type = ReactTo::Contact;
     std::int32_t layerMask = -1;
     bool oneTime = false;

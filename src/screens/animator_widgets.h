@@ -15,6 +15,7 @@
 // last step: there is no state past it.
 class AnimatorParameterFromNumericVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "AnimatorParameterFromNumericVariable";
     engine::Ref<engine::Animator> animator;
     std::string parameterName;
     int statesCount = 1;
@@ -37,6 +38,7 @@ protected:
 // so it does nothing yet.
 class AnimatorTriggerFromNumericVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "AnimatorTriggerFromNumericVariable";
     engine::Ref<engine::Animator> animator;
     std::vector<std::string> triggers;
     float rangeStart = 0;

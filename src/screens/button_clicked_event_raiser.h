@@ -12,6 +12,7 @@ struct ButtonClickedInfo {
 
 class ButtonClickedEventRaiser : public engine::Component {
 public:
+    static constexpr const char* TypeName = "ButtonClickedEventRaiser";
     static inline engine::Event<ButtonClickedInfo> ButtonClickedEvent;
 
     bool vibro = true;

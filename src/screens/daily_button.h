@@ -11,6 +11,7 @@
 
 class DailyButton : public engine::Component {
 public:
+    static constexpr const char* TypeName = "DailyButton";
     engine::Ref<engine::Button> button;  // the one on this object when not set
     engine::Ref<engine::Text> label;     // the first one below this object when not set
 

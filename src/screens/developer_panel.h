@@ -8,6 +8,7 @@
 
 class DeveloperPanel : public engine::Component {
 public:
+    static constexpr const char* TypeName = "DeveloperPanel";
     engine::Ref<engine::Text> levelName;
 
     // Wins the level being shown, as though its target had just been reached.

@@ -16,6 +16,7 @@
 // 1 and above the last. With no colours the image keeps its own.
 class ImageColorFromFloatVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "ImageColorFromFloatVariable";
     engine::Ref<engine::Image> image;
     std::shared_ptr<FloatVariable> variable;
     std::vector<engine::ColorRGBA> colors;
@@ -33,6 +34,7 @@ private:
 
 class ImageEnabledStateFromBoolVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "ImageEnabledStateFromBoolVariable";
     std::shared_ptr<BoolVariable> variable;
     bool negate = false;
     engine::Ref<engine::Image> image;  // the Image on this object, taken on start
@@ -55,6 +57,7 @@ struct engine::EnumNames<SmoothType> {
 // into [rangeStart, rangeEnd] (a bar that runs from a quarter to three quarters, say).
 class ImageFillFromFloatVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "ImageFillFromFloatVariable";
     engine::Ref<engine::Image> image;
     std::shared_ptr<FloatVariable> variable;
     bool remap = false;
@@ -76,6 +79,7 @@ protected:
 // shot, say); 0 when the bounds are equal.
 class ImageFillFromFloatVariableRemapped : public engine::Component {
 public:
+    static constexpr const char* TypeName = "ImageFillFromFloatVariableRemapped";
     std::shared_ptr<FloatVariable> variable;
     float rangeStart = 0;
     float rangeEnd = 1;

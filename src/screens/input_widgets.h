@@ -16,6 +16,7 @@
 // even one) when `snapToNearestMultiple` is set. A `multipleOf` of 0 or below snaps nothing.
 class SliderToVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "SliderToVariable";
     engine::Ref<engine::Slider> slider;  // the Slider on this object, taken until there is one
     std::shared_ptr<IntVariable> intVariable;
     std::shared_ptr<FloatVariable> floatVariable;
@@ -40,6 +41,7 @@ private:
 
 class ToggleToVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "ToggleToVariable";
     std::shared_ptr<BoolVariable> boolVariable;
     engine::Ref<engine::Toggle> toggle;  // the Toggle on this object, taken until there is one
 
@@ -58,6 +60,7 @@ private:
 // Each click flips the variable.
 class ButtonToVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "ButtonToVariable";
     std::shared_ptr<BoolVariable> boolVariable;
     engine::Ref<engine::Button> button;  // the Button on this object, taken on creation
 

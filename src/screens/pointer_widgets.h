@@ -11,6 +11,7 @@
 
 class MouseInputToBoolVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "MouseInputToBoolVariable";
     std::shared_ptr<BoolVariable> mouseDown;
 
     void Describe(engine::Fields& f) override;
@@ -32,6 +33,7 @@ struct engine::EnumNames<OffsetType> {
 // the pointer.
 class MousePositionToVectorVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "MousePositionToVectorVariable";
     std::shared_ptr<VectorVariable> variable;
     bool useOffset = false;
     engine::Vec2 offset{0, 0};

@@ -13,6 +13,7 @@
 // The object stands at the value plus `offset`, every frame.
 class PositionFromVectorVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "PositionFromVectorVariable";
     std::shared_ptr<VectorVariable> position;
     engine::Vec3 offset{0, 0, 0};
 
@@ -33,6 +34,7 @@ struct engine::EnumNames<Timing> {
 // every frame's update or late in it, after everything has moved.
 class PositionToVectorVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "PositionToVectorVariable";
     std::shared_ptr<VectorVariable> variable;
     Timing when = Timing::EveryFrame;
     bool useOffset = false;

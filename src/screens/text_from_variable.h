@@ -32,6 +32,7 @@ struct engine::EnumNames<AddedText> {
 
 class TextFromVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "TextFromVariable";
     VariableType type = VariableType::Int;  // authored as "variableType"
     std::shared_ptr<IntVariable> intVariable;
     std::shared_ptr<FloatVariable> floatVariable;

@@ -13,6 +13,7 @@
 // change. `updateType` is kept for authoring and not consulted.
 class TextFromStringVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "TextFromStringVariable";
     std::shared_ptr<StringVariable> variable;
     engine::Ref<engine::Text> text;  // the Text on this object, taken on start
     UpdateType updateType = UpdateType::InUpdate;
@@ -29,6 +30,7 @@ private:
 // "45%" for 0.456: the value times 100, truncated toward zero. A NaN shows 0%.
 class PercentageTextFromFloatVariable : public engine::Component {
 public:
+    static constexpr const char* TypeName = "PercentageTextFromFloatVariable";
     std::shared_ptr<FloatVariable> progress;
     engine::Ref<engine::Text> text;  // the Text on this object, taken on start
 

@@ -22,7 +22,10 @@ protected:
     UIManagerBase() = default;
 };
 
-class UIManager : public UIManagerBase {};
+class UIManager : public UIManagerBase {
+public:
+    static constexpr const char* TypeName = "UIManager";
+};
 
 // The rule of the scene's UI manager for this change, or nullptr (no manager, or no rule).
 const BlendSetting* FindSceneBlend(GameStateChange change);

@@ -30,6 +30,7 @@ struct BlendSetting {
 
 class UIScreensBlends : public engine::DataAsset {
 public:
+    static constexpr const char* TypeName = "UIScreensBlends";
     std::vector<BlendSetting> blends;
 
     void Describe(engine::Fields& f) override { f("blends", blends); }

@@ -9,6 +9,7 @@
 
 class BoolFromIntVariableComparison : public engine::Component {
 public:
+    static constexpr const char* TypeName = "BoolFromIntVariableComparison";
     std::shared_ptr<IntVariable> input;
     std::shared_ptr<BoolVariable> output;
 
@@ -17,6 +18,7 @@ public:
 
 class FloatVariableFromIntVariableRemapped : public engine::Component {
 public:
+    static constexpr const char* TypeName = "FloatVariableFromIntVariableRemapped";
     std::shared_ptr<IntVariable> input;
     std::shared_ptr<FloatVariable> output;
 

@@ -32,10 +32,10 @@ protected:
     StateDriven() {
         auto& types = engine::TypeRegistry::Instance();
         RegisterFoundationTypes(types);
-        types.RegisterComponent<ActiveStateFromGameState>("ActiveStateFromGameState");
-        types.RegisterComponent<EnabledStateFromGameState>("EnabledStateFromGameState");
-        types.RegisterComponent<StateEventFromGameState>("StateEventFromGameState");
-        types.RegisterComponent<FloatVariableFromGameState>("FloatVariableFromGameState");
+        types.Register<ActiveStateFromGameState>();
+        types.Register<EnabledStateFromGameState>();
+        types.Register<StateEventFromGameState>();
+        types.Register<FloatVariableFromGameState>();
         types.RegisterComponent<Behaviour>("Behaviour");
     }
 

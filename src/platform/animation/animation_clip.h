@@ -72,6 +72,7 @@ struct ClipCurve {
 
 class AnimationClip final : public DataAsset {
 public:
+    static constexpr const char* TypeName = "AnimationClip";
     // Seconds; 0 when authored takes the time of the last key of any curve.
     float length = 0;
     std::vector<ClipCurve> curves;

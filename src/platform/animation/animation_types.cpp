@@ -8,9 +8,9 @@
 namespace engine {
 
 void RegisterAnimationTypes(TypeRegistry& registry) {
-    registry.RegisterAsset<AnimationClip>("AnimationClip");
-    registry.RegisterAsset<AnimatorController>("AnimatorController");
-    registry.RegisterComponent<Animator>("Animator");
+    registry.Register<AnimationClip>();
+    registry.Register<AnimatorController>();
+    registry.Register<Animator>();
 }
 
 }  // namespace engine

@@ -25,19 +25,20 @@
 #include <vector>
 
 #include "platform/animation/animator_controller.h"
+#include "platform/animation/animator_humanoid.h"
+#include "platform/animation/animator_parameters.h"
+#include "platform/animation/animator_sampling.h"
+#include "platform/animation/animator_state_machine.h"
 #include "platform/animation/humanoid.h"
-#include "platform/animation/ik_solver.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/fields.h"
 
 namespace engine {
 
-class Graphic;
-class MeshRenderer;
-
 class Animator : public Component {
 public:
+    static constexpr const char* TypeName = "Animator";
     std::shared_ptr<AnimatorController> controller;
     float speed = 1;
     bool unscaledTime = false;  // play on the unscaled clock (menus that run while time is paused)
@@ -73,12 +74,12 @@ public:
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
 
     // The state machine as it stands.
-    int currentState() const { return current_.state; }
+    int currentState() const { return machine_.current().state; }
     std::string_view currentStateName() const;
     bool IsInState(std::string_view name) const { return currentStateName() == name; }
-    bool IsInTransition() const { return next_.state >= 0; }
+    bool IsInTransition() const { return machine_.inTransition(); }
     // Seconds into the current state's clip over its length (past 1 for a loop that came round).
-    float normalizedTime() const { return NormalizedTime(current_); }
+    float normalizedTime() const;
     // Jumps to a state (no crossfade) at a normalised time.
     void Play(std::string_view stateName, float normalizedTime = 0);
 
@@ -104,20 +105,20 @@ public:
     // This pass only: the bone's local rotation, applied before the look-at and the limbs.
     void SetBoneLocalRotation(HumanBodyBones bone, const Quat& localRotation);
 
-    float lookAtWeight() const { return look_.weight; }
-    float lookAtBodyWeight() const { return look_.body; }
-    float lookAtHeadWeight() const { return look_.head; }
-    Vec3 lookAtPosition() const { return look_.position; }
+    float lookAtWeight() const { return humanoid_.look().weight; }
+    float lookAtBodyWeight() const { return humanoid_.look().body; }
+    float lookAtHeadWeight() const { return humanoid_.look().head; }
+    Vec3 lookAtPosition() const { return humanoid_.look().position; }
     float GetIKPositionWeight(AvatarIKGoal goal) const {
-        return goals_[static_cast<int>(goal)].positionWeight;
+        return humanoid_.goal(static_cast<int>(goal)).positionWeight;
     }
     float GetIKRotationWeight(AvatarIKGoal goal) const {
-        return goals_[static_cast<int>(goal)].rotationWeight;
+        return humanoid_.goal(static_cast<int>(goal)).rotationWeight;
     }
-    Vec3 GetIKPosition(AvatarIKGoal goal) const { return goals_[static_cast<int>(goal)].position; }
-    Quat GetIKRotation(AvatarIKGoal goal) const { return goals_[static_cast<int>(goal)].rotation; }
+    Vec3 GetIKPosition(AvatarIKGoal goal) const { return humanoid_.goal(static_cast<int>(goal)).position; }
+    Quat GetIKRotation(AvatarIKGoal goal) const { return humanoid_.goal(static_cast<int>(goal)).rotation; }
     float GetIKHintPositionWeight(AvatarIKHint hint) const {
-        return goals_[static_cast<int>(hint)].hintWeight;
+        return humanoid_.goal(static_cast<int>(hint)).hintWeight;
     }
 
     // Raised in every evaluation after the clips were written, with the layer (always 0): the
@@ -129,83 +130,16 @@ protected:
     void OnDisable() override;
 
 private:
-    struct Parameter {
-        int id = 0;
-        AnimatorParameterType kind = AnimatorParameterType::Float;
-        float value = 0;  // floats; ints, bools and triggers are stored exactly in it too
-        float velocity = 0;
-    };
-    // One animated object or graphic, with the channels of it that some clip drives.
-    struct Target {
-        enum class Kind { Transform, GraphicColor, MaterialColor };
-        Kind kind = Kind::Transform;
-        Ref<SceneObject> object;
-        Ref<Graphic> graphic;
-        Ref<MeshRenderer> renderer;
-        std::string colorProperty;
-        float rest[9] = {};
-        float sum[9] = {};
-        float weight[9] = {};
-        std::uint16_t animated = 0;  // bit per channel
-    };
-    struct Channel {
-        const Curve* curve;
-        int target;
-        int channel;
-    };
-    struct BoundClip {
-        const AnimationClip* clip;
-        std::vector<Channel> channels;
-    };
-    struct Playing {
-        int state = -1;
-        float time = 0;  // seconds since the state was entered, its speed applied
-    };
+    // The parameter `id`, the controller bound first; nullptr (warned once) when it has none.
+    AnimatorParameters::Parameter* Find(int id);
+    const AnimatorParameters::Parameter* Find(int id) const;
+    bool Bound() const { return controller && bound_ == controller.get(); }
 
-    Parameter* Find(int id);
-    const Parameter* Find(int id) const;
-    void WarnUnknown(int id) const;
-    int BindClip(const AnimationClip& clip);
-    int FindOrAddTarget(SceneObject& object, Target::Kind kind, const std::string& colorProperty);
-    float StateLength(int state) const;
-    float NormalizedTime(const Playing& p) const;
-    bool ConditionsHold(const AnimatorTransition& t) const;
-    void TryTransitions();
-    void StartTransition(const AnimatorTransition& t);
-    void EvaluateClips(float deltaTime);
-    void Sample(const Playing& p, float weight);
-    void SampleClip(int boundClip, float stateTime, bool loop, float weight);
-    void WritePose();
-    void BindBones();
-    void RestoreBones();
-    void SolveIK();
-
-    std::vector<Parameter> parameters_;
-    std::vector<Target> targets_;
-    std::vector<BoundClip> clips_;
-    std::vector<std::vector<int>> stateClips_;  // per state: indices into clips_
     const AnimatorController* bound_ = nullptr;
-    Playing current_;
-    Playing next_;  // state -1 when no crossfade runs
-    float fadeElapsed_ = 0;
-    float fadeDuration_ = 0;
-    mutable std::vector<int> warned_;
-
-    struct BoneRest {
-        Ref<SceneObject> object;
-        Vec3 position{0, 0, 0};
-        Quat rotation{kIdentity};
-    };
-    struct Look {
-        Vec3 position{0, 0, 0};
-        float weight = 0, body = 0, head = 1;
-    };
-    std::array<BoneRest, kHumanBoneCount> bones_{};
-    std::array<TwoBoneGoal, kIKGoalCount> goals_{};  // what each limb reaches for
-    Look look_;
-    std::array<Quat, kHumanBoneCount> boneOverride_{};
-    std::uint32_t boneOverridden_ = 0;  // bit per bone, this pass
-    bool bonesBound_ = false;
+    AnimatorParameters parameters_;
+    AnimatorStateMachine machine_;
+    AnimatorSampler sampler_;
+    HumanoidIK humanoid_;
 };
 
 }  // namespace engine

@@ -98,6 +98,7 @@ struct AnimatorTransition {
 
 class AnimatorController final : public DataAsset {
 public:
+    static constexpr const char* TypeName = "AnimatorController";
     std::vector<AnimatorParameter> parameters;
     std::string defaultState;  // empty: the first state
     std::vector<AnimatorState> states;

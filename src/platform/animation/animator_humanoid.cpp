@@ -1,17 +1,16 @@
-#include "platform/animation/animator.h"
+#include "platform/animation/animator_humanoid.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animation/ik_solver.h"
+#include "platform/component.h"
 #include "platform/log.h"
-
-// The humanoid: its bones by name, and the look-at and limb goals solved after sampling.
+#include "platform/scene_object.h"
 
 namespace engine {
 
-void Animator::BindBones() {
-    bonesBound_ = true;
+void HumanoidIK::Bind(const std::map<std::string, Ref<SceneObject>>& humanBones, const Component& owner) {
+    bound_ = true;
     bones_ = {};
     constexpr auto& names = EnumNames<HumanBodyBones>::names;
     for (const auto& bone : humanBones) {
@@ -20,9 +19,9 @@ void Animator::BindBones() {
         const auto& object = bone.second;
         auto it = std::find_if(names.begin(), names.end(), [&](const char* n) { return name == n; });
         if (it == names.end()) {
-            Log::Error("Animator on " + gameObject().name() + ": humanBones names \"" + name +
+            Log::Error("Animator on " + owner.gameObject().name() + ": humanBones names \"" + name +
                            "\", which is no bone of the humanoid skeleton",
-                       this);
+                       &owner);
             continue;
         }
         BoneRest& rest = bones_[static_cast<std::size_t>(it - names.begin())];
@@ -34,7 +33,7 @@ void Animator::BindBones() {
     }
 }
 
-void Animator::RestoreBones() {
+void HumanoidIK::Restore() {
     for (const BoneRest& rest : bones_)
         if (SceneObject* o = rest.object.get()) {
             o->transform().SetLocalPosition(rest.position);
@@ -42,64 +41,21 @@ void Animator::RestoreBones() {
         }
 }
 
-bool Animator::isHuman() const {
-    return !humanBones.empty();
-}
-
-Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
-    if (!bonesBound_) BindBones();
-    const int i = static_cast<int>(bone);
+Transform* HumanoidIK::bone(HumanBodyBones b) const {
+    const int i = static_cast<int>(b);
     if (i < 0 || i >= kHumanBoneCount) return nullptr;
     SceneObject* o = bones_[i].object.get();
     return o ? &o->transform() : nullptr;
 }
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight) {
-    look_.weight = weight;
-    look_.body = bodyWeight;
-    look_.head = headWeight;
-}
-
-void Animator::SetLookAtPosition(const Vec3& position) {
-    look_.position = position;
-}
-
-void Animator::SetIKPosition(AvatarIKGoal goal, const Vec3& position) {
-    goals_[static_cast<int>(goal)].position = position;
-}
-
-void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
-    goals_[static_cast<int>(goal)].positionWeight = weight;
-}
-
-void Animator::SetIKRotation(AvatarIKGoal goal, const Quat& rotation) {
-    goals_[static_cast<int>(goal)].rotation = rotation;
-}
-
-void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
-    goals_[static_cast<int>(goal)].rotationWeight = weight;
-}
-
-void Animator::SetIKHintPosition(AvatarIKHint hint, const Vec3& position) {
-    goals_[static_cast<int>(hint)].hint = position;
-}
-
-void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
-    goals_[static_cast<int>(hint)].hintWeight = weight;
-}
-
-void Animator::SetBoneLocalRotation(HumanBodyBones bone, const Quat& localRotation) {
-    const int i = static_cast<int>(bone);
+void HumanoidIK::OverrideBone(HumanBodyBones b, const Quat& localRotation) {
+    const int i = static_cast<int>(b);
     if (i < 0 || i >= kHumanBoneCount) return;
     boneOverride_[i] = localRotation;
     boneOverridden_ |= 1u << i;
 }
 
-void Animator::SolveIK() {
-    auto bone = [&](HumanBodyBones b) -> Transform* {
-        SceneObject* o = bones_[static_cast<int>(b)].object.get();
-        return o ? &o->transform() : nullptr;
-    };
+void HumanoidIK::Solve() {
     for (int i = 0; i < kHumanBoneCount; ++i)
         if (boneOverridden_ & (1u << i))
             if (Transform* t = bone(static_cast<HumanBodyBones>(i))) t->SetLocalRotation(boneOverride_[i]);

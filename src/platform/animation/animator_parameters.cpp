@@ -1,88 +1,53 @@
-#include "platform/animation/animator.h"
+#include "platform/animation/animator_parameters.h"
 
+#include <algorithm>
 #include <string>
 
-#include "platform/animation/damping.h"
+#include "platform/component.h"
 #include "platform/log.h"
-
-// The controller's parameters: floats, bools, integers and triggers, looked up by id.
+#include "platform/scene_object.h"
 
 namespace engine {
 
-Animator::Parameter* Animator::Find(int id) {
-    if (bound_ != controller.get()) Rebind();
-    for (Parameter& p : parameters_)
+void AnimatorParameters::Reset(const AnimatorController* controller) {
+    values_.clear();
+    if (!controller) return;
+    for (const AnimatorParameter& p : controller->parameters)
+        values_.push_back({p.id, p.kind, p.defaultValue, 0});
+}
+
+AnimatorParameters::Parameter* AnimatorParameters::Find(int id, const Component& owner) {
+    for (Parameter& p : values_)
         if (p.id == id) return &p;
-    WarnUnknown(id);
+    WarnUnknown(id, owner);
     return nullptr;
 }
 
-const Animator::Parameter* Animator::Find(int id) const {
-    if (bound_ != controller.get()) {
-        // Not played yet: the authored default is what the parameter holds.
-        static thread_local Parameter fallback;
-        if (controller)
-            if (int i = controller->FindParameter(id); i >= 0) {
-                fallback = {id, controller->parameters[i].kind, controller->parameters[i].defaultValue, 0};
-                return &fallback;
-            }
-        WarnUnknown(id);
-        return nullptr;
-    }
-    for (const Parameter& p : parameters_)
+const AnimatorParameters::Parameter* AnimatorParameters::Find(int id, const Component& owner) const {
+    for (const Parameter& p : values_)
         if (p.id == id) return &p;
-    WarnUnknown(id);
+    WarnUnknown(id, owner);
     return nullptr;
 }
 
-void Animator::WarnUnknown(int id) const {
+const AnimatorParameters::Parameter* AnimatorParameters::FindDefault(const AnimatorController* controller,
+                                                                     int id, const Component& owner) const {
+    static thread_local Parameter fallback;
+    if (controller)
+        if (int i = controller->FindParameter(id); i >= 0) {
+            fallback = {id, controller->parameters[i].kind, controller->parameters[i].defaultValue, 0};
+            return &fallback;
+        }
+    WarnUnknown(id, owner);
+    return nullptr;
+}
+
+void AnimatorParameters::WarnUnknown(int id, const Component& owner) const {
     if (std::find(warned_.begin(), warned_.end(), id) != warned_.end()) return;
     warned_.push_back(id);
-    Log::Warning("Animator on " + gameObject().name() + ": the controller has no parameter with id " +
+    Log::Warning("Animator on " + owner.gameObject().name() + ": the controller has no parameter with id " +
                      std::to_string(id),
-                 this);
-}
-
-void Animator::SetFloat(int id, float value) {
-    if (Parameter* p = Find(id)) {
-        p->value = value;
-        p->velocity = 0;
-    }
-}
-
-void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
-    if (Parameter* p = Find(id)) p->value = SmoothDamp(p->value, value, p->velocity, dampTime, deltaTime);
-}
-
-float Animator::GetFloat(int id) const {
-    const Parameter* p = Find(id);
-    return p ? p->value : 0.0f;
-}
-
-void Animator::SetBool(int id, bool value) {
-    if (Parameter* p = Find(id)) p->value = value ? 1.0f : 0.0f;
-}
-
-bool Animator::GetBool(int id) const {
-    const Parameter* p = Find(id);
-    return p && p->value != 0;
-}
-
-void Animator::SetInteger(int id, int value) {
-    if (Parameter* p = Find(id)) p->value = static_cast<float>(value);
-}
-
-int Animator::GetInteger(int id) const {
-    const Parameter* p = Find(id);
-    return p ? static_cast<int>(std::lround(p->value)) : 0;
-}
-
-void Animator::SetTrigger(int id) {
-    SetBool(id, true);
-}
-
-void Animator::ResetTrigger(int id) {
-    SetBool(id, false);
+                 &owner);
 }
 
 }  // namespace engine

@@ -1,15 +1,15 @@
-#include "platform/animation/animator.h"
+#include "platform/animation/animator_sampling.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/animator_parameters.h"
+#include "platform/component.h"
 #include "platform/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui/graphic.h"
-
-// Binding the controller's clips to the objects they move, and sampling them into a pose each frame.
 
 namespace engine {
 namespace {
@@ -24,39 +24,42 @@ float ReadColorChannel(const ColorRGBA& c, int channel) {
 
 }  // namespace
 
-void Animator::Rebind() {
-    bound_ = controller.get();
+void AnimatorSampler::Clear() {
     targets_.clear();
     clips_.clear();
     stateClips_.clear();
-    parameters_.clear();
-    current_ = {};
-    next_ = {};
-    BindBones();
-    if (!controller) return;
-    for (const AnimatorParameter& p : controller->parameters)
-        parameters_.push_back({p.id, p.kind, p.defaultValue, 0});
-    for (const AnimatorState& s : controller->states) {
-        std::vector<int>& indices = stateClips_.emplace_back();
-        if (!s.blendClips.empty()) {
-            for (const BlendMotion& m : s.blendClips) indices.push_back(BindClip(*m.clip));
-        } else if (s.clip) {
-            indices.push_back(BindClip(*s.clip));
-        }
-    }
-    current_.state = controller->defaultStateIndex();
 }
 
-int Animator::BindClip(const AnimationClip& clip) {
+void AnimatorSampler::Bind(const AnimatorController& controller, Component& owner) {
+    for (const AnimatorState& s : controller.states) {
+        std::vector<int>& indices = stateClips_.emplace_back();
+        if (!s.blendClips.empty()) {
+            for (const BlendMotion& m : s.blendClips) indices.push_back(BindClip(*m.clip, owner));
+        } else if (s.clip) {
+            indices.push_back(BindClip(*s.clip, owner));
+        }
+    }
+}
+
+float AnimatorSampler::StateLength(int state) const {
+    const std::vector<int>& indices = stateClips_[state];
+    if (indices.empty()) return 0;
+    if (indices.size() == 1) return clips_[indices[0]].clip->length;
+    float longest = 0;  // a blend's clips play at their own pace; its exit time follows the longest
+    for (int i : indices) longest = std::max(longest, clips_[i].clip->length);
+    return longest;
+}
+
+int AnimatorSampler::BindClip(const AnimationClip& clip, Component& owner) {
     for (std::size_t i = 0; i < clips_.size(); ++i)
         if (clips_[i].clip == &clip) return static_cast<int>(i);
     BoundClip bound{&clip, {}};
     for (const ClipCurve& c : clip.curves) {
-        Transform* found = c.path.empty() ? &transform() : transform().Find(c.path);
+        Transform* found = c.path.empty() ? &owner.transform() : owner.transform().Find(c.path);
         if (!found) {
-            Log::Warning("Animator on " + gameObject().name() + ": clip " + clip.name() + " animates \"" +
-                             c.path + "\", which is not below it",
-                         this);
+            Log::Warning("Animator on " + owner.gameObject().name() + ": clip " + clip.name() +
+                             " animates \"" + c.path + "\", which is not below it",
+                         &owner);
             continue;
         }
         const bool color = IsColorProperty(c.property);
@@ -65,10 +68,10 @@ int Animator::BindClip(const AnimationClip& clip) {
                                                             : Target::Kind::MaterialColor;
         const int target = FindOrAddTarget(found->gameObject(), kind, c.colorProperty);
         if (target < 0) {
-            Log::Warning("Animator on " + gameObject().name() + ": clip " + clip.name() + " colours \"" +
-                             c.path + "\", which has no " +
+            Log::Warning("Animator on " + owner.gameObject().name() + ": clip " + clip.name() +
+                             " colours \"" + c.path + "\", which has no " +
                              (kind == Target::Kind::GraphicColor ? "UI graphic" : "renderer"),
-                         this);
+                         &owner);
             continue;
         }
         const int channel = color ? static_cast<int>(c.property) - static_cast<int>(ClipProperty::ColorR)
@@ -80,7 +83,8 @@ int Animator::BindClip(const AnimationClip& clip) {
     return static_cast<int>(clips_.size() - 1);
 }
 
-int Animator::FindOrAddTarget(SceneObject& object, Target::Kind kind, const std::string& colorProperty) {
+int AnimatorSampler::FindOrAddTarget(SceneObject& object, Target::Kind kind,
+                                     const std::string& colorProperty) {
     for (std::size_t i = 0; i < targets_.size(); ++i) {
         const Target& t = targets_[i];
         if (t.kind == kind && t.object.get() == &object && t.colorProperty == colorProperty)
@@ -119,41 +123,17 @@ int Animator::FindOrAddTarget(SceneObject& object, Target::Kind kind, const std:
     return static_cast<int>(targets_.size() - 1);
 }
 
-void Animator::Evaluate(float deltaTime) {
-    if (bound_ != controller.get() || !bonesBound_) Rebind();
-    RestoreBones();
-    if (controller && current_.state >= 0) EvaluateClips(deltaTime);
-    OnAnimatorIK.Raise(0);
-    SolveIK();
-}
-
-void Animator::EvaluateClips(float deltaTime) {
-    const float dt = deltaTime * speed;
-    current_.time += dt * controller->states[current_.state].speed;
-    if (next_.state >= 0) {
-        next_.time += dt * controller->states[next_.state].speed;
-        fadeElapsed_ += dt;
-        if (fadeElapsed_ >= fadeDuration_) {
-            current_ = next_;
-            next_ = {};
-        }
-    }
-    if (next_.state < 0) TryTransitions();
-
+void AnimatorSampler::BeginPose() {
     for (Target& t : targets_) {
         std::fill(std::begin(t.sum), std::end(t.sum), 0.0f);
         std::fill(std::begin(t.weight), std::end(t.weight), 0.0f);
     }
-    const float fade =
-        next_.state >= 0 && fadeDuration_ > 0 ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0;
-    Sample(current_, 1 - fade);
-    if (next_.state >= 0) Sample(next_, fade);
-    WritePose();
 }
 
-void Animator::Sample(const Playing& p, float weight) {
+void AnimatorSampler::Sample(const AnimatorController& controller, const AnimatorParameters& parameters,
+                             const Playing& p, float weight) {
     if (weight <= 0) return;
-    const AnimatorState& state = controller->states[p.state];
+    const AnimatorState& state = controller.states[p.state];
     const std::vector<int>& indices = stateClips_[p.state];
     if (state.blendClips.empty()) {
         if (!indices.empty()) SampleClip(indices[0], p.time, state.loop, weight);
@@ -161,7 +141,7 @@ void Animator::Sample(const Playing& p, float weight) {
     }
     // Between the two clips whose thresholds enclose the parameter, by where it lies between
     // them; beyond the ends, the end clip alone.
-    const float x = parameters_[state.blendParameterIndex].value;
+    const float x = parameters[state.blendParameterIndex].value;
     const std::size_t n = state.blendClips.size();
     if (n == 1 || x <= state.blendClips.front().threshold)
         return SampleClip(indices.front(), p.time, state.loop, weight);
@@ -176,7 +156,7 @@ void Animator::Sample(const Playing& p, float weight) {
     }
 }
 
-void Animator::SampleClip(int boundClip, float stateTime, bool loop, float weight) {
+void AnimatorSampler::SampleClip(int boundClip, float stateTime, bool loop, float weight) {
     if (weight <= 0) return;
     const BoundClip& bound = clips_[boundClip];
     const float length = bound.clip->length;
@@ -190,7 +170,7 @@ void Animator::SampleClip(int boundClip, float stateTime, bool loop, float weigh
     }
 }
 
-void Animator::WritePose() {
+void AnimatorSampler::WritePose() {
     for (Target& t : targets_) {
         if (!t.animated || !t.object) continue;
         float v[9];

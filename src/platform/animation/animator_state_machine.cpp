@@ -1,62 +1,58 @@
-#include "platform/animation/animator.h"
+#include "platform/animation/animator_state_machine.h"
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
-#include "platform/log.h"
-
-// The state machine: the playing state, its transitions and their conditions.
+#include "platform/animation/animator_parameters.h"
 
 namespace engine {
 
-std::string_view Animator::currentStateName() const {
-    if (!controller || bound_ != controller.get() || current_.state < 0) {
-        if (controller) return controller->states[controller->defaultStateIndex()].name;
-        return {};
-    }
-    return controller->states[current_.state].name;
+float AnimatorStateMachine::fade() const {
+    return next_.state >= 0 && fadeDuration_ > 0 ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0;
 }
 
-void Animator::Play(std::string_view stateName, float normalized) {
-    if (bound_ != controller.get()) Rebind();
-    if (!controller) return;
-    const int state = controller->FindState(stateName);
-    if (state < 0) {
-        Log::Warning("Animator on " + gameObject().name() + ": no state named " + std::string(stateName),
-                     this);
-        return;
-    }
-    current_.state = state;
-    current_.time = normalized * StateLength(state);
+void AnimatorStateMachine::Stop() {
+    current_ = {};
     next_ = {};
 }
 
-float Animator::StateLength(int state) const {
-    const std::vector<int>& indices = stateClips_[state];
-    if (indices.empty()) return 0;
-    if (indices.size() == 1) return clips_[indices[0]].clip->length;
-    float longest = 0;  // a blend's clips play at their own pace; its exit time follows the longest
-    for (int i : indices) longest = std::max(longest, clips_[i].clip->length);
-    return longest;
+void AnimatorStateMachine::Jump(int state, float time) {
+    current_ = {state, time};
+    next_ = {};
 }
 
-float Animator::NormalizedTime(const Playing& p) const {
-    if (!controller || p.state < 0 || bound_ != controller.get()) return 0;
-    const float length = StateLength(p.state);
+float AnimatorStateMachine::NormalizedTime(const Playing& p, const AnimatorSampler& clips) const {
+    if (p.state < 0) return 0;
+    const float length = clips.StateLength(p.state);
     return length > 0 ? p.time / length : 1.0f;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+void AnimatorStateMachine::Advance(const AnimatorController& controller, const AnimatorSampler& clips,
+                                   AnimatorParameters& parameters, float dt) {
+    current_.time += dt * controller.states[current_.state].speed;
+    if (next_.state >= 0) {
+        next_.time += dt * controller.states[next_.state].speed;
+        fadeElapsed_ += dt;
+        if (fadeElapsed_ >= fadeDuration_) {
+            current_ = next_;
+            next_ = {};
+        }
+    }
+    if (next_.state < 0) TryTransitions(controller, clips, parameters);
+}
+
+bool AnimatorStateMachine::ConditionsHold(const AnimatorController& controller, const AnimatorSampler& clips,
+                                          const AnimatorParameters& parameters,
+                                          const AnimatorTransition& t) const {
     if (t.hasExitTime) {
-        const AnimatorState& from = controller->states[current_.state];
-        float n = NormalizedTime(current_);
+        const AnimatorState& from = controller.states[current_.state];
+        float n = NormalizedTime(current_, clips);
         // A looping state offers its exit once per loop, at the same point of each pass.
         if (from.loop && t.exitTime < 1) n -= std::floor(n);
         if (n < t.exitTime) return false;
     }
     for (const AnimatorCondition& c : t.conditions) {
-        const float v = parameters_[c.parameterIndex].value;
+        const float v = parameters[c.parameterIndex].value;
         bool ok = false;
         switch (c.mode) {
             case ConditionMode::If:
@@ -83,24 +79,25 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-void Animator::TryTransitions() {
+void AnimatorStateMachine::TryTransitions(const AnimatorController& controller, const AnimatorSampler& clips,
+                                          AnimatorParameters& parameters) {
     // "Any" transitions take precedence over the current state's own, as a designer expects an
     // interrupting trigger (a hit, a tap) to win over a state's ordinary exit.
     for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : controller->transitions) {
+        for (const AnimatorTransition& t : controller.transitions) {
             const bool fromAny = t.fromIndex < 0;
             if (pass == 0 ? !fromAny : t.fromIndex != current_.state) continue;
-            if (!ConditionsHold(t)) continue;
-            StartTransition(t);
+            if (!ConditionsHold(controller, clips, parameters, t)) continue;
+            StartTransition(parameters, t);
             return;
         }
     }
 }
 
-void Animator::StartTransition(const AnimatorTransition& t) {
+void AnimatorStateMachine::StartTransition(AnimatorParameters& parameters, const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions)
-        if (parameters_[c.parameterIndex].kind == AnimatorParameterType::Trigger)
-            parameters_[c.parameterIndex].value = 0;
+        if (parameters[c.parameterIndex].kind == AnimatorParameterType::Trigger)
+            parameters[c.parameterIndex].value = 0;
     if (t.duration <= 0) {
         current_ = {t.toIndex, 0};
         next_ = {};

@@ -6,6 +6,7 @@ namespace engine {
 // An oriented box, `size` being its full edge lengths in the object's local space.
 class BoxCollider final : public Collider {
 public:
+    static constexpr const char* TypeName = "BoxCollider";
     Vec3 size{1, 1, 1};
 
     void Describe(Fields& f) override;

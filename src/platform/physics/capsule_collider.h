@@ -7,6 +7,7 @@ namespace engine {
 // sphere. The scale along the axis stretches the height; the larger of the other two the radius.
 class CapsuleCollider final : public Collider {
 public:
+    static constexpr const char* TypeName = "CapsuleCollider";
     float radius = 0.5f;
     float height = 2.0f;
     Axis direction = Axis::Y;

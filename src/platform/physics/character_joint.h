@@ -9,6 +9,7 @@ namespace engine {
 // perpendicular to both. Angles in degrees, from the rest pose, read when the joint connects.
 class CharacterJoint final : public Joint {
 public:
+    static constexpr const char* TypeName = "CharacterJoint";
     Vec3 axis{1, 0, 0};       // twist axis, in the object's local space
     Vec3 swingAxis{0, 1, 0};  // in the object's local space
     bool useLimits = true;

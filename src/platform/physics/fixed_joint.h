@@ -4,6 +4,9 @@
 namespace engine {
 
 // Welds the two bodies together in their rest pose.
-class FixedJoint final : public Joint {};
+class FixedJoint final : public Joint {
+public:
+    static constexpr const char* TypeName = "FixedJoint";
+};
 
 }  // namespace engine

@@ -7,6 +7,7 @@ namespace engine {
 // is measured from the rest pose; limits are read when the joint connects.
 class HingeJoint final : public Joint {
 public:
+    static constexpr const char* TypeName = "HingeJoint";
     Vec3 axis{1, 0, 0};  // in the object's local space
     bool useLimits = false;
     float minAngle = 0;  // degrees

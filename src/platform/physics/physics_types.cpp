@@ -12,13 +12,13 @@
 namespace engine {
 
 void RegisterPhysicsTypes(TypeRegistry& registry) {
-    registry.RegisterComponent<SphereCollider>("SphereCollider");
-    registry.RegisterComponent<BoxCollider>("BoxCollider");
-    registry.RegisterComponent<CapsuleCollider>("CapsuleCollider");
-    registry.RegisterComponent<Rigidbody>("Rigidbody");
-    registry.RegisterComponent<FixedJoint>("FixedJoint");
-    registry.RegisterComponent<HingeJoint>("HingeJoint");
-    registry.RegisterComponent<CharacterJoint>("CharacterJoint");
+    registry.Register<SphereCollider>();
+    registry.Register<BoxCollider>();
+    registry.Register<CapsuleCollider>();
+    registry.Register<Rigidbody>();
+    registry.Register<FixedJoint>();
+    registry.Register<HingeJoint>();
+    registry.Register<CharacterJoint>();
 }
 
 }  // namespace engine

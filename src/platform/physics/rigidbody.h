@@ -18,6 +18,7 @@ struct BodyEntry;
 
 class Rigidbody final : public PhysicsMember<Rigidbody, detail::BodyEntry> {
 public:
+    static constexpr const char* TypeName = "Rigidbody";
     float mass = 1.0f;
     bool isKinematic = false;
     bool useGravity = true;

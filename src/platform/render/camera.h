@@ -13,6 +13,7 @@ namespace engine {
 
 class Camera final : public Component {
 public:
+    static constexpr const char* TypeName = "Camera";
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000;

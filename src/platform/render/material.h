@@ -23,6 +23,7 @@ namespace engine {
 
 class Material final : public DataAsset {
 public:
+    static constexpr const char* TypeName = "Material";
     Material() = default;
     // A copy carries the shader, every property and the name; it is a new asset of its own.
     Material(const Material& other);

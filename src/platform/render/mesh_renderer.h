@@ -25,6 +25,7 @@ struct EnumNames<PrimitiveMesh> {
 
 class MeshRenderer : public Component {
 public:
+    static constexpr const char* TypeName = "MeshRenderer";
     PrimitiveMesh mesh = PrimitiveMesh::Sphere;
     // Draw order among overlapping transparent renderers: higher draws later, on top.
     int sortingOrder = 0;

@@ -24,6 +24,7 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
+    static constexpr const char* TypeName = "ParticleSystem";
     int burstCount = 20;
     float lifetime = 1;    // seconds each particle lives; also the cycle of a looping system
     float startSpeed = 2;  // world units per second

@@ -9,11 +9,11 @@
 namespace engine {
 
 void RegisterRenderTypes(TypeRegistry& registry) {
-    registry.RegisterAsset<Material>("Material");
-    registry.RegisterComponent<MeshRenderer>("MeshRenderer");
-    registry.RegisterComponent<ParticleSystem>("ParticleSystem");
-    registry.RegisterComponent<Camera>("Camera");
-    registry.RegisterComponent<WorldText>("WorldText");
+    registry.Register<Material>();
+    registry.Register<MeshRenderer>();
+    registry.Register<ParticleSystem>();
+    registry.Register<Camera>();
+    registry.Register<WorldText>();
 }
 
 }  // namespace engine

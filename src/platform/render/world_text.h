@@ -12,6 +12,7 @@ namespace engine {
 
 class WorldText : public Component {
 public:
+    static constexpr const char* TypeName = "WorldText";
     std::string text;
     ColorRGBA color = ColorRGBA::White();
     float height = 0.5f;  // world units of the ink's height

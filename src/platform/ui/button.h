@@ -8,6 +8,7 @@ namespace engine {
 
 class Button : public Selectable, public PointerClickHandler {
 public:
+    static constexpr const char* TypeName = "Button";
     BoundEvent<> onClick;
 
     void Describe(Fields& f) override;

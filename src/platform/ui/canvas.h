@@ -21,6 +21,7 @@ namespace engine {
 
 class Canvas final : public Component {
 public:
+    static constexpr const char* TypeName = "Canvas";
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
     Vec2 referenceResolution{1080, 1920};

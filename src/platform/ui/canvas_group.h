@@ -26,6 +26,7 @@ struct GroupState {
 
 class CanvasGroup : public Component {
 public:
+    static constexpr const char* TypeName = "CanvasGroup";
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;  // false: pointer hits pass through the whole subtree

@@ -11,6 +11,7 @@ namespace engine {
 
 class Image : public Graphic {
 public:
+    static constexpr const char* TypeName = "Image";
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 

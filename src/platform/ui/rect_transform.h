@@ -29,6 +29,7 @@ struct RectPlacement {
 
 class RectTransform final : public Component {
 public:
+    static constexpr const char* TypeName = "RectTransform";
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

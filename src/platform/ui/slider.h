@@ -15,6 +15,7 @@ namespace engine {
 
 class Slider : public Selectable, public PointerDownHandler, public DragHandler {
 public:
+    static constexpr const char* TypeName = "Slider";
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;

@@ -29,6 +29,7 @@ struct EnumNames<TextAlignment> {
 
 class Text : public Graphic {
 public:
+    static constexpr const char* TypeName = "Text";
     std::string text;
     float fontSize = 36;  // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;

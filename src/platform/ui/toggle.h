@@ -11,6 +11,7 @@ namespace engine {
 
 class Toggle : public Selectable, public PointerClickHandler {
 public:
+    static constexpr const char* TypeName = "Toggle";
     BoundEvent<bool> onValueChanged;
     Ref<Graphic> graphic;
 

@@ -13,14 +13,14 @@
 namespace engine {
 
 void RegisterUiTypes(TypeRegistry& registry) {
-    registry.RegisterComponent<RectTransform>("RectTransform");
-    registry.RegisterComponent<Canvas>("Canvas");
-    registry.RegisterComponent<CanvasGroup>("CanvasGroup");
-    registry.RegisterComponent<Image>("Image");
-    registry.RegisterComponent<Text>("Text");
-    registry.RegisterComponent<Button>("Button");
-    registry.RegisterComponent<Toggle>("Toggle");
-    registry.RegisterComponent<Slider>("Slider");
+    registry.Register<RectTransform>();
+    registry.Register<Canvas>();
+    registry.Register<CanvasGroup>();
+    registry.Register<Image>();
+    registry.Register<Text>();
+    registry.Register<Button>();
+    registry.Register<Toggle>();
+    registry.Register<Slider>();
 }
 
 }  // namespace engine
