@@ -26,6 +26,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/strings.h"
 #include "platform/time.h"
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_clipboard.h"
@@ -52,6 +53,11 @@ EM_JS(void, Announce, (const char* line), {
 });
 EM_JS(int, BrowserPrefersReducedMotion, (), {
     return window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+// The languages the browser asks pages for, most wanted first, separated by commas.
+EM_JS(char*, BrowserLanguages, (), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    return stringToNewUTF8(list.join(','));
 });
 // clang-format on
 
@@ -84,8 +90,8 @@ private:
     }
 
     static std::string ShotsLine(int left) {
-        if (left <= 0) return "No shots left";
-        return left == 1 ? fmt::format("{0} shot left", left) : fmt::format("{0} shots left", left);
+        if (left <= 0) return engine::Strings::Get("say.no_shots");
+        return engine::Strings::Count("say.shots_left", left);
     }
 
     std::string StateLine(GameState state) const {
@@ -98,15 +104,15 @@ private:
             case GameState::MainMenu:
             case GameState::Gameplay: {
                 Spawner* spawner = Spawner::Instance();
-                if (!spawner) return fmt::format("Level {0}.{1}", level, shots);
+                if (!spawner) return engine::Strings::Format("say.level", level) + shots;
                 const int target =
                     Spawner::IndexToValue.at(static_cast<std::size_t>(spawner->spawnInfo.target));
-                return fmt::format("Level {0}. Target {1}.{2}", level, target, shots);
+                return engine::Strings::Format("say.level_target", level, target) + shots;
             }
             case GameState::LevelComplete:
-                return fmt::format("Level {0} complete.", level);
+                return engine::Strings::Format("say.complete", level);
             case GameState::LevelFailed:
-                return fmt::format("Level {0} failed.{1}", level, shots);
+                return engine::Strings::Format("say.failed", level) + shots;
             default:
                 return "";
         }
@@ -200,6 +206,10 @@ int main() {
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
         // Until the player chooses, the browser's reduced-motion preference holds.
         MotionSettings::SetSystemPreference(BrowserPrefersReducedMotion() != 0);
+        // And the browser's languages choose the game's.
+        char* languages = BrowserLanguages();
+        engine::Strings::SetSystemLocales(languages ? languages : "");
+        std::free(languages);
         // The game takes no keys in a page: SDL listens for them only on the canvas, which never
         // has the keyboard's focus, so the browser's own keys (reload, find, zoom) keep working.
         ::setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);

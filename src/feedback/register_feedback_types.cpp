@@ -13,6 +13,7 @@
 #include "feedback/first_level_only.h"
 #include "feedback/game_music.h"
 #include "feedback/game_sounds.h"
+#include "feedback/language_button.h"
 #include "feedback/larger_text_toggle.h"
 #include "feedback/level_map_ui.h"
 #include "feedback/level_stars.h"
@@ -60,6 +61,7 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<GameMusic>("GameMusic");
     registry.RegisterComponent<ReducedMotionToggle>("ReducedMotionToggle");
     registry.RegisterComponent<LargerTextToggle>("LargerTextToggle");
+    registry.RegisterComponent<LanguageButton>("LanguageButton");
     registry.RegisterComponent<LargerTextSetting>("LargerTextSetting");
     registry.RegisterAsset<VibroSettings>("VibroSettings");
     // the tutorial hand, the merge camera and the camera target

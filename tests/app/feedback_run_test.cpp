@@ -95,8 +95,8 @@ TEST_F(FeedbackRun, SwitchesTurnedOffInTheSettingsStayOffAfterARestart) {
         {"frame": 60, "type": "down", "x": 250, "y": 1154}, {"frame": 61, "type": "up"},
         {"frame": 80, "type": "down", "x": 540, "y": 1154}, {"frame": 81, "type": "up"},
         {"frame": 100, "type": "down", "x": 830, "y": 1154}, {"frame": 101, "type": "up"},
-        {"frame": 120, "type": "down", "x": 395, "y": 978}, {"frame": 121, "type": "up"},
-        {"frame": 140, "type": "down", "x": 685, "y": 978}, {"frame": 141, "type": "up"}
+        {"frame": 120, "type": "down", "x": 250, "y": 978}, {"frame": 121, "type": "up"},
+        {"frame": 140, "type": "down", "x": 540, "y": 978}, {"frame": 141, "type": "up"}
     ])";
     nlohmann::json first = Run("--frames 160 --input " + Path("taps.json"));
     ASSERT_EQ(first["gameState"], "Settings") << first;
