@@ -176,4 +176,14 @@ TextBitmap Font::Rasterize(std::string_view text, float emPixels) const {
     return bitmap;
 }
 
+Font RegularFace() {
+    return Font::Chain({"Quicksand-Medium.ttf", "Comfortaa-Regular.ttf", "DejaVuSans.ttf"});
+}
+Font BoldFace() {
+    return Font::Chain({"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"});
+}
+Font LabelFace() {
+    return Font::Chain({"Quicksand-Bold.ttf", "Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"});
+}
+
 }  // namespace engine

@@ -30,6 +30,11 @@ class Font {
 public:
     // Reads a font file; throws std::runtime_error naming the file when it cannot.
     explicit Font(const std::string& file);
+    // A face's glyph table points into its own bytes: a font moves, never copies.
+    Font(Font&&) = default;
+    Font& operator=(Font&&) = default;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
 
     // The path of a font shipped with the system (`fileName` such as "DejaVuSans.ttf"); throws
     // std::runtime_error naming the folders looked in and the package to install.
@@ -61,5 +66,13 @@ private:
 
     std::vector<Face> faces_;
 };
+
+// The game's pairing: a rounded sans for running text, a rounded display face for titles, buttons
+// and bold runs, and the sans's bold for the balls' numbers (its figures stay clear when small).
+// Quicksand has no Cyrillic, and Comfortaa's letters, as round, stand in for it; DejaVu stands in
+// where neither is installed.
+Font RegularFace();
+Font BoldFace();
+Font LabelFace();
 
 }  // namespace engine
