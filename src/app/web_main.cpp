@@ -54,10 +54,10 @@ EM_JS(void, Announce, (const char* line), {
 EM_JS(int, BrowserPrefersReducedMotion, (), {
     return window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
-// The languages the browser asks pages for, most wanted first, separated by commas.
-EM_JS(char*, BrowserLanguages, (), {
+// The languages the browser asks pages for, most wanted first, separated by commas, into `out`.
+EM_JS(void, BrowserLanguages, (char* out, int size), {
     const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
-    return stringToNewUTF8(list.join(','));
+    stringToUTF8(list.join(','), out, size);
 });
 // clang-format on
 
@@ -207,9 +207,9 @@ int main() {
         // Until the player chooses, the browser's reduced-motion preference holds.
         MotionSettings::SetSystemPreference(BrowserPrefersReducedMotion() != 0);
         // And the browser's languages choose the game's.
-        char* languages = BrowserLanguages();
-        engine::Strings::SetSystemLocales(languages ? languages : "");
-        std::free(languages);
+        char languages[256] = {};
+        BrowserLanguages(languages, static_cast<int>(sizeof languages));
+        engine::Strings::SetSystemLocales(languages);
         // The game takes no keys in a page: SDL listens for them only on the canvas, which never
         // has the keyboard's focus, so the browser's own keys (reload, find, zoom) keep working.
         ::setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);
