@@ -59,17 +59,24 @@ EM_JS(void, BrowserLanguages, (char* out, int size), {
     const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
     stringToUTF8(list.join(','), out, size);
 });
+// The page's language, for a screen reader to speak the game's lines in it.
+EM_JS(void, SetPageLanguage, (const char* code), { document.documentElement.lang = UTF8ToString(code); });
 // clang-format on
 
 // What a screen reader hears of the game, which draws all its words in WebGL: the level, its
 // target and the shots left when the menu or play comes up, each shot's count after it, and the
-// win or the fail. The page reads each line out through its live region. Looked at once a frame:
-// the game state and the shots left are two reads; the rest is read only when one of them moves.
+// win or the fail, in the player's language, which the page is told. The page reads each line out
+// through its live region. Looked at once a frame: the language, the game state and the shots left
+// are three reads; the rest is read only when one of them moves.
 class Announcer {
 public:
     void Frame() {
         GameStateManagerBase* game = GameStateManagerBase::Instance();
         if (!game) return;
+        if (const int language = engine::Strings::Language(); language != language_) {
+            language_ = language;
+            SetPageLanguage(engine::Strings::kCodes[static_cast<std::size_t>(language)]);
+        }
         const GameState state = game->GameState();
         if (state != state_) {
             state_ = state;
@@ -125,6 +132,7 @@ private:
     }
 
     GameState state_ = GameState::None;
+    int language_ = -1;
     std::shared_ptr<IntVariable> shotsLeft_;
     int shotsSaid_ = 0;
     std::string said_;
