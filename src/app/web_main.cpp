@@ -56,7 +56,7 @@ EM_JS(int, BrowserPrefersReducedMotion, (), {
 });
 // The languages the browser asks pages for, most wanted first, separated by commas, into `out`.
 EM_JS(void, BrowserLanguages, (char* out, int size), {
-    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
     stringToUTF8(list.join(','), out, size);
 });
 // The page's language, for a screen reader to speak the game's lines in it.
