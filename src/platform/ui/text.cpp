@@ -8,8 +8,8 @@ namespace engine {
 
 void Text::Describe(Fields& f) {
     Graphic::Describe(f);
-    f("text", text)("key", key)("fontSize", fontSize)("alignment", alignment)("bestFit", bestFit)("bold",
-                                                                                                  bold);
+    f("text", text)("key", key);
+    f("fontSize", fontSize)("alignment", alignment)("bestFit", bestFit)("bold", bold);
     f("outlineColor", outlineColor)("outlineWidth", outlineWidth);
 }
 
