@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Cuts the game's fonts down to the characters a page can show, so that a phone downloads tens of
 kilobytes of font instead of a megabyte and a half: Latin (with the accented letters of Western
-and Central European languages), punctuation, a few common symbols, and every character written
+and Central European languages), Russian's Cyrillic, punctuation, a few common symbols, and every character written
 anywhere in the game's assets (a text the code builds from other characters needs them here). Kerning stays; hinting goes (the game's
 rasteriser does not use it).
 
@@ -14,6 +14,7 @@ from fontTools import subset
 RANGES = [
     (0x0020, 0x007E),  # Basic Latin
     (0x00A0, 0x017F),  # Latin-1 Supplement, Latin Extended-A
+    (0x0400, 0x045F),  # Cyrillic: Russian's letters and the others of its basic block
     (0x2000, 0x206F),  # General Punctuation (the spaces some locales group digits with too)
     (0x20AC, 0x20AC),  # the euro sign
     (0x2190, 0x2193),  # the four arrows

@@ -16,6 +16,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/strings.h"
 #include "platform/time.h"
 #include "platform/ui/text.h"
 #include "player/player_controller.h"
@@ -81,6 +82,7 @@ nlohmann::ordered_json DumpState() {
     state["sound"] = !engine::Audio::Muted();
     state["reducedMotion"] = MotionSettings::Reduced();
     state["largerText"] = engine::Text::SizeScale() > 1;
+    state["language"] = engine::Strings::kCodes[static_cast<std::size_t>(engine::Strings::Language())];
     if (auto* music = scene ? scene->FindFirst<GameMusic>() : nullptr)
         state["music"] = {{"enabled", music->enabled()},
                           {"playing", engine::Audio::MusicPlaying()},

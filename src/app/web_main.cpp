@@ -26,6 +26,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/strings.h"
 #include "platform/time.h"
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_clipboard.h"
@@ -53,17 +54,29 @@ EM_JS(void, Announce, (const char* line), {
 EM_JS(int, BrowserPrefersReducedMotion, (), {
     return window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
+// The languages the browser asks pages for, most wanted first, separated by commas, into `out`.
+EM_JS(void, BrowserLanguages, (char* out, int size), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(list.join(','), out, size);
+});
+// The page's language, for a screen reader to speak the game's lines in it.
+EM_JS(void, SetPageLanguage, (const char* code), { document.documentElement.lang = UTF8ToString(code); });
 // clang-format on
 
 // What a screen reader hears of the game, which draws all its words in WebGL: the level, its
 // target and the shots left when the menu or play comes up, each shot's count after it, and the
-// win or the fail. The page reads each line out through its live region. Looked at once a frame:
-// the game state and the shots left are two reads; the rest is read only when one of them moves.
+// win or the fail, in the player's language, which the page is told. The page reads each line out
+// through its live region. Looked at once a frame: the language, the game state and the shots left
+// are three reads; the rest is read only when one of them moves.
 class Announcer {
 public:
     void Frame() {
         GameStateManagerBase* game = GameStateManagerBase::Instance();
         if (!game) return;
+        if (const int language = engine::Strings::Language(); language != language_) {
+            language_ = language;
+            SetPageLanguage(engine::Strings::kCodes[static_cast<std::size_t>(language)]);
+        }
         const GameState state = game->GameState();
         if (state != state_) {
             state_ = state;
@@ -84,8 +97,8 @@ private:
     }
 
     static std::string ShotsLine(int left) {
-        if (left <= 0) return "No shots left";
-        return left == 1 ? fmt::format("{0} shot left", left) : fmt::format("{0} shots left", left);
+        if (left <= 0) return engine::Strings::Get("say.no_shots");
+        return engine::Strings::Count("say.shots_left", left);
     }
 
     std::string StateLine(GameState state) const {
@@ -98,15 +111,15 @@ private:
             case GameState::MainMenu:
             case GameState::Gameplay: {
                 Spawner* spawner = Spawner::Instance();
-                if (!spawner) return fmt::format("Level {0}.{1}", level, shots);
+                if (!spawner) return engine::Strings::Format("say.level", level) + shots;
                 const int target =
                     Spawner::IndexToValue.at(static_cast<std::size_t>(spawner->spawnInfo.target));
-                return fmt::format("Level {0}. Target {1}.{2}", level, target, shots);
+                return engine::Strings::Format("say.level_target", level, target) + shots;
             }
             case GameState::LevelComplete:
-                return fmt::format("Level {0} complete.", level);
+                return engine::Strings::Format("say.complete", level);
             case GameState::LevelFailed:
-                return fmt::format("Level {0} failed.{1}", level, shots);
+                return engine::Strings::Format("say.failed", level) + shots;
             default:
                 return "";
         }
@@ -119,6 +132,7 @@ private:
     }
 
     GameState state_ = GameState::None;
+    int language_ = -1;
     std::shared_ptr<IntVariable> shotsLeft_;
     int shotsSaid_ = 0;
     std::string said_;
@@ -200,6 +214,10 @@ int main() {
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
         // Until the player chooses, the browser's reduced-motion preference holds.
         MotionSettings::SetSystemPreference(BrowserPrefersReducedMotion() != 0);
+        // And the browser's languages choose the game's.
+        char languages[256] = {};
+        BrowserLanguages(languages, static_cast<int>(sizeof languages));
+        engine::Strings::SetSystemLocales(languages);
         // The game takes no keys in a page: SDL listens for them only on the canvas, which never
         // has the keyboard's focus, so the browser's own keys (reload, find, zoom) keep working.
         ::setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);

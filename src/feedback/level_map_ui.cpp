@@ -6,6 +6,7 @@
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
 #include "flow/star_rating.h"
+#include "platform/strings.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -17,10 +18,6 @@ engine::SceneObject* Child(engine::SceneObject& parent, const char* name) {
 
 void ChangeState(GameState state) {
     if (GameStateManagerBase* states = GameStateManagerBase::Instance()) states->SetGameState(state);
-}
-
-std::string Stars(long long count) {
-    return std::to_string(count) + (count == 1 ? " star" : " stars");
 }
 
 }  // namespace
@@ -82,8 +79,11 @@ void LevelMapUI::Refresh() {
     const int won = StarRating::Total();
     // Every level behind the player could hold three; what is short of that is still to win.
     const long long missing = std::max(0LL, static_cast<long long>(current) * StarRating::MaxStars - won);
-    const std::string next = "Next goal: level " + std::to_string(static_cast<long long>(current) + 1);
-    if (goal) goal->text = missing > 0 ? next + ", or replay for " + Stars(missing) + " more" : next;
+    const long long next = static_cast<long long>(current) + 1;
+    if (goal)
+        goal->text = missing > 0 ? engine::Strings::Format("map.goal_replay", next,
+                                                           engine::Strings::Count("stars", missing))
+                                 : engine::Strings::Format("map.goal", next);
 }
 
 bool LevelMapUI::Choose(int node) {

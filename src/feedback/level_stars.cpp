@@ -7,6 +7,7 @@
 #include "flow/daily_challenge.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "platform/strings.h"
 #include "platform/time.h"
 #include "player/player_controller.h"
 
@@ -44,11 +45,12 @@ void LevelStars::OnGameStateChanged(GameStateChange change) {
     if (daily) DailyChallenge::Finish({DailyChallenge::Outcome::Won, shots_, earned_}, true);
     if (totalStars) totalStars->SetValue(StarRating::Total());
     if (caption) {
-        const std::string shots = std::to_string(shots_) + (shots_ == 1 ? " shot" : " shots");
-        caption->text = best && earned_ == StarRating::MaxStars ? shots + ", a perfect run!"
-                        : best                                  ? shots + ", a new best!"
-                        : par > 0                               ? shots + ", par " + std::to_string(par)
-                                                                : shots;
+        const std::string shots = engine::Strings::Count("shots", shots_);
+        caption->text = best && earned_ == StarRating::MaxStars
+                            ? engine::Strings::Format("stars.perfect", shots)
+                        : best    ? engine::Strings::Format("stars.best", shots)
+                        : par > 0 ? engine::Strings::Format("stars.par", shots, par)
+                                  : shots;
     }
     ShowFilled(0);
     StopAllRoutines();

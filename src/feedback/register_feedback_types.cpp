@@ -13,6 +13,7 @@
 #include "feedback/first_level_only.h"
 #include "feedback/game_music.h"
 #include "feedback/game_sounds.h"
+#include "feedback/language_button.h"
 #include "feedback/larger_text_toggle.h"
 #include "feedback/level_map_ui.h"
 #include "feedback/level_stars.h"
@@ -62,6 +63,7 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.Register<LargerTextToggle>();
     registry.Register<LargerTextSetting>();
     registry.Register<VibroSettings>();
+    registry.Register<LanguageButton>();
     // the tutorial hand, the merge camera and the camera target
     registry.Register<BrenkHand>();
     registry.Register<BrenkMergeCamera>();

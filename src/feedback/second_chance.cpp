@@ -4,6 +4,7 @@
 #include "flow/level_manager_base.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/strings.h"
 #include "player/shot_limit.h"
 
 void SecondChance::Describe(engine::Fields& f) {
@@ -23,8 +24,8 @@ void SecondChance::OnCreate() {
 }
 
 void SecondChance::OnEnable() {
-    if (label) label->text = "+" + std::to_string(extraShots) + (extraShots == 1 ? " shot" : " shots");
-    if (priceText) priceText->text = std::to_string(price) + (price == 1 ? " coin" : " coins");
+    if (label) label->text = engine::Strings::Count("second_chance.shots", extraShots);
+    if (priceText) priceText->text = engine::Strings::Count("coins", price);
     if (refusal) refusal->gameObject().SetActive(false);
     const bool offered = !used_ && shotLimit && shotLimit->limit() > 0;
     if (button) button->gameObject().SetActive(offered);
@@ -37,8 +38,8 @@ bool SecondChance::Buy() {
     const int coins = coinsTotal->Value();
     if (coins < price) {
         if (refusal) {
-            refusal->text =
-                "Not enough coins: " + std::to_string(price) + " needed, you have " + std::to_string(coins);
+            refusal->text = engine::Strings::Format("coins.refusal", engine::Strings::Number(price),
+                                                    engine::Strings::Number(coins));
             refusal->gameObject().SetActive(true);
             StopAllRoutines();
             StartRoutine(HideRefusalLater());

@@ -5,6 +5,7 @@
 #include "feedback/skin_shop.h"
 #include "flow/game_state_manager_base.h"
 #include "platform/scene.h"
+#include "platform/strings.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -15,7 +16,7 @@ void SetText(engine::SceneObject& card, const char* child, const std::string& te
 }
 
 std::string Coins(int amount) {
-    return std::to_string(amount) + (amount == 1 ? " coin" : " coins");
+    return engine::Strings::Count("coins", amount);
 }
 
 void ChangeState(GameState state) {
@@ -68,8 +69,8 @@ void ShopUI::Refresh() {
         const BallSkin& skin = shop->skins->skins[i];
         SetText(card, "Name", skin.name);
         SetText(card, "Status",
-                shop->Chosen() == index ? "Wearing"
-                : shop->Owned(index)    ? "Owned"
+                shop->Chosen() == index ? engine::Strings::Get("shop.wearing")
+                : shop->Owned(index)    ? engine::Strings::Get("shop.owned")
                                         : Coins(skin.price));
         if (engine::Transform* swatches = card.transform().Find("Swatches")) {
             std::size_t value = 0;
@@ -94,7 +95,7 @@ void ShopUI::Choose(int index) {
     pending_ = index;
     Refresh();
     const BallSkin& skin = shop->skins->skins[static_cast<std::size_t>(index)];
-    if (question) question->text = "Buy " + skin.name + " for " + Coins(skin.price) + "?";
+    if (question) question->text = engine::Strings::Format("shop.question", skin.name, Coins(skin.price));
 }
 
 void ShopUI::Confirm() {
@@ -106,7 +107,7 @@ void ShopUI::Confirm() {
             const int price = shop->skins->skins[static_cast<std::size_t>(pending_)].price;
             const int coins = shop->coinsTotal ? shop->coinsTotal->Value() : 0;
             refusal->text =
-                "Not enough coins: " + Coins(price) + " needed, you have " + std::to_string(coins);
+                engine::Strings::Format("coins.refusal", Coins(price), engine::Strings::Number(coins));
             refusal->gameObject().SetActive(true);
         }
         return;

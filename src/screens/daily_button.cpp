@@ -3,6 +3,7 @@
 #include "flow/daily_challenge.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/screen_button_events.h"
+#include "platform/strings.h"
 
 void DailyButton::OnCreate() {
     if (!button) button = gameObject().GetComponent<engine::Button>();
@@ -15,9 +16,10 @@ void DailyButton::OnCreate() {
 void DailyButton::Refresh() {
     if (!label) return;
     const std::optional<DailyChallenge::Result> result = DailyChallenge::ResultOn(DailyChallenge::Today());
-    label->text = !result                                                  ? "Daily"
-                  : result->outcome == DailyChallenge::Outcome::Unfinished ? "Played"
-                                                                           : "Share";
+    label->text =
+        engine::Strings::Get(!result                                                  ? "menu.daily"
+                             : result->outcome == DailyChallenge::Outcome::Unfinished ? "menu.daily_played"
+                                                                                      : "menu.daily_share");
 }
 
 void DailyButton::OnClicked() {

@@ -7,11 +7,12 @@
 #include "foundation/culture_number_format.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "platform/strings.h"
 
 void TextFromVariable::Describe(engine::Fields& f) {
     f("variableType", type)("intVariable", intVariable)("floatVariable", floatVariable);
     f("useOffset", useOffset)("offset", offset)("updateType", updateType);
-    f("addedText", addedText)("textToAdd", textToAdd);
+    f("addedText", addedText)("textToAdd", textToAdd)("textKey", textKey)("grouped", grouped);
 }
 
 void TextFromVariable::Start() {
@@ -19,16 +20,19 @@ void TextFromVariable::Start() {
     if (!text)
         engine::Log::Error(gameObject().Path() + ": TextFromVariable needs a Text on its object", this);
     culture_ = CurrentCulture();
+    TakeWords();
     if (isInt() ? !intVariable : !floatVariable) {
         engine::Log::Error(
             gameObject().Path() + ": TextFromVariable has no " + (isInt() ? "intVariable" : "floatVariable"),
             this);
         return;
     }
-    if (isInt())
-        ShowInt(intVariable->Value());
-    else
-        ShowFloat(floatVariable->Value());
+    ShowValue();
+    if (!textKey.empty())
+        Subscribe(engine::Strings::LanguageChangedEvent, [this] {
+            TakeWords();
+            ShowValue();
+        });
     if (updateType != UpdateType::OnValueChangedEvent) return;
     if (isInt())
         Subscribe<&TextFromVariable::ShowInt>(intVariable->ValueChangedEvent);
@@ -55,6 +59,10 @@ void TextFromVariable::Hold(bool held) {
     if (held_ == held) return;
     held_ = held;
     if (held_) return;
+    ShowValue();
+}
+
+void TextFromVariable::ShowValue() {
     if (isInt() ? !intVariable : !floatVariable) return;
     if (isInt())
         ShowInt(intVariable->Value());
@@ -62,9 +70,29 @@ void TextFromVariable::Hold(bool held) {
         ShowFloat(floatVariable->Value());
 }
 
+void TextFromVariable::TakeWords() {
+    before_.clear();
+    after_.clear();
+    const std::string* words = textKey.empty() ? nullptr : engine::Strings::Find(textKey);
+    if (!words) {
+        if (!textKey.empty())
+            engine::Log::Error(gameObject().Path() + ": no text has the key \"" + textKey + "\"", this);
+        if (addedText == AddedText::Before) before_ = textToAdd;
+        if (addedText == AddedText::After) after_ = textToAdd;
+        return;
+    }
+    const std::size_t at = words->find("{0}");
+    before_ = words->substr(0, at);
+    if (at != std::string::npos) after_ = words->substr(at + 3);
+}
+
 void TextFromVariable::ShowInt(int value) {
     BeginText();
-    fmt::format_to(std::back_inserter(buffer_), "{}", useOffset ? value + offset : value);
+    const int shown = useOffset ? value + offset : value;
+    if (grouped)
+        buffer_ += engine::Strings::Number(shown);
+    else
+        fmt::format_to(std::back_inserter(buffer_), "{}", shown);
     EndText();
 }
 
@@ -76,10 +104,10 @@ void TextFromVariable::ShowFloat(float value) {
 
 void TextFromVariable::BeginText() {
     buffer_.clear();
-    if (addedText == AddedText::Before) buffer_ += textToAdd;
+    buffer_ += before_;
 }
 
 void TextFromVariable::EndText() {
-    if (addedText == AddedText::After) buffer_ += textToAdd;
+    buffer_ += after_;
     if (text && !held_) text->text = buffer_;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // TextFromVariable: shows an int or float variable in the Text on its own object, with an
 // optional offset (1 turns a zero-based counter into a one-based one) and a text put directly
-// before or after the number ("Level " before gives "Level 3").
+// before or after the number ("Level " before gives "Level 3"). With a `textKey` the words come
+// from the strings table instead, the number standing at its {0} ("Level {0}"), in the player's
+// language and again when it changes; `grouped` writes the number's digits grouped the way that
+// language does (1,250).
 //
 // The text is built into one buffer kept for the widget's life, and only when the value changed:
 // polled every frame (InUpdate), or on the variable's change notification, which arrives before
@@ -44,6 +47,8 @@ public:
     float lastFloatValue = 0;
     AddedText addedText = AddedText::None;
     std::string textToAdd;
+    std::string textKey;
+    bool grouped = false;
 
     bool isInt() const { return type == VariableType::Int; }
     bool AddText() const { return addedText != AddedText::None; }
@@ -63,8 +68,11 @@ private:
     void ShowFloat(float value);
     void BeginText();
     void EndText();
+    void TakeWords();
+    void ShowValue();
 
     std::string buffer_;
+    std::string before_, after_;  // the words either side of the number
     bool held_ = false;
     std::locale culture_;
 };

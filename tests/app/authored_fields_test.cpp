@@ -108,6 +108,7 @@ TEST_F(AuthoredFieldsTest, EveryShippedFileRoundTripsItsFields) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".json") continue;
         const std::string path = std::filesystem::relative(entry.path(), root).generic_string();
+        if (path.starts_with("strings/")) continue;  // the texts by language, not objects
         const json authored = engine::ReadJsonFile(entry.path().string());
         if (authored.contains("objects")) {
             engine::Scene scene;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,14 +90,16 @@ TEST_F(FeedbackRun, MuteSilencesOneRunAndLeavesTheSavedSwitchAlone) {
 
 TEST_F(FeedbackRun, SwitchesTurnedOffInTheSettingsStayOffAfterARestart) {
     // Pixels of a 1080x1920 screen, origin bottom-left: the menu's settings button, then the
-    // vibration, sound, music, reduced-motion and larger-text buttons of the settings panel.
+    // vibration, sound, music, reduced-motion, larger-text and language buttons of the settings panel.
+    ::setenv("LC_ALL", "C.UTF-8", 1);  // a system that names none of the game's languages: English
     std::ofstream(Path("taps.json")) << R"([
         {"frame": 10, "type": "down", "x": 952, "y": 1765}, {"frame": 11, "type": "up"},
         {"frame": 60, "type": "down", "x": 250, "y": 1154}, {"frame": 61, "type": "up"},
         {"frame": 80, "type": "down", "x": 540, "y": 1154}, {"frame": 81, "type": "up"},
         {"frame": 100, "type": "down", "x": 830, "y": 1154}, {"frame": 101, "type": "up"},
-        {"frame": 120, "type": "down", "x": 395, "y": 978}, {"frame": 121, "type": "up"},
-        {"frame": 140, "type": "down", "x": 685, "y": 978}, {"frame": 141, "type": "up"}
+        {"frame": 120, "type": "down", "x": 250, "y": 978}, {"frame": 121, "type": "up"},
+        {"frame": 140, "type": "down", "x": 540, "y": 978}, {"frame": 141, "type": "up"},
+        {"frame": 150, "type": "down", "x": 830, "y": 978}, {"frame": 151, "type": "up"}
     ])";
     nlohmann::json first = Run("--frames 160 --input " + Path("taps.json"));
     ASSERT_EQ(first["gameState"], "Settings") << first;
@@ -110,6 +113,8 @@ TEST_F(FeedbackRun, SwitchesTurnedOffInTheSettingsStayOffAfterARestart) {
     EXPECT_EQ(first["prefs"]["ReducedMotionKey"], 1);
     EXPECT_EQ(first["largerText"], true);
     EXPECT_EQ(first["prefs"]["LargerTextKey"], 1);
+    EXPECT_EQ(first["language"], "es") << "one step on from English";
+    EXPECT_EQ(first["prefs"]["LanguageKey"], 1);
 
     nlohmann::json second = Run("--autoplay --levels 1 --seed 5");
     EXPECT_EQ(second["vibration"], false);
@@ -120,6 +125,7 @@ TEST_F(FeedbackRun, SwitchesTurnedOffInTheSettingsStayOffAfterARestart) {
     EXPECT_EQ(second["music"]["playing"], false);
     EXPECT_EQ(second["reducedMotion"], true);
     EXPECT_EQ(second["largerText"], true) << "applied from the start, the settings unopened";
+    EXPECT_EQ(second["language"], "es");
     EXPECT_EQ(second["gameState"], "LevelComplete") << "a level played and won with less motion";
 }
 

@@ -22,6 +22,7 @@
 #include "platform/sdl/ui_renderer.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/world_text_drawing.h"
+#include "platform/strings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/event_system.h"
@@ -44,10 +45,8 @@ protected:
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
         engine::Log::SetConsoleEnabled(false);
         window_ = std::make_unique<engine::Window>(engine::Vec2i{540, 960}, "mergeshot text drawing test");
-        regular_ = std::make_unique<engine::Font>(
-            engine::Font::FindFirst({"Quicksand-Medium.ttf", "DejaVuSans.ttf"}));
-        bold_ = std::make_unique<engine::Font>(
-            engine::Font::FindFirst({"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"}));
+        regular_ = std::make_unique<engine::Font>(engine::RegularFace());
+        bold_ = std::make_unique<engine::Font>(engine::BoldFace());
         atlas_ = std::make_unique<engine::TextAtlas>();
         sprites_ = std::make_unique<engine::SpriteBatch>();
         ui_ = std::make_unique<engine::UiRenderer>(*sprites_, *atlas_, *regular_, *bold_);
@@ -280,6 +279,53 @@ TEST_F(TextDrawing, LargerTextGrowsEveryTextOnlyAsFarAsItsPlaceHoldsItOnEverySha
             }
             EXPECT_GT(grown, 0) << where << ": no text grew";
         }
+    }
+    engine::Text::SetSizeScale(1);
+}
+
+// Every language holds every screen's layout on every phone shape, at the authored size and with
+// larger text: a text too long for its place shrinks or wraps inside it.
+TEST_F(TextDrawing, EveryLanguageKeepsEveryTextInsideItsPlaceOnEveryShape) {
+    // clang-format off
+    const engine::Vec2 shapes[] = {{1080, 1920}, {1080, 2400}, {1170, 2532}, {720, 1600}, {1536, 2048}};
+    const SteadyState states[] = {SteadyState::Menu, SteadyState::Play, SteadyState::Settings,
+                                  SteadyState::LevelComplete};
+    // clang-format on
+    for (const SteadyState state : states) {
+        SteadyWindow game(*window_, state, "text-drawing-test");
+        ASSERT_TRUE(game.reached()) << game.whyNot();
+        for (int language = 0; language < engine::Strings::kLanguageCount; ++language) {
+            engine::Strings::SetLanguage(language);
+            for (const engine::Vec2 shape : shapes)
+                for (const float scale : {1.0f, 1.25f}) {
+                    const std::string where = std::string(test_support::NameOf(state)) + " in " +
+                                              engine::Strings::kCodes[static_cast<std::size_t>(language)] +
+                                              " on " + std::to_string(static_cast<int>(shape.x)) + "x" +
+                                              std::to_string(static_cast<int>(shape.y)) +
+                                              (scale > 1 ? ", larger text" : "");
+                    engine::Input::SetScreenSize(shape);
+                    engine::Text::SetSizeScale(scale);
+                    DrawTexts(game.game().scene());
+                    std::vector<engine::Canvas*> canvases;
+                    std::vector<engine::DrawItem> items;
+                    game.game().scene().FindService<engine::EventSystem>()->CanvasesInDrawOrder(canvases);
+                    for (engine::Canvas* canvas : canvases) engine::BuildDrawList(*canvas, items);
+                    int texts = 0;
+                    for (const engine::DrawItem& item : items) {
+                        const auto* text = dynamic_cast<const engine::Text*>(item.graphic);
+                        if (!text || text->text.empty() || item.group.alpha <= 0) continue;
+                        ++texts;
+                        const engine::Vec2 size = ui_->DrawnSize(*text);
+                        EXPECT_TRUE(size.x <= item.screenRect.size.x + 2 &&
+                                    size.y <= item.screenRect.size.y + 2)
+                            << text->gameObject().Path() << " (\"" << text->text << "\"), " << where
+                            << ": drawn " << size.x << "x" << size.y << " in " << item.screenRect.size.x
+                            << "x" << item.screenRect.size.y;
+                    }
+                    EXPECT_GT(texts, 0) << where;
+                }
+        }
+        engine::Strings::SetLanguage(0);
     }
     engine::Text::SetSizeScale(1);
 }

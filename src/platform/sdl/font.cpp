@@ -44,11 +44,37 @@ std::vector<int> CodePoints(std::string_view text) {
 }  // namespace
 
 Font::Font(const std::string& file) {
+    AddFace(file);
+}
+
+void Font::AddFace(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) data_.clear();
-    if (data_.empty() || !stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
+    Face face;
+    face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) face.data.clear();
+    if (face.data.empty() ||
+        !stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0)))
         throw std::runtime_error("cannot read the font " + file);
+    faces_.push_back(std::move(face));
+}
+
+Font Font::Chain(std::initializer_list<std::string_view> fileNames) {
+    Font font;
+    font.faces_.reserve(fileNames.size());
+    std::string error;
+    for (std::string_view name : fileNames) try {
+            font.AddFace(Find(name));
+        } catch (const std::runtime_error& e) {
+            if (error.empty()) error = e.what();
+        }
+    if (font.faces_.empty()) throw std::runtime_error(error);
+    return font;
+}
+
+std::pair<const Font::Face*, int> Font::GlyphOf(int code) const {
+    for (const Face& face : faces_)
+        if (const int glyph = stbtt_FindGlyphIndex(&face.info, code); glyph != 0) return {&face, glyph};
+    return {&faces_.front(), 0};
 }
 
 std::string Font::Find(std::string_view fileName) {
@@ -76,26 +102,37 @@ std::string Font::FindFirst(std::initializer_list<std::string_view> fileNames) {
 std::vector<int> Font::MissingFrom(std::string_view text) const {
     std::vector<int> missing;
     for (const int code : CodePoints(text))
-        if (code > ' ' && stbtt_FindGlyphIndex(&info_, code) == 0) missing.push_back(code);
+        if (code > ' ' && GlyphOf(code).second == 0) missing.push_back(code);
     return missing;
 }
 
 TextBitmap Font::Rasterize(std::string_view text, float emPixels) const {
-    const float scale = stbtt_ScaleForMappingEmToPixels(&info_, emPixels);
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info_, &ascent, &descent, &lineGap);
-
-    // Where each glyph's pen stands, kerning included.
+    // Where each glyph's pen stands, kerning included (between glyphs of one face); the line is as
+    // tall as the tallest face it uses.
     const std::vector<int> codes = CodePoints(text);
+    std::vector<std::pair<const Face*, int>> glyphs(codes.size());
     std::vector<float> pens(codes.size());
-    float pen = 0;
+    float pen = 0, lineTop = 0, lineBottom = 0;
+    for (std::size_t i = 0; i < codes.size(); ++i) glyphs[i] = GlyphOf(codes[i]);
+    auto reach = [&](const Face& face) {
+        int ascent = 0, descent = 0, lineGap = 0;
+        stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &lineGap);
+        const float scale = stbtt_ScaleForMappingEmToPixels(&face.info, emPixels);
+        lineTop = std::max(lineTop, static_cast<float>(ascent) * scale);
+        lineBottom = std::max(lineBottom, static_cast<float>(-descent) * scale);
+    };
+    reach(faces_.front());
     for (std::size_t i = 0; i < codes.size(); ++i) {
+        const auto [face, glyph] = glyphs[i];
+        const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, emPixels);
+        if (face != &faces_.front()) reach(*face);
         pens[i] = pen;
         int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&info_, codes[i], &advance, &bearing);
+        stbtt_GetGlyphHMetrics(&face->info, glyph, &advance, &bearing);
         pen += static_cast<float>(advance) * scale;
-        if (i + 1 < codes.size())
-            pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info_, codes[i], codes[i + 1])) * scale;
+        if (i + 1 < codes.size() && glyphs[i + 1].first == face)
+            pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&face->info, glyph, glyphs[i + 1].second)) *
+                   scale;
     }
 
     // Glyphs may reach past their pen on either side (a 'j', an italic), hence the margins.
@@ -104,8 +141,8 @@ TextBitmap Font::Rasterize(std::string_view text, float emPixels) const {
     bitmap.originX = margin;
     bitmap.advance = static_cast<int>(std::ceil(pen));
     bitmap.width = bitmap.advance + 2 * margin;
-    bitmap.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * scale));
-    bitmap.height = bitmap.ascent + static_cast<int>(std::ceil(static_cast<float>(-descent) * scale)) + 1;
+    bitmap.ascent = static_cast<int>(std::ceil(lineTop));
+    bitmap.height = bitmap.ascent + static_cast<int>(std::ceil(lineBottom)) + 1;
     bitmap.coverage.assign(static_cast<std::size_t>(bitmap.width * bitmap.height), 0);
     bitmap.inkLeft = bitmap.width;
     bitmap.inkTop = bitmap.height;
@@ -113,13 +150,15 @@ TextBitmap Font::Rasterize(std::string_view text, float emPixels) const {
     // Each glyph is drawn on its own and merged with max, so overlapping neighbours keep each other.
     std::vector<std::uint8_t> glyph;
     for (std::size_t i = 0; i < codes.size(); ++i) {
+        const auto [face, code] = glyphs[i];
+        const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, emPixels);
         const float shift = pens[i] - std::floor(pens[i]);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBoxSubpixel(&info_, codes[i], scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+        stbtt_GetGlyphBitmapBoxSubpixel(&face->info, code, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
         const int w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0) continue;
         glyph.assign(static_cast<std::size_t>(w * h), 0);
-        stbtt_MakeCodepointBitmapSubpixel(&info_, glyph.data(), w, h, w, scale, scale, shift, 0, codes[i]);
+        stbtt_MakeGlyphBitmapSubpixel(&face->info, glyph.data(), w, h, w, scale, scale, shift, 0, code);
         const int left = margin + static_cast<int>(std::floor(pens[i])) + x0, top = bitmap.ascent + y0;
         for (int y = std::max(0, -top); y < h && top + y < bitmap.height; ++y)
             for (int x = std::max(0, -left); x < w && left + x < bitmap.width; ++x) {
@@ -135,6 +174,16 @@ TextBitmap Font::Rasterize(std::string_view text, float emPixels) const {
     if (bitmap.inkRight <= bitmap.inkLeft || bitmap.inkBottom <= bitmap.inkTop)
         bitmap.inkLeft = bitmap.inkRight = bitmap.inkTop = bitmap.inkBottom = 0;
     return bitmap;
+}
+
+Font RegularFace() {
+    return Font::Chain({"Quicksand-Medium.ttf", "Comfortaa-Regular.ttf", "DejaVuSans.ttf"});
+}
+Font BoldFace() {
+    return Font::Chain({"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"});
+}
+Font LabelFace() {
+    return Font::Chain({"Quicksand-Bold.ttf", "Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"});
 }
 
 }  // namespace engine

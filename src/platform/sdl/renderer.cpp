@@ -14,12 +14,9 @@ namespace engine {
 
 Renderer::Renderer(Scene& scene)
     : scene_(scene),
-      // The game's pairing: a rounded display face for titles, buttons and bold runs, a rounded
-      // sans for the rest and for the balls' numbers (its figures stay clear when small).
-      // DejaVu stands in where they are not installed.
-      regular_(std::make_unique<Font>(Font::FindFirst({"Quicksand-Medium.ttf", "DejaVuSans.ttf"}))),
-      bold_(std::make_unique<Font>(Font::FindFirst({"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"}))),
-      label_(std::make_unique<Font>(Font::FindFirst({"Quicksand-Bold.ttf", "DejaVuSans-Bold.ttf"}))),
+      regular_(std::make_unique<Font>(RegularFace())),
+      bold_(std::make_unique<Font>(BoldFace())),
+      label_(std::make_unique<Font>(LabelFace())),
       text_(std::make_unique<TextAtlas>()),
       sprites_(std::make_unique<SpriteBatch>()),
       world_(std::make_unique<SceneRenderer>(*sprites_, *text_, *label_)),

@@ -203,7 +203,15 @@ void UiRenderer::DrawText(const Text& text, const DrawItem& item) {
         block = blockSize();
     }
     if (text.bestFit && (block.x > rect.size.x || block.y > rect.size.y) && block.x > 0 && block.y > 0) {
-        Measure(layout, pixelsPerUnit * std::min(rect.size.x / block.x, rect.size.y / block.y), text.bold);
+        // Shrunk to fit; as glyph sizes round to whole pixels, a size still over steps down again.
+        float shrink = std::min(rect.size.x / block.x, rect.size.y / block.y);
+        for (int pass = 0; pass < 3; ++pass) {
+            Measure(layout, pixelsPerUnit * shrink, text.bold);
+            const Vec2 shrunk = blockSize();
+            const float over = std::max(shrunk.x / rect.size.x, shrunk.y / rect.size.y);
+            if (over <= 1) break;
+            shrink *= 1 / over - 0.01f;
+        }
         block = blockSize();
     }
     layout.drawn = block;

@@ -31,6 +31,8 @@ class Text : public Graphic {
 public:
     static constexpr const char* TypeName = "Text";
     std::string text;
+    // A key of the strings table: the text is then that key's, in the player's language.
+    std::string key;
     float fontSize = 36;  // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool bestFit = false;  // shrink below fontSize when the text would overflow its rectangle
@@ -48,7 +50,12 @@ public:
     static void SetSizeScale(float scale) { sizeScale_ = scale < 1 ? 1 : scale; }
     static float SizeScale() { return sizeScale_; }
 
+protected:
+    void OnCreate() override;
+
 private:
+    void ShowKey();
+
     static inline float sizeScale_ = 1;
 };
 

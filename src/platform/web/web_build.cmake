@@ -10,14 +10,16 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_implementations.cpp PR
 add_executable(mergeshot app/web_main.cpp)
 target_link_libraries(mergeshot PRIVATE mergeshot_app mergeshot_web mergeshot_sdl PkgConfig::SDL2)
 # The game's fonts, where Debian installs them; DejaVu stands in only for one that is missing.
+# Comfortaa's regular face draws the Cyrillic that Quicksand lacks.
 # Those on this machine go into the page, cut down to the characters it can show
 # (web/subset_fonts.py), under the paths the font loader searches.
 set(font_dir /usr/share/fonts/truetype)
 set(candidate_fonts
   ${font_dir}/quicksand/Quicksand-Medium.ttf
   ${font_dir}/quicksand/Quicksand-Bold.ttf
-  ${font_dir}/comfortaa/Comfortaa-Bold.ttf)
-if(NOT EXISTS ${font_dir}/quicksand/Quicksand-Medium.ttf)
+  ${font_dir}/comfortaa/Comfortaa-Bold.ttf
+  ${font_dir}/comfortaa/Comfortaa-Regular.ttf)
+if(NOT EXISTS ${font_dir}/quicksand/Quicksand-Medium.ttf OR NOT EXISTS ${font_dir}/comfortaa/Comfortaa-Regular.ttf)
   list(APPEND candidate_fonts ${font_dir}/dejavu/DejaVuSans.ttf)
 endif()
 if(NOT EXISTS ${font_dir}/quicksand/Quicksand-Bold.ttf OR NOT EXISTS ${font_dir}/comfortaa/Comfortaa-Bold.ttf)
