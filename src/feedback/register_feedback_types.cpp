@@ -1,6 +1,7 @@
 #include "feedback/register_feedback_types.h"
 
 #include "feedback/backdrop_shift.h"
+#include "feedback/backdrops.h"
 #include "feedback/brenk_hand.h"
 #include "feedback/brenk_merge_camera.h"
 #include "feedback/camera_target.h"
@@ -45,6 +46,8 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<LevelStars>("LevelStars");
     registry.RegisterComponent<SecondChance>("SecondChance");
     registry.RegisterComponent<SkinShop>("SkinShop");
+    registry.RegisterComponent<BackdropShop>("BackdropShop");
+    registry.RegisterAsset<Backdrops>("Backdrops");
     registry.RegisterComponent<ShopUI>("ShopUI");
     registry.RegisterComponent<ShopButton>("ShopButton");
     registry.RegisterComponent<LevelMapUI>("LevelMapUI");
