@@ -459,6 +459,26 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
     Tap("LevelMap/Contents/CloseButton");
     Settle();
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
+    // Far along, and scrolled back until the player's level is the highest stop on show.
+    levels.SetLevelIndex(40);
+    Tap("MainMenu/Contents/LevelMapButton");
+    Settle();
+    const engine::Vec2 from =
+        Find("LevelMap/Contents/Stop5").GetComponent<engine::RectTransform>()->screenRect().center();
+    const float stop =
+        Find("LevelMap/Contents/Stop2").GetComponent<engine::RectTransform>()->screenRect().center().y -
+        Find("LevelMap/Contents/Stop1").GetComponent<engine::RectTransform>()->screenRect().center().y;
+    const std::uint64_t at = engine::Time::frameCount() + 1;
+    script.Down(at, from);
+    script.Move(at + 1, from + engine::Vec2(0, stop * 1.5f));
+    script.Move(at + 2, from + engine::Vec2(0, stop * 3));
+    script.Up(at + 3, from + engine::Vec2(0, stop * 3));
+    Settle();
+    ASSERT_TRUE(Find("LevelMap/Contents/Stop10/Here").activeInHierarchy());
+    ExpectScreenLaidOut(scene, "the level map scrolled");
+    Tap("LevelMap/Contents/CloseButton");
+    Settle();
+    levels.SetLevelIndex(3);
 
     Tap("MainMenu/Contents/SettingsButton");
     Settle();

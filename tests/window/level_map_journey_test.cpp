@@ -1,7 +1,8 @@
 // The level map, played with scripted taps: opened from the menu it shows the path with each
 // level's best stars and the player's own level marked; a locked level stays shut; an earlier
 // level plays again from a tap, and its win keeps the better stars and goes back to the player's
-// own level, whose saved progress never moved.
+// own level, whose saved progress never moved. A path longer than the screen scrolls with a
+// finger and opens on the player's level again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +12,10 @@
 #include "feedback/level_map_ui.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "platform/time.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "support/one_shot_journey.h"
 
 namespace {
@@ -30,6 +33,22 @@ protected:
         return filled;
     }
     LevelManagerBase& Levels() { return *LevelManagerBase::Instance(); }
+    // A finger down on the element, moved `by` pixels over a few frames, lifted, and time to settle.
+    void Drag(const std::string& path, engine::Vec2 by) {
+        const engine::Vec2 from = Find(path).GetComponent<engine::RectTransform>()->screenRect().center();
+        const std::uint64_t at = engine::Time::frameCount() + 2;
+        taps_.Down(at, from);
+        for (int step = 1; step <= 6; ++step) taps_.Move(at + step, from + by * (step / 6.0f));
+        taps_.Up(at + 7, from + by);
+        Run(40);
+    }
+    float StopHeight(int stop) {
+        return Find("LevelMap/Contents/Stop" + std::to_string(stop))
+            .GetComponent<engine::RectTransform>()
+            ->screenRect()
+            .center()
+            .y;
+    }
 };
 
 TEST_F(LevelMapJourney, AnEarlierLevelIsReplayedFromTheMapAndItsWinKeepsTheBestStarsAndTheProgress) {
@@ -112,6 +131,50 @@ TEST_F(LevelMapJourney, ThePathOpensOnTheStretchThatHoldsThePlayersLevel) {
     Tap("LevelMap/Contents/Stop1");
     EXPECT_EQ(Levels().PlayedLevelIndex(), 7) << "level 8, reached long ago, plays again";
     EXPECT_EQ(Levels().CurrentLevelIndex(), 13);
+}
+
+TEST_F(LevelMapJourney, ALongPathScrollsWithTheFingerAndOpensOnThePlayersLevelAgain) {
+    Start({{"LevelIndex", 13}, {"LevelStars2", 2}});
+    Tap("MainMenu/Contents/LevelMapButton");
+    ASSERT_EQ(State(), GameState::LevelMap);
+    ASSERT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "8");
+    const float spacing = StopHeight(2) - StopHeight(1);
+    ASSERT_GT(spacing, 0);
+    const float firstStop = StopHeight(1);
+
+    // A finger up by three stops, pressed on a stop: the levels below come into view, and the
+    // press plays nothing.
+    Drag("LevelMap/Contents/Stop5", {0, 3 * spacing});
+    EXPECT_EQ(State(), GameState::LevelMap) << "a drag is no tap";
+    EXPECT_FALSE(Levels().Replaying());
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "5");
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop10/Here")) << "level 14 at the top";
+    EXPECT_EQ(StopHeight(1), firstStop) << "settled on a whole stop";
+
+    // Past the path's end it stops at level 1, which shows its own stars.
+    Drag("LevelMap/Contents/Stop9", {0, 20 * spacing});
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "1");
+    EXPECT_EQ(StarsShown(3), 2);
+    EXPECT_EQ(StopHeight(1), firstStop);
+    // Nor past the locked stops above the player's level.
+    Drag("LevelMap/Contents/Stop2", {0, -40 * spacing});
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop10/Number"), "17");
+
+    // A small wobble is still a tap.
+    Drag("LevelMap/Contents/Stop2", {0, -4 * spacing});
+    ASSERT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "8");
+    Drag("LevelMap/Contents/Stop2", {0, 0.1f * spacing});
+    EXPECT_EQ(State(), GameState::MainMenu) << "level 9 plays again";
+    EXPECT_EQ(Levels().PlayedLevelIndex(), 8);
+
+    // Scrolled away and closed, the map opens on the player's level again.
+    Tap("MainMenu/Contents/LevelMapButton");
+    Drag("LevelMap/Contents/Stop9", {0, 5 * spacing});
+    ASSERT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "3");
+    Tap("LevelMap/Contents/CloseButton");
+    Tap("MainMenu/Contents/LevelMapButton");
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "8");
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop7/Here"));
 }
 
 }  // namespace
