@@ -110,9 +110,21 @@ TEST_F(ShopJourney, ShortOfCoinsThePurchaseIsRefusedInWordsAndCancelLeavesEveryt
     EXPECT_FALSE(Shows(kConfirm));
     EXPECT_EQ(TextOf("Shop/Contents/Card3/Status"), "150 coins");
     EXPECT_EQ(TextOf("Shop/Contents/Card1/Status"), "Wearing");
+
+    // A backdrop is refused the same way.
+    Tap("Shop/Contents/BackdropCard4");
+    ASSERT_TRUE(Shows(kConfirm));
+    EXPECT_EQ(TextOf(std::string(kConfirm) + "/Panel/Question"), "Buy Midnight for 400 coins?");
+    Tap(std::string(kConfirm) + "/Panel/BuyButton");
+    EXPECT_EQ(TextOf(std::string(kConfirm) + "/Panel/Refusal"),
+              "Not enough coins: 400 coins needed, you have 120");
+    Tap(std::string(kConfirm) + "/Panel/CancelButton");
+    EXPECT_EQ(TextOf("Shop/Contents/BackdropCard4/Status"), "400 coins");
+    EXPECT_EQ(TextOf("Shop/Contents/BackdropCard1/Status"), "In use");
     const nlohmann::json saved = Saved();
     EXPECT_EQ(saved.value("CollectablesCount", 0), 120);
     EXPECT_FALSE(saved.contains("SkinOwned2"));
+    EXPECT_FALSE(saved.contains("BackdropOwned3"));
 }
 
 class ShopAfterAWin : public test_support::OneShotJourney {
