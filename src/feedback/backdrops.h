@@ -61,6 +61,9 @@ public:
     int Count() const override { return backdrops ? static_cast<int>(backdrops->backdrops.size()) : 0; }
     int Price(int index) const override { return At(index).price; }
     std::string Name(int index) const override { return At(index).name; }
+    std::vector<engine::ColorRGBA> Swatches(int index) const override {
+        return {At(index).topColor, At(index).bottomColor};
+    }
     const Backdrop& At(int index) const { return backdrops->backdrops[static_cast<std::size_t>(index)]; }
 
 protected:

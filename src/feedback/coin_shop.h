@@ -6,9 +6,11 @@
 // game starts. A stored choice that names nothing owned chooses the first.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/shared_variables.h"
 #include "platform/component.h"
+#include "platform/math.h"
 
 class CoinShop : public engine::Component {
 public:
@@ -19,6 +21,8 @@ public:
     virtual int Count() const = 0;
     virtual int Price(int index) const = 0;
     virtual std::string Name(int index) const = 0;
+    // The colours its card shows, in order.
+    virtual std::vector<engine::ColorRGBA> Swatches(int index) const = 0;
 
     bool Owned(int index) const;
     int Chosen() const;

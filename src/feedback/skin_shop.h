@@ -23,6 +23,7 @@ public:
     int Count() const override { return skins ? skins->Count() : 0; }
     int Price(int index) const override { return skins->skins[static_cast<std::size_t>(index)].price; }
     std::string Name(int index) const override { return skins->skins[static_cast<std::size_t>(index)].name; }
+    std::vector<engine::ColorRGBA> Swatches(int index) const override;
 
 protected:
     bool PutOn(int index) override { return parameters && skins->Apply(index, *parameters); }

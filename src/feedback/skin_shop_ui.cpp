@@ -19,17 +19,6 @@ std::string Coins(int amount) {
     return std::to_string(amount) + (amount == 1 ? " coin" : " coins");
 }
 
-// The colours an item shows on its card's swatches, in order.
-std::vector<engine::ColorRGBA> SwatchColours(CoinShop& shop, int index) {
-    std::vector<engine::ColorRGBA> colours;
-    if (auto* skins = dynamic_cast<SkinShop*>(&shop))
-        for (const SkinValueColors& value : skins->skins->skins[static_cast<std::size_t>(index)].values)
-            colours.push_back(value.body);
-    if (auto* backdrops = dynamic_cast<BackdropShop*>(&shop))
-        colours = {backdrops->At(index).topColor, backdrops->At(index).bottomColor};
-    return colours;
-}
-
 }  // namespace
 
 void ShopUI::Describe(engine::Fields& f) {
@@ -92,7 +81,7 @@ void ShopUI::Refresh() {
                     : shop->Owned(index)    ? "Owned"
                                             : Coins(shop->Price(index)));
             if (engine::Transform* swatches = card.transform().Find("Swatches")) {
-                const std::vector<engine::ColorRGBA> colours = SwatchColours(*shop, index);
+                const std::vector<engine::ColorRGBA> colours = shop->Swatches(index);
                 std::size_t next = 0;
                 for (const auto& swatch : swatches->gameObject().children())
                     if (auto* image = swatch->GetComponent<engine::Image>(); image && next < colours.size())
