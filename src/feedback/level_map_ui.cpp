@@ -76,8 +76,8 @@ void LevelMapUI::Refresh() {
     const int count = static_cast<int>(nodes.size());
     // The path runs from level 1 to a few locked stops above the player's level.
     const int ahead = std::clamp(lockedAhead, 0, std::max(count - 1, 0));
-    maxScroll_ = static_cast<float>(std::max(0, current - (count - 1 - ahead)));
-    scroll_ = scroll_ < 0 ? maxScroll_ : std::clamp(scroll_, 0.0f, maxScroll_);
+    maxScroll_ = std::max(0, current - (count - 1 - ahead));
+    scroll_ = scroll_ < 0 ? maxScroll_ : std::clamp(scroll_, 0.0, maxScroll_);
     // Each stop holds the level whose place on the path is within half a step of the stop's own.
     first_ = static_cast<int>(std::lround(scroll_));
     for (int i = 0; i < count; ++i) {
@@ -89,7 +89,7 @@ void LevelMapUI::Refresh() {
         if (engine::RectTransform* rect = RectOf(node); rect && spacing_ != 0 && !across_.empty())
             rect->anchoredPosition = {
                 across_[static_cast<std::size_t>(index % static_cast<long long>(across_.size()))],
-                bottom_ + (static_cast<float>(index) - scroll_) * spacing_};
+                bottom_ + static_cast<float>(static_cast<double>(index) - scroll_) * spacing_};
         const bool reached = index <= current;
         node->interactable = reached;
         if (auto* image = stop.GetComponent<engine::Image>())
@@ -123,8 +123,8 @@ void LevelMapUI::Refresh() {
     if (goal) goal->text = missing > 0 ? next + ", or replay for " + Stars(missing) + " more" : next;
 }
 
-void LevelMapUI::ScrollTo(float scroll) {
-    scroll_ = std::clamp(scroll, 0.0f, maxScroll_);
+void LevelMapUI::ScrollTo(double scroll) {
+    scroll_ = std::clamp(scroll, 0.0, maxScroll_);
     Refresh();
 }
 
@@ -153,7 +153,7 @@ void LevelMapUI::OnEndDrag(const engine::PointerEventData&) {
 }
 
 engine::Routine LevelMapUI::Settle() {
-    const float from = scroll_, to = std::round(scroll_);
+    const double from = scroll_, to = std::round(scroll_);
     for (float t = 0; t < settleDuration; t += engine::Time::deltaTime()) {
         ScrollTo(from + (to - from) * (t / settleDuration));
         co_await engine::NextFrame();

@@ -54,8 +54,8 @@ public:
     // The level index of the lowest stop shown.
     int firstShown() const { return first_; }
     // How far the path is scrolled, in stops from level 1 at the lowest stop; the most it goes.
-    float scroll() const { return scroll_; }
-    float maxScroll() const { return maxScroll_; }
+    double scroll() const { return scroll_; }
+    double maxScroll() const { return maxScroll_; }
     // Plays the level at stop `node` again when it has been reached; false when it has not.
     bool Choose(int node);
 
@@ -65,12 +65,13 @@ public:
 
 private:
     void Refresh();
-    void ScrollTo(float scroll);
+    void ScrollTo(double scroll);
     engine::Routine Settle();
 
     int first_ = 0;
-    float scroll_ = 0, maxScroll_ = 0;
-    float scrollAtPress_ = 0;
+    // In double: a float would not tell the levels at the far end of the int range apart.
+    double scroll_ = 0, maxScroll_ = 0;
+    double scrollAtPress_ = 0;
     bool dragged_ = false;
     engine::RoutineHandle settling_;
     // The path as authored: the lowest stop's height, the spacing, the stops' sideways places.

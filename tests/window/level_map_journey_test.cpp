@@ -177,4 +177,17 @@ TEST_F(LevelMapJourney, ALongPathScrollsWithTheFingerAndOpensOnThePlayersLevelAg
     EXPECT_TRUE(Shows("LevelMap/Contents/Stop7/Here"));
 }
 
+// Far along the path, every stop still names its own level and the player's is marked.
+TEST_F(LevelMapJourney, AtTheVeryLastLevelThePathStillOpensOnThePlayersLevel) {
+    Start({{"LevelIndex", 2147483646}});
+    Tap("MainMenu/Contents/LevelMapButton");
+    ASSERT_EQ(State(), GameState::LevelMap);
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop7/Here"));
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop7/Number"), "2147483647");
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "2147483641");
+    Drag("LevelMap/Contents/Stop5", {0, StopHeight(2) - StopHeight(1)});
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "2147483640");
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop8/Here"));
+}
+
 }  // namespace
