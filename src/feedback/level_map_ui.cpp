@@ -7,6 +7,7 @@
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
 #include "flow/star_rating.h"
+#include "foundation/motion_settings.h"
 #include "platform/time.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -154,7 +155,8 @@ void LevelMapUI::OnEndDrag(const engine::PointerEventData&) {
 
 engine::Routine LevelMapUI::Settle() {
     const double from = scroll_, to = std::round(scroll_);
-    for (float t = 0; t < settleDuration; t += engine::Time::deltaTime()) {
+    // With less motion the path is on its stops at once.
+    for (float t = 0; !MotionSettings::Reduced() && t < settleDuration; t += engine::Time::deltaTime()) {
         ScrollTo(from + (to - from) * (t / settleDuration));
         co_await engine::NextFrame();
     }

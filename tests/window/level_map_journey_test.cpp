@@ -16,6 +16,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "support/less_motion.h"
 #include "support/one_shot_journey.h"
 
 namespace {
@@ -34,13 +35,13 @@ protected:
     }
     LevelManagerBase& Levels() { return *LevelManagerBase::Instance(); }
     // A finger down on the element, moved `by` pixels over a few frames, lifted, and time to settle.
-    void Drag(const std::string& path, engine::Vec2 by) {
+    void Drag(const std::string& path, engine::Vec2 by, int framesAfter = 40) {
         const engine::Vec2 from = Find(path).GetComponent<engine::RectTransform>()->screenRect().center();
         const std::uint64_t at = engine::Time::frameCount() + 2;
         taps_.Down(at, from);
         for (int step = 1; step <= 6; ++step) taps_.Move(at + step, from + by * (step / 6.0f));
         taps_.Up(at + 7, from + by);
-        Run(40);
+        Run(framesAfter);
     }
     float StopHeight(int stop) {
         return Find("LevelMap/Contents/Stop" + std::to_string(stop))
@@ -150,6 +151,12 @@ TEST_F(LevelMapJourney, ALongPathScrollsWithTheFingerAndOpensOnThePlayersLevelAg
     EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "5");
     EXPECT_TRUE(Shows("LevelMap/Contents/Stop10/Here")) << "level 14 at the top";
     EXPECT_EQ(StopHeight(1), firstStop) << "settled on a whole stop";
+    {
+        const LessMotion less;
+        Drag("LevelMap/Contents/Stop5", {0, 0.6f * spacing}, 10);
+        EXPECT_EQ(StopHeight(1), firstStop) << "with less motion, on a whole stop as the finger lifts";
+        EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "4");
+    }
 
     // Past the path's end it stops at level 1, which shows its own stars.
     Drag("LevelMap/Contents/Stop9", {0, 20 * spacing});
