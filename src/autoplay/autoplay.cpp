@@ -63,7 +63,7 @@ void Autoplay::OnShot() {
 Autoplay::~Autoplay() = default;
 
 void Autoplay::OnStateChanged(GameStateChange change) {
-    if (change.to != GameState::LevelComplete || change.from == GameState::LevelComplete) return;
+    if (!change.Won()) return;
     if (mergesSinceShot_ >= 2) ++stats_.chains;  // the winning shot's chain
     mergesSinceShot_ = 0;
     LevelResult result;

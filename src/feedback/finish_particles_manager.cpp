@@ -22,7 +22,7 @@ void FinishParticlesManager::OnGameStateChanged(GameStateChange change) {
     if (change.from == GameState::LevelComplete && change.to == GameState::MainMenu) {
         SetParticlesActive(false);
         doHighlight = false;
-    } else if (change.from == GameState::Gameplay && change.to == GameState::LevelComplete) {
+    } else if (change.Won()) {
         // The burst is big and fast: with less motion the ball's glow alone celebrates.
         SetParticlesActive(!MotionSettings::Reduced());
         time = 0;

@@ -41,7 +41,7 @@ void GameMusic::OnSwitched(bool enabled) {
 }
 
 void GameMusic::OnGameStateChanged(GameStateChange change) {
-    if (change.from == GameState::Gameplay && change.to == GameState::LevelComplete)
+    if (change.Won())
         StartRoutine(DuckUnderFanfare());
 }
 

@@ -47,7 +47,7 @@ void GameSounds::OnMerge() {
 }
 
 void GameSounds::OnGameStateChanged(GameStateChange change) {
-    if (change.from == GameState::Gameplay && change.to == GameState::LevelComplete)
+    if (change.Won())
         StartRoutine(PlayLater(levelComplete, levelCompleteDelay));
     else if (change.from == GameState::Gameplay && change.to == GameState::LevelFailed)
         levelFailed.Play();

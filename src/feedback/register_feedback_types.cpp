@@ -1,6 +1,7 @@
 #include "feedback/register_feedback_types.h"
 
 #include "feedback/backdrop_shift.h"
+#include "feedback/backdrops.h"
 #include "feedback/brenk_hand.h"
 #include "feedback/brenk_merge_camera.h"
 #include "feedback/camera_target.h"
@@ -46,6 +47,8 @@ void RegisterFeedbackTypes(engine::TypeRegistry& registry) {
     registry.Register<LevelStars>();
     registry.Register<SecondChance>();
     registry.Register<SkinShop>();
+    registry.Register<BackdropShop>();
+    registry.Register<Backdrops>();
     registry.Register<ShopUI>();
     registry.Register<ShopButton>();
     registry.Register<LevelMapUI>();

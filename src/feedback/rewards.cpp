@@ -133,7 +133,7 @@ CollectablesScreenspaceDestination* Rewards::CoinCounter() {
 }
 
 void Rewards::OnGameStateChanged(GameStateChange change) {
-    if (change.to != GameState::LevelComplete || change.from == GameState::LevelComplete) return;
+    if (!change.Won()) return;
     if (CollectablesManager* collectables = CollectablesManager::Instance())
         collectables->AddCollectedOnLevelToTotal();
     StartRoutine(BurstLater());

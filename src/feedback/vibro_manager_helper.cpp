@@ -43,9 +43,9 @@ void VibroManagerHelper::OnPlayerReachedFinish() {
 
 void VibroManagerHelper::OnGameStateChanged(GameStateChange change) {
     if (!currentSettings) return;
-    if (change.to == GameState::LevelFailed)
-        DoVibration(currentSettings->levelFailed, "Level failed");
-    else if (change.to == GameState::LevelComplete)
+    if (change.to == GameState::LevelFailed) DoVibration(currentSettings->levelFailed, "Level failed");
+    // Back on the screen from the shop is no second win.
+    else if (change.to == GameState::LevelComplete && change.from != GameState::Shop)
         DoVibration(currentSettings->levelComplete, "Level complete");
 }
 

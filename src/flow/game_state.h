@@ -46,4 +46,8 @@ void Fields::Write<GameState>(const GameState& value, nlohmann::json& out);
 struct GameStateChange {
     GameState from;
     GameState to;
+
+    // A level won just now: play gave way to the level-complete screen. Coming back to that
+    // screen from the shop is no second win, and pays nothing again.
+    constexpr bool Won() const { return from == GameState::Gameplay && to == GameState::LevelComplete; }
 };

@@ -16,6 +16,7 @@ void PlayerController::OnCreate() {
     ball_ = GetComponentInChildren<Ball>();
     trajectory.Initialize(*gameObject().scene());
     Subscribe<&PlayerController::OnPlayerSpawnAllowed>(Spawner::PlayerSpawnAllowedEvent);
+    Subscribe<&PlayerController::OnGameStateChanged>(GameStateManagerBase::GameStateChangedEvent);
     if (!IsComplete()) {
         engine::Log::Error(
             gameObject().Path() +
@@ -66,7 +67,10 @@ void PlayerController::Initialize() {
 // ball was hidden.
 void PlayerController::OnPlayerSpawnAllowed() {
     GameStateManagerBase* states = GameStateManagerBase::Instance();
-    if (states && states->GameState() == GameState::LevelComplete) return;
+    // A won level takes no next ball, nor does it while the shop is open over its screen.
+    if (states && (states->GameState() == GameState::LevelComplete ||
+                   (states->GameState() == GameState::Shop && shopOpenedFrom_ == GameState::LevelComplete)))
+        return;
     if (!IsComplete()) return;
     gameObject().SetActive(true);
     currentState = idleState;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "board/ball.h"
+#include "flow/game_state.h"
 #include "foundation/reinitialized_on_level_load.h"
 #include "platform/event.h"
 #include "platform/fields.h"
@@ -54,10 +55,14 @@ protected:
 
 private:
     void OnPlayerSpawnAllowed();
+    void OnGameStateChanged(GameStateChange change) {
+        if (change.to == GameState::Shop) shopOpenedFrom_ = change.from;
+    }
     // The scene gave the controller a ball and its three states.
     bool IsComplete() const { return ball_ && idleState && attackState && recoilState; }
 
     engine::Ref<Ball> ball_;
+    GameState shopOpenedFrom_ = GameState::None;
 };
 
 }  // namespace FSM

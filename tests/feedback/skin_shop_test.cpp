@@ -1,5 +1,6 @@
 // Buying and wearing ball skins: coins spent only on a purchase that goes through, what is owned
-// and worn kept across starts, and a stored choice that names nothing owned falls back.
+// and worn kept across starts, and a stored choice that names nothing owned falls back. Backdrops
+// are bought the same way and go on the game's camera, lifted once the first merge has lifted it.
 #include "feedback/skin_shop.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,12 @@
 #include <memory>
 
 #include "effects_fixture.h"
+#include "feedback/backdrop_shift.h"
+#include "feedback/backdrops.h"
 #include "game_types.h"
 #include "platform/asset.h"
 #include "platform/prefs.h"
+#include "platform/render/camera.h"
 #include "platform/type_registry.h"
 
 namespace {
@@ -65,7 +69,7 @@ TEST_F(SkinShopTest, APurchaseSpendsItsPriceOnlyWhenTheCoinsAreThereAndIsKept) {
     EXPECT_EQ(coins->Value(), 5);
     EXPECT_EQ(shop.Buy(pastel), SkinShop::Purchase::AlreadyOwned);
     EXPECT_EQ(coins->Value(), 5) << "never paid twice";
-    EXPECT_EQ(shop.Buy(99), SkinShop::Purchase::NoSuchSkin);
+    EXPECT_EQ(shop.Buy(99), SkinShop::Purchase::NoSuchItem);
 
     EXPECT_TRUE(shop.Wear(pastel));
     EXPECT_EQ(FirstBall(), SkinFirstBall(pastel));
@@ -94,6 +98,46 @@ TEST_F(SkinShopTest, TheNextStartWearsTheChosenSkinAndAChoiceOfNothingOwnedWears
         EXPECT_EQ(shop.Chosen(), 0) << stored;
         EXPECT_EQ(FirstBall(), SkinFirstBall(0)) << stored;
     }
+}
+
+TEST_F(SkinShopTest, TheChosenBackdropGoesOnTheCameraAndTheLiftEasesToItsLighterColours) {
+    const auto backdrops = engine::Assets::Load<Backdrops>("stage/backdrops.json");
+    ASSERT_GE(backdrops->backdrops.size(), 3u);
+    ASSERT_EQ(backdrops->backdrops[0].price, 0) << "the first one is free";
+    const Backdrop& sunset = backdrops->backdrops[1];
+    const Backdrop& lagoon = backdrops->backdrops[2];
+    engine::Prefs::SetInt("BackdropOwned1", 1);
+    engine::Prefs::SetInt("BackdropOwned2", 1);
+    engine::Prefs::SetInt(BackdropShop::ChosenKey, 1);
+
+    auto cameraObject = engine::SceneObject::Create("Camera");
+    auto& camera = cameraObject->AddComponent<engine::Camera>();
+    auto liftObject = engine::SceneObject::Create("Lights");
+    auto& lift = liftObject->AddComponent<BackdropShift>();
+    lift.duration = 0.5f;
+    liftObject->SetActive(false);  // the first merge is still to come
+    scene.Add(std::move(cameraObject));
+    scene.Add(std::move(liftObject));
+    auto object = engine::SceneObject::Create("Shop");
+    auto& shop = object->AddComponent<BackdropShop>();
+    shop.backdrops = backdrops;
+    shop.camera = engine::Ref<engine::Camera>(&camera);
+    shop.shift = engine::Ref<BackdropShift>(&lift);
+    shop.coinsTotal = coins;
+    scene.Add(std::move(object));
+    EXPECT_EQ(camera.backgroundColor, sunset.topColor) << "put on as the game starts";
+    EXPECT_EQ(camera.backgroundBottomColor, sunset.bottomColor);
+    EXPECT_EQ(camera.vignette, sunset.vignette);
+
+    lift.gameObject().SetActive(true);
+    scene.Run(60, 1.0f / 60);
+    EXPECT_EQ(camera.backgroundColor, sunset.liftedTopColor) << "the first merge lifts the chosen one";
+    ASSERT_TRUE(shop.Wear(2));
+    EXPECT_EQ(camera.backgroundColor, lagoon.liftedTopColor) << "chosen after the lift, shown lifted";
+    EXPECT_EQ(camera.backgroundBottomColor, lagoon.liftedBottomColor);
+    EXPECT_EQ(engine::Prefs::GetInt(BackdropShop::ChosenKey), 2);
+    EXPECT_FALSE(shop.Wear(3)) << "not owned";
+    EXPECT_EQ(camera.backgroundColor, lagoon.liftedTopColor);
 }
 
 }  // namespace

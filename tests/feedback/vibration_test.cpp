@@ -134,6 +134,7 @@ TEST_F(Vibration, EachMomentPlaysItsKindAndIsLoggedWithTheStoredSwitch) {
     Finish::PlayerReachedFinishEvent.Raise();
     change(GS::Gameplay, GS::LevelComplete);
     change(GS::LevelComplete, GS::LevelComplete);  // a change into it plays, even from itself
+    change(GS::Shop, GS::LevelComplete);           // but not back from the shop opened on it
     change(GS::Gameplay, GS::LevelFailed);
     change(GS::MainMenu, GS::MainMenu);
     change(GS::Gameplay, GS::LevelComplete | GS::Shop);  // not exactly level complete

@@ -63,9 +63,10 @@ protected:
     }
     ~SpawnAfterMerge() override { Spawner::PlayerSpawnAllowedEvent.Remove(subscription); }
 
-    void MergeAndSettle(GameState whileWaiting) {
+    // The states go by in turn while the board plays the hit, the last one standing.
+    void MergeAndSettle(std::initializer_list<GameState> whileWaiting) {
         LoadLevel({{0}, {2}}, {0, 1});
-        states->SetGameState(whileWaiting);
+        for (GameState state : whileWaiting) states->SetGameState(state);
         ShootFrom(0);
         Frames(10);
         ASSERT_EQ(BoardBall(0, 0)->index, 1) << "the shot merged";
@@ -88,7 +89,7 @@ TEST_F(SpawnAfterMerge, TheNextBallComesWhenTheBoardHasSettled) {
     for (GameState state : {GameState::Gameplay, GameState::MainMenu}) {
         SCOPED_TRACE(ToString(state));
         spawnsAllowed = 0;
-        MergeAndSettle(state);
+        MergeAndSettle({state});
         EXPECT_TRUE(Shown());
         EXPECT_EQ(State(), Idle());
         EXPECT_EQ(player->ball()->index, 1);
@@ -97,12 +98,18 @@ TEST_F(SpawnAfterMerge, TheNextBallComesWhenTheBoardHasSettled) {
     }
 }
 
-TEST_F(SpawnAfterMerge, NoNextBallOnceTheLevelIsComplete) {
-    MergeAndSettle(GameState::LevelComplete);
-    Frames(30);
-    EXPECT_FALSE(Shown());
-    EXPECT_EQ(State(), Attack());
-    EXPECT_EQ(level->playerValues, std::vector<int>{1}) << "no value was drawn";
+TEST_F(SpawnAfterMerge, NoNextBallOnceTheLevelIsCompleteNorInTheShopOpenedOnTheWin) {
+    using GS = GameState;
+    for (const auto& path : {std::initializer_list<GS>{GS::LevelComplete},
+                             std::initializer_list<GS>{GS::Gameplay, GS::LevelComplete, GS::Shop}}) {
+        SCOPED_TRACE(ToString(*(path.end() - 1)));
+        spawnsAllowed = 0;
+        MergeAndSettle(path);
+        Frames(30);
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(State(), Attack());
+        EXPECT_EQ(level->playerValues, std::vector<int>{1}) << "no value was drawn";
+    }
 }
 
 // Whatever brings the player back to the idle state draws exactly one value: the level load, a

@@ -105,6 +105,7 @@ TEST_F(ShippedMainScene, EveryButtonIsFingerSizedAndOnTheScreen) {
         {{1080, 2400}, 405},  // 6.5", 20:9
         {{1170, 2532}, 460},  // 6.1", 19.5:9
         {{720, 1600}, 270},   // 6.5", 20:9
+        {{1080, 2520}, 422},  // 6.5", 21:9
         {{1536, 2048}, 264},  // 9.7" tablet, 4:3
     };
     // clang-format on
@@ -375,7 +376,8 @@ TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndAnEndScreenLeavesWithItsLevel
 // Every screen at rest, on phones, a square and a landscape window: no two texts or buttons on
 // show overlap (a label inside its own button aside, and a text two screens show at one place),
 // and each lies on the screen whole.
-const engine::Vec2 kLayoutScreens[] = {{1080, 1920}, {1080, 2400}, {720, 1600}, {1080, 1080}, {1920, 1080}};
+const engine::Vec2 kLayoutScreens[] = {{1080, 1920}, {1080, 2400}, {1080, 2520}, {720, 1600},
+                                       {1536, 2048}, {1080, 1080}, {1920, 1080}};
 
 void ExpectScreenLaidOut(engine::Scene& scene, const std::string& screenName) {
     for (const engine::Vec2 size : kLayoutScreens) {
@@ -459,6 +461,26 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
     Tap("LevelMap/Contents/CloseButton");
     Settle();
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
+    // Far along, and scrolled back until the player's level is the highest stop on show.
+    levels.SetLevelIndex(40);
+    Tap("MainMenu/Contents/LevelMapButton");
+    Settle();
+    const engine::Vec2 from =
+        Find("LevelMap/Contents/Stop5").GetComponent<engine::RectTransform>()->screenRect().center();
+    const float stop =
+        Find("LevelMap/Contents/Stop2").GetComponent<engine::RectTransform>()->screenRect().center().y -
+        Find("LevelMap/Contents/Stop1").GetComponent<engine::RectTransform>()->screenRect().center().y;
+    const std::uint64_t at = engine::Time::frameCount() + 1;
+    script.Down(at, from);
+    script.Move(at + 1, from + engine::Vec2(0, stop * 1.5f));
+    script.Move(at + 2, from + engine::Vec2(0, stop * 3));
+    script.Up(at + 3, from + engine::Vec2(0, stop * 3));
+    Settle();
+    ASSERT_TRUE(Find("LevelMap/Contents/Stop10/Here").activeInHierarchy());
+    ExpectScreenLaidOut(scene, "the level map scrolled");
+    Tap("LevelMap/Contents/CloseButton");
+    Settle();
+    levels.SetLevelIndex(3);
 
     Tap("MainMenu/Contents/SettingsButton");
     Settle();

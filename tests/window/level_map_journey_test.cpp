@@ -1,11 +1,10 @@
 // The level map, played with scripted taps: opened from the menu it shows the path with each
 // level's best stars and the player's own level marked; a locked level stays shut; an earlier
 // level plays again from a tap, and its win keeps the better stars and goes back to the player's
-// own level, whose saved progress never moved.
+// own level, whose saved progress never moved. A path longer than the screen scrolls with a
+// finger and opens on the player's level again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,44 +16,13 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "support/game_journey.h"
+#include "support/less_motion.h"
+#include "support/one_shot_journey.h"
 
 namespace {
 
-// One shot from the target: the player's 2 onto the board's 2 makes the 4 that wins.
-constexpr const char* kOneShotLevel = R"({"name": "Level", "components": [{"type": "Level",
-  "manualValues": true, "playerValues": [0, 0, 0],
-  "info": {"target": 1, "table": [{"column": [0, 3]}, {"column": [5]}]}}]})";
-
-class LevelMapJourney : public test_support::GameJourney {
+class LevelMapJourney : public test_support::OneShotJourney {
 protected:
-    void Start(const nlohmann::json& saved) {
-        std::filesystem::create_directories(dir_ / "resources");
-        for (int i = 1; i <= 20; ++i)
-            std::ofstream(dir_ / "resources" / ("Level " + std::to_string(i) + ".json")) << kOneShotLevel;
-        AppOptions options;
-        options.resourcesDir = (dir_ / "resources").string();
-        options.screenWidth = 540;
-        options.screenHeight = 960;
-        Boot(saved, options);
-        Run(120);  // the menu fades in
-    }
-    void Tap(const std::string& path) { GameJourney::Tap(path, 40); }
-    // Starts the level on the menu and shoots the winning ball.
-    void PlayAndWin() {
-        const std::uint64_t at = engine::Time::frameCount();
-        // The menu's tap, then the shot a beat later, low on the screen and clear of the UI.
-        const engine::Vec2 aim{270, 154};
-        taps_.Tap(at + 2, Find("MainMenu/Contents/MainMenuTap")
-                              .GetComponent<engine::RectTransform>()
-                              ->screenRect()
-                              .center());
-        taps_.Down(at + 35, aim);
-        taps_.Up(at + 37, aim);
-        for (int i = 0; i < 400 && State() != GameState::LevelComplete; ++i) Run(1);
-        ASSERT_EQ(State(), GameState::LevelComplete) << "the shot did not win the level";
-        Run(120);  // the screen fades in
-    }
     // How many of a stop's three stars show filled.
     int StarsShown(int stop) {
         const LevelMapUI* map = Find("LevelMap").GetComponent<LevelMapUI>();
@@ -66,6 +34,22 @@ protected:
         return filled;
     }
     LevelManagerBase& Levels() { return *LevelManagerBase::Instance(); }
+    // A finger down on the element, moved `by` pixels over a few frames, lifted, and time to settle.
+    void Drag(const std::string& path, engine::Vec2 by, int framesAfter = 40) {
+        const engine::Vec2 from = Find(path).GetComponent<engine::RectTransform>()->screenRect().center();
+        const std::uint64_t at = engine::Time::frameCount() + 2;
+        taps_.Down(at, from);
+        for (int step = 1; step <= 6; ++step) taps_.Move(at + step, from + by * (step / 6.0f));
+        taps_.Up(at + 7, from + by);
+        Run(framesAfter);
+    }
+    float StopHeight(int stop) {
+        return Find("LevelMap/Contents/Stop" + std::to_string(stop))
+            .GetComponent<engine::RectTransform>()
+            ->screenRect()
+            .center()
+            .y;
+    }
 };
 
 TEST_F(LevelMapJourney, AnEarlierLevelIsReplayedFromTheMapAndItsWinKeepsTheBestStarsAndTheProgress) {
@@ -148,6 +132,69 @@ TEST_F(LevelMapJourney, ThePathOpensOnTheStretchThatHoldsThePlayersLevel) {
     Tap("LevelMap/Contents/Stop1");
     EXPECT_EQ(Levels().PlayedLevelIndex(), 7) << "level 8, reached long ago, plays again";
     EXPECT_EQ(Levels().CurrentLevelIndex(), 13);
+}
+
+TEST_F(LevelMapJourney, ALongPathScrollsWithTheFingerAndOpensOnThePlayersLevelAgain) {
+    Start({{"LevelIndex", 13}, {"LevelStars2", 2}});
+    Tap("MainMenu/Contents/LevelMapButton");
+    ASSERT_EQ(State(), GameState::LevelMap);
+    ASSERT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "8");
+    const float spacing = StopHeight(2) - StopHeight(1);
+    ASSERT_GT(spacing, 0);
+    const float firstStop = StopHeight(1);
+
+    // A finger up by three stops, pressed on a stop: the levels below come into view, and the
+    // press plays nothing.
+    Drag("LevelMap/Contents/Stop5", {0, 3 * spacing});
+    EXPECT_EQ(State(), GameState::LevelMap) << "a drag is no tap";
+    EXPECT_FALSE(Levels().Replaying());
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "5");
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop10/Here")) << "level 14 at the top";
+    EXPECT_EQ(StopHeight(1), firstStop) << "settled on a whole stop";
+    {
+        const LessMotion less;
+        Drag("LevelMap/Contents/Stop5", {0, 0.6f * spacing}, 10);
+        EXPECT_EQ(StopHeight(1), firstStop) << "with less motion, on a whole stop as the finger lifts";
+        EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "4");
+    }
+
+    // Past the path's end it stops at level 1, which shows its own stars.
+    Drag("LevelMap/Contents/Stop9", {0, 20 * spacing});
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "1");
+    EXPECT_EQ(StarsShown(3), 2);
+    EXPECT_EQ(StopHeight(1), firstStop);
+    // Nor past the locked stops above the player's level.
+    Drag("LevelMap/Contents/Stop2", {0, -40 * spacing});
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop10/Number"), "17");
+
+    // A small wobble is still a tap.
+    Drag("LevelMap/Contents/Stop2", {0, -4 * spacing});
+    ASSERT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "8");
+    Drag("LevelMap/Contents/Stop2", {0, 0.1f * spacing});
+    EXPECT_EQ(State(), GameState::MainMenu) << "level 9 plays again";
+    EXPECT_EQ(Levels().PlayedLevelIndex(), 8);
+
+    // Scrolled away and closed, the map opens on the player's level again.
+    Tap("MainMenu/Contents/LevelMapButton");
+    Drag("LevelMap/Contents/Stop9", {0, 5 * spacing});
+    ASSERT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "3");
+    Tap("LevelMap/Contents/CloseButton");
+    Tap("MainMenu/Contents/LevelMapButton");
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "8");
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop7/Here"));
+}
+
+// Far along the path, every stop still names its own level and the player's is marked.
+TEST_F(LevelMapJourney, AtTheVeryLastLevelThePathStillOpensOnThePlayersLevel) {
+    Start({{"LevelIndex", 2147483646}});
+    Tap("MainMenu/Contents/LevelMapButton");
+    ASSERT_EQ(State(), GameState::LevelMap);
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop7/Here"));
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop7/Number"), "2147483647");
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "2147483641");
+    Drag("LevelMap/Contents/Stop5", {0, StopHeight(2) - StopHeight(1)});
+    EXPECT_EQ(TextOf("LevelMap/Contents/Stop1/Number"), "2147483640");
+    EXPECT_TRUE(Shows("LevelMap/Contents/Stop8/Here"));
 }
 
 }  // namespace
