@@ -136,7 +136,7 @@ void Scene::Activate(Component& c) {
     if (c.enabled_ && !c.enableNotified_) {
         c.enableNotified_ = true;
         Wake(c);
-        startsDue_ = true;  // it may be one that waits for its Start
+        if (!c.started_) startsDue_ = true;  // it may be one that waits for its Start
         c.OnEnable();
     }
 }
