@@ -13,10 +13,12 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "player/idle_state.h"
 #include "player/player_controller.h"
 #include "screens/level_complete_ui.h"
+#include "screens/level_failed_ui.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ void Autoplay::OnShot() {
 Autoplay::~Autoplay() = default;
 
 void Autoplay::OnStateChanged(GameStateChange change) {
+    if (change.to == GameState::LevelFailed) retryRequested_ = false;
     if (!change.Won()) return;
     if (mergesSinceShot_ >= 2) ++stats_.chains;  // the winning shot's chain
     mergesSinceShot_ = 0;
@@ -208,22 +211,56 @@ void Autoplay::PlayGameplay(engine::PointerState& state) {
     Press(state, engine::Input::screenSize() * 0.5f);
 }
 
-void Autoplay::PressNextLevel(engine::PointerState& state) {
-    // The real button where the screen shows it, once a tap there would reach it (the screen
-    // fades in first). A scene without the level-complete screen gets what the button would say.
+namespace {
+
+// A screen's button as the bot reaches it: at `tap`, once a tap there would reach the button (the
+// screen fades in first); with no screen or button in the scene, `clicked` is raised instead, as
+// the button would. False while there is nothing to press yet.
+template <class Screen>
+bool PressScreenButton(engine::Ref<Screen>& screenRef, engine::Ref<engine::Button> Screen::*button,
+                       engine::Event<>& clicked, std::optional<engine::Vec2> (*tapPoint)(const Screen&),
+                       std::optional<engine::Vec2>& tap) {
+    tap.reset();
     engine::Scene* scene = engine::Scene::Current();
-    if (scene && (!levelComplete_ || levelComplete_->gameObject().scene() != scene))
-        levelComplete_ = scene->FindFirst<LevelCompleteUI>();
-    LevelCompleteUI* screen = scene ? levelComplete_.get() : nullptr;
-    if (!screen || !screen->nextLevelButton) {
-        nextLevelRequested_ = true;
-        LevelCompleteUIEvents::NextLevelButtonClickedEvent.Raise();
-        return;
+    // Looked up once a scene, not on every frame the screen shows.
+    if (scene && (!screenRef || screenRef->gameObject().scene() != scene))
+        screenRef = scene->FindFirst<Screen>();
+    Screen* screen = scene ? screenRef.get() : nullptr;
+    if (!screen || !(screen->*button)) {
+        clicked.Raise();
+        return true;
     }
-    const std::optional<engine::Vec2> at = screen->NextLevelTapPoint();
-    if (!at) return;
-    nextLevelRequested_ = true;
-    Press(state, *at);
+    tap = tapPoint(*screen);
+    return tap.has_value();
+}
+
+std::optional<engine::Vec2> RetryTapPoint(const LevelFailedUI& screen) {
+    engine::Button* button = screen.retryButton.get();
+    engine::Scene* scene = screen.gameObject().scene();
+    auto* rect = button->isActiveAndEnabled() ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (!scene || !rect) return std::nullopt;
+    const engine::Vec2 at = rect->screenRect().center();
+    engine::SceneObject* hit = engine::EventSystem::Of(*scene).Raycast(at);
+    if (!hit || !hit->transform().IsChildOf(button->transform())) return std::nullopt;
+    return at;
+}
+
+}  // namespace
+
+void Autoplay::PressNextLevel(engine::PointerState& state) {
+    std::optional<engine::Vec2> at;
+    nextLevelRequested_ = PressScreenButton<LevelCompleteUI>(
+        levelComplete_, &LevelCompleteUI::nextLevelButton, LevelCompleteUIEvents::NextLevelButtonClickedEvent,
+        [](const LevelCompleteUI& screen) { return screen.NextLevelTapPoint(); }, at);
+    if (at) Press(state, *at);
+}
+
+void Autoplay::PressRetry(engine::PointerState& state) {
+    std::optional<engine::Vec2> at;
+    retryRequested_ =
+        PressScreenButton<LevelFailedUI>(levelFailed_, &LevelFailedUI::retryButton,
+                                         LevelFailedUIEvents::RetryButtonClickedEvent, RetryTapPoint, at);
+    if (at) Press(state, *at);
 }
 
 void Autoplay::Poll(std::uint64_t frame, engine::PointerState& state) {
@@ -264,6 +301,9 @@ void Autoplay::Poll(std::uint64_t frame, engine::PointerState& state) {
         case GameState::LevelComplete:
             if (!nextLevelRequested_ && frame >= levelCompleteFrame_ + kNextLevelDelayFrames)
                 PressNextLevel(state);
+            return;
+        case GameState::LevelFailed:
+            if (!retryRequested_) PressRetry(state);
             return;
         default:
             return;

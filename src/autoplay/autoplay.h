@@ -7,7 +7,8 @@
 //     ball's value, preferring a merge that goes on into a chain), and taps on the frame whose
 //     hop height is nearest that row. With no match anywhere it shoots over the board for a new
 //     ball.
-//   - On level complete it presses the next-level button where the screen shows it.
+//   - On level complete it presses the next-level button where the screen shows it, and on a lost
+//     level the retry button.
 // With a tap spread it plays like a person instead: it picks the same row, but its finger lands
 // a little early or late around the ideal moment, off by a draw from a normal distribution of
 // that width (seconds), so it misses as people do. The draws follow its own seed.
@@ -23,6 +24,7 @@
 #include "platform/ref.h"
 
 class LevelCompleteUI;
+class LevelFailedUI;
 class Spawner;
 namespace FSM {
 class IdleState;
@@ -86,6 +88,7 @@ private:
     void CountWindow(const FSM::IdleState& idle, int row, int at, int before, float frameSeconds);
     void PlayGameplay(engine::PointerState& state);
     void PressNextLevel(engine::PointerState& state);
+    void PressRetry(engine::PointerState& state);
 
     engine::Connections subscriptions_;
     bool releaseNext_ = false;
@@ -94,6 +97,7 @@ private:
     std::uint64_t lastMenuTapFrame_ = 0;
     std::uint64_t levelCompleteFrame_ = 0;
     bool nextLevelRequested_ = false;
+    bool retryRequested_ = false;
     float lastLoadTime_ = -1;
     int shots_ = 0;
     Timing timing_;
@@ -107,4 +111,5 @@ private:
     std::vector<int> front_, frontColumn_;  // reused every frame, so the bot costs the heap nothing
     engine::Ref<FSM::PlayerController> player_;
     engine::Ref<LevelCompleteUI> levelComplete_;  // looked up once a scene, not on every frame it shows
+    engine::Ref<LevelFailedUI> levelFailed_;
 };

@@ -139,12 +139,14 @@ void Rewards::OnGameStateChanged(GameStateChange change) {
     StartRoutine(BurstLater());
 }
 
-namespace {
-CollectablesUIEffect* ShownBurst() {
+// The level-complete screen's burst is looked up once a scene: the burst waits for the screen
+// over many frames, and a walk of the scene on each was a tenth of a headless run.
+CollectablesUIEffect* Rewards::ShownBurst() {
     engine::Scene* scene = engine::Scene::Current();
-    return scene ? scene->FindFirstActive<CollectablesUIEffect>() : nullptr;
+    if (!scene) return nullptr;
+    if (!burst_ || burst_->gameObject().scene() != scene) burst_ = scene->FindFirst<CollectablesUIEffect>();
+    return burst_ && burst_->gameObject().activeInHierarchy() ? burst_.get() : nullptr;
 }
-}  // namespace
 
 // The level-complete screen may be held back a while (the win's beat, however long the blend
 // rule makes it): the burst waits for the screen to come in, then its own delay after that.

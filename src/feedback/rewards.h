@@ -17,6 +17,7 @@
 
 class Ball;
 class CollectablesScreenspaceDestination;
+class CollectablesUIEffect;
 class Level;
 class TextBubble;
 struct GameStateChange;
@@ -65,6 +66,8 @@ private:
     engine::Vec2 StackedAbove(engine::Vec2 screenPoint, float pixelsPerUnit);
     CollectablesScreenspaceDestination* CoinCounter();
     engine::Routine BurstLater();
+    // The level-complete screen's coin burst while that screen shows, else nullptr.
+    CollectablesUIEffect* ShownBurst();
     engine::Routine CoinsLater(engine::Vec3 from, int coins);
 
     struct Shown {
@@ -73,5 +76,6 @@ private:
     };
     std::vector<Shown> shown_;  // the bubbles of the current chain still on screen
     engine::Ref<CollectablesScreenspaceDestination> counter_;
+    engine::Ref<CollectablesUIEffect> burst_;
     int chainStep_ = 0;
 };

@@ -29,6 +29,7 @@ Object::Object() {
     } else {
         slot_ = static_cast<std::uint32_t>(t.generations.size());
         t.generations.push_back(1);
+        detail::generations = {t.generations.data(), t.generations.size()};
     }
     generation_ = t.generations[slot_];
 }
@@ -37,11 +38,6 @@ Object::~Object() {
     SlotTable& t = Slots();
     ++t.generations[slot_];
     t.freeSlots.push_back(slot_);
-}
-
-bool Object::IsAlive(std::uint32_t slot, std::uint32_t generation) {
-    const SlotTable& t = Slots();
-    return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
 }
 
 }  // namespace engine

@@ -106,16 +106,19 @@ void Scene::Register(Component& c) {
     components_.push_back(&c);
     skips_.push_back(0);
     ++liveComponents_;
-    passListsStale_ = true;
 }
 
 void Scene::Unregister(Component& c) {
     if (c.sceneIndex_ < components_.size() && components_[c.sceneIndex_] == &c) {
+        Sleep(c);  // a hook may have destroyed it before its disable hook ran
         components_[c.sceneIndex_] = nullptr;
         skips_[c.sceneIndex_] = kSkipUpdate | kSkipLateUpdate;
         --liveComponents_;
         needsCompaction_ = true;
     }
+    // Only a component created and not started yet waits for its Start (pooled objects leave
+    // many waiting, so the lists are long).
+    if (!c.created_ || c.started_) return;
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
     std::replace(startScratch_.begin(), startScratch_.end(), &c, static_cast<Component*>(nullptr));
 }
@@ -132,7 +135,8 @@ void Scene::Activate(Component& c) {
     }
     if (c.enabled_ && !c.enableNotified_) {
         c.enableNotified_ = true;
-        startsDue_ = true;  // it may be one that waits for its Start
+        Wake(c);
+        if (!c.started_) startsDue_ = true;  // it may be one that waits for its Start
         c.OnEnable();
     }
 }
@@ -140,6 +144,7 @@ void Scene::Activate(Component& c) {
 void Scene::Deactivate(Component& c) {
     if (!c.enableNotified_) return;
     c.enableNotified_ = false;
+    Sleep(c);
     c.OnDisable();
 }
 
@@ -182,37 +187,16 @@ void Scene::Step(float seconds) {
     RunStarts();
 
     // 3. updates; components added during the pass wait for their Start next frame
-    // Components without per-frame work are marked once seen, and the frame walks only the list
-    // of those that had some when it was last made.
-    if (passListsStale_) MakePassLists();
-    for (std::size_t k = 0; k < updating_.size(); ++k) {
-        const std::size_t i = updating_[k];
-        if (skips_[i] & kSkipUpdate) continue;
-        Component* c = components_[i];
-        if (c->noUpdate_) {
-            skips_[i] |= kSkipUpdate;
-            passListsStale_ = true;
-            continue;
-        }
-        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->Update();
-    }
+    // The frame walks only the lists of enabled components on active objects that may have
+    // per-frame work; one found to have none leaves its list for good.
+    RunPass(updating_, kSkipUpdate, &Component::noUpdate_, &Component::Update);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnAnimationStage();
 
     // 4. routines
     routines_.ResumeAll();
 
     // 5. late updates
-    for (std::size_t k = 0; k < lateUpdating_.size(); ++k) {
-        const std::size_t i = lateUpdating_[k];
-        if (skips_[i] & kSkipLateUpdate) continue;
-        Component* c = components_[i];
-        if (c->noLateUpdate_) {
-            skips_[i] |= kSkipLateUpdate;
-            passListsStale_ = true;
-            continue;
-        }
-        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) c->LateUpdate();
-    }
+    RunPass(lateUpdating_, kSkipLateUpdate, &Component::noLateUpdate_, &Component::LateUpdate);
 
     // 6. physics, render, end-of-frame destruction
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPhysicsStage();
@@ -233,7 +217,7 @@ void Scene::RunStarts() {
         for (std::size_t i = 0; i < startScratch_.size(); ++i) {
             Component* c = startScratch_[i];
             if (!c || c->started_) continue;
-            if (!c->isActiveAndEnabled()) {
+            if (!c->enabled_ || !c->owner_ || !c->owner_->activeInHierarchy_) {  // not active and enabled
                 pendingStart_.push_back(c);
                 continue;
             }
@@ -264,19 +248,67 @@ void Scene::FlushDestroyed() {
     destroyObjects_.clear();
 }
 
-void Scene::MakePassLists() {
-    updating_.clear();
-    lateUpdating_.clear();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!(skips_[i] & kSkipUpdate)) updating_.push_back(static_cast<std::uint32_t>(i));
-        if (!(skips_[i] & kSkipLateUpdate)) lateUpdating_.push_back(static_cast<std::uint32_t>(i));
+void Scene::RunPass(PassList& list, std::uint8_t skip, bool Component::*none, void (Component::*call)()) {
+    // A call may wake or put to sleep any component, this one too: the pass goes on with the
+    // first entry after the one it called, wherever the list has put it.
+    std::size_t k = 0;
+    while (k < list.entries.size()) {
+        const std::uint32_t i = list.entries[k];
+        Component* c = components_[i];
+        const std::uint64_t edits = list.edits;
+        if (c->*none) {
+            skips_[i] |= skip;
+            list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(k));
+            ++list.edits;
+            continue;
+        }
+        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) (c->*call)();
+        if (list.edits == edits)
+            ++k;
+        else
+            k = static_cast<std::size_t>(std::upper_bound(list.entries.begin(), list.entries.end(), i) -
+                                         list.entries.begin());
     }
-    passListsStale_ = false;
+}
+
+void Scene::Wake(Component& c) {
+    const std::size_t i = c.sceneIndex_;
+    if (i >= components_.size() || components_[i] != &c || (skips_[i] & kAwake)) return;
+    skips_[i] |= kAwake;
+    for (auto [list, skip] :
+         {std::pair{&updating_, kSkipUpdate}, std::pair{&lateUpdating_, kSkipLateUpdate}}) {
+        if (skips_[i] & skip) continue;
+        auto at = std::lower_bound(list->entries.begin(), list->entries.end(), static_cast<std::uint32_t>(i));
+        list->entries.insert(at, static_cast<std::uint32_t>(i));
+        ++list->edits;
+    }
+}
+
+void Scene::Sleep(Component& c) {
+    const std::size_t i = c.sceneIndex_;
+    if (i >= components_.size() || components_[i] != &c || !(skips_[i] & kAwake)) return;
+    skips_[i] &= static_cast<std::uint8_t>(~kAwake);
+    for (PassList* list : {&updating_, &lateUpdating_}) {
+        auto at = std::lower_bound(list->entries.begin(), list->entries.end(), static_cast<std::uint32_t>(i));
+        if (at == list->entries.end() || *at != i) continue;
+        list->entries.erase(at);
+        ++list->edits;
+    }
+}
+
+void Scene::MakePassLists() {
+    for (auto [list, skip] :
+         {std::pair{&updating_, kSkipUpdate}, std::pair{&lateUpdating_, kSkipLateUpdate}}) {
+        list->entries.clear();
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if ((skips_[i] & (kAwake | skip)) == kAwake)
+                list->entries.push_back(static_cast<std::uint32_t>(i));
+        ++list->edits;
+    }
 }
 
 void Scene::Compact() {
     if (!needsCompaction_) return;
-    passListsStale_ = true;
     std::size_t out = 0;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -288,6 +320,7 @@ void Scene::Compact() {
     components_.resize(out);
     skips_.resize(out);
     needsCompaction_ = false;
+    MakePassLists();  // the entries have moved up
 }
 
 void Scene::DestroyImmediate(Component& c) {

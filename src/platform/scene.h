@@ -130,15 +130,22 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // registration order; nulls until the next compaction
-    // Per entry of components_: the frame passes it has no part in (an empty slot has none).
-    static constexpr std::uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2;
+    // Per entry of components_: the frame passes it has no part in (an empty slot has none), and
+    // whether it is awake (its enable hook has run and its disable hook not since).
+    static constexpr std::uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2, kAwake = 4;
     std::vector<std::uint8_t> skips_;
-    // The entries that had a part in the update and the late-update pass when the lists were last
-    // made, in order: most of a scene's components (pooled coins and bubbles, the screens'
-    // widgets) have no per-frame work, and a frame walks only these. Made again in the frame after
-    // a component joins, one turns out to have no part, or the entries move up.
-    std::vector<std::uint32_t> updating_, lateUpdating_;
-    bool passListsStale_ = true;
+    // The awake entries that may have a part in the update and the late-update pass, in order:
+    // most of a scene's components (pooled coins and bubbles, the screens' widgets) sleep or have
+    // no per-frame work, and a frame walks only these. `edits` counts the changes, so that a pass
+    // can tell when a call has moved the entries under it.
+    struct PassList {
+        std::vector<std::uint32_t> entries;
+        std::uint64_t edits = 0;
+    };
+    PassList updating_, lateUpdating_;
+    void RunPass(PassList& list, std::uint8_t skip, bool Component::*none, void (Component::*call)());
+    void Wake(Component& c);
+    void Sleep(Component& c);
     void MakePassLists();
     std::size_t liveComponents_ = 0;  // the entries of components_ that are not empty
     std::vector<Component*> pendingStart_;

@@ -118,6 +118,17 @@ TEST_F(HeadlessPlayTest, RunningOutOfShotsFailsTheLevelAndRetryStartsItAgain) {
     EXPECT_EQ(retried.state["prefs"]["LevelIndex"], 3);
 }
 
+// The bot with this seed runs out of shots on the second loop's level 36: it taps retry as a
+// person would and wins the level on its next try, instead of waiting on the screen for good.
+TEST_F(HeadlessPlayTest, TheBotRetriesALevelItLost) {
+    PlayResult run = Play("--autoplay --levels 1 --seed 7", R"({"LevelIndex": 35})");
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    EXPECT_NE(run.output.find("Retry level button clicked"), std::string::npos);
+    EXPECT_EQ(run.state["levelsCompleted"], 1);
+    EXPECT_EQ(run.state["gameState"], "LevelComplete");
+    EXPECT_EQ(run.state["level"]["name"], "Level 36");
+}
+
 TEST_F(HeadlessPlayTest, TheSameSeedPlaysTheSameGame) {
     PlayResult first = Play("--autoplay --levels 5 --seed 11");
     PlayResult second = Play("--autoplay --levels 5 --seed 11");

@@ -209,6 +209,35 @@ TEST_F(SceneLifecycle, DeactivationDisablesTheSubtreeAndReactivationOnlyEnablesI
                 ElementsAre("parent:Update", "child:Update", "parent:LateUpdate", "child:LateUpdate"));
 }
 
+// Objects switched on and off by an update count at once in the same pass: one later in the
+// order that comes on is updated in it, one already passed is not updated again, and neither is
+// the component that switched its own object off and on.
+TEST_F(SceneLifecycle, AnUpdateSwitchingObjectsTakesEffectInTheSamePass) {
+    SceneObject& first = scene.CreateObject("first");
+    first.AddComponent<Recorder>();
+    SceneObject& self = scene.CreateObject("self");
+    Recorder& switcher = self.AddComponent<Recorder>();
+    SceneObject& later = scene.CreateObject("later");
+    later.AddComponent<Recorder>();
+    scene.Step(kFrame);
+    later.SetActive(false);
+    bool switched = false;
+    switcher.onUpdate = [&](Recorder&) {
+        if (std::exchange(switched, true)) return;
+        self.SetActive(false);
+        self.SetActive(true);
+        first.SetActive(false);
+        first.SetActive(true);
+        later.SetActive(true);
+    };
+    Take();
+
+    scene.Step(kFrame);
+    EXPECT_THAT(Take(), ElementsAre("first:Update", "self:Update", "self:OnDisable", "self:OnEnable",
+                                    "first:OnDisable", "first:OnEnable", "later:OnEnable", "later:Update",
+                                    "first:LateUpdate", "self:LateUpdate", "later:LateUpdate"));
+}
+
 TEST_F(SceneLifecycle, DeactivationStopsTheRoutinesOfTheWholeSubtree) {
     SceneObject& parent = scene.CreateObject("parent");
     Recorder& p = parent.AddComponent<Recorder>();
