@@ -55,6 +55,23 @@ void TextFromVariable::Hold(bool held) {
     if (held_ == held) return;
     held_ = held;
     if (held_) return;
+    ShowCurrent();
+}
+
+void TextFromVariable::ShowInstead(std::string words) {
+    replaced_ = true;
+    replacement_ = std::move(words);
+    if (!text) text = GetComponent<engine::Text>();  // asked before the first frame
+    if (text && !held_) text->text = replacement_;
+}
+
+void TextFromVariable::ShowValueAgain() {
+    if (!replaced_) return;
+    replaced_ = false;
+    if (!held_) ShowCurrent();
+}
+
+void TextFromVariable::ShowCurrent() {
     if (isInt() ? !intVariable : !floatVariable) return;
     if (isInt())
         ShowInt(intVariable->Value());
@@ -81,5 +98,5 @@ void TextFromVariable::BeginText() {
 
 void TextFromVariable::EndText() {
     if (addedText == AddedText::After) buffer_ += textToAdd;
-    if (text && !held_) text->text = buffer_;
+    if (text && !held_) text->text = replaced_ ? replacement_ : buffer_;
 }

@@ -52,12 +52,17 @@ public:
     // While held the text keeps what it shows (a screen fading out keeps its words); let go, it
     // shows the variable's value as it is then.
     void Hold(bool held);
+    // Shows `words` in place of the value (the day's challenge names itself rather than a level
+    // number) until ShowValueAgain; a hold still keeps what is shown.
+    void ShowInstead(std::string words);
+    void ShowValueAgain();
 
 protected:
     void Start() override;
     void Update() override;
 
 private:
+    void ShowCurrent();
     void ShowInt(int value);
     void ShowFloat(float value);
     void BeginText();
@@ -65,5 +70,7 @@ private:
 
     std::string buffer_;
     bool held_ = false;
+    bool replaced_ = false;
+    std::string replacement_;
     std::locale culture_;
 };
