@@ -182,11 +182,14 @@ TEST_F(CommandLineTest, RatingLevelsWritesTheFiguresAndThePicture) {
     EXPECT_EQ(header.rfind("level,name,target,shotLimit,tapSpread,plays,wins,minShots,medianShots", 0), 0u)
         << header;
     ASSERT_EQ(rows.size(), 4u);
-    // Level 1 is one shot for anyone; level 10 (limit 15) costs the wide spread more shots.
+    // Level 1 is one shot for anyone; level 10 costs the wide spread more shots.
     EXPECT_EQ(rows[0][1], "\"Level 1\"");
     EXPECT_EQ(rows[0][7], "1");
     EXPECT_EQ(rows[0][10], "1");
-    EXPECT_EQ(rows[2][3], "15");
+    std::ifstream levelTen(levels + "Level 10.json");
+    EXPECT_EQ(rows[2][3],
+              std::to_string(nlohmann::json::parse(levelTen)["components"][0]["shotLimit"].get<int>()))
+        << "the level's own limit";
     EXPECT_EQ(rows[2][5], "3");
     EXPECT_LT(std::stoi(rows[2][8]), std::stoi(rows[3][8])) << "median shots, perfect against spread";
     EXPECT_GT(std::stof(rows[2][11]), 0) << "the hitting window";
@@ -253,6 +256,42 @@ TEST_F(CommandLineTest, GeneratedLevelsGetTheLimitTheCurveAsksFor) {
         EXPECT_EQ(level["components"][0]["shotLimit"].get<int>(), std::stoi(cells[3])) << name;
     }
     EXPECT_EQ(rows, 3);
+}
+
+// Rated levels take the limit the curve asks for at their number, written into their own files
+// and nothing else of them changed; a level left without a limit keeps none.
+TEST_F(CommandLineTest, SettingLimitsFromTheRatingWritesEachLevelsLimitIntoItsFile) {
+    const fs::path folder = dir_ / "listed";
+    fs::create_directories(folder);
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string shipped = std::string(MERGESHOT_ASSETS_DIR) + "/resources/";
+    std::string ten = read(shipped + "Level 10.json");
+    const std::size_t at = ten.find("\"shotLimit\": ");
+    ASSERT_NE(at, std::string::npos);
+    ten.replace(at, ten.find(',', at) - at, "\"shotLimit\": 99");
+    std::ofstream(folder / "Level 10.json") << ten;
+    fs::copy_file(shipped + "Level 2.json", folder / "Level 2.json");
+    const std::string csv = (dir_ / "s.csv").string(), png = (dir_ / "s.png").string();
+    Result r = RunMergeshot("levels rate " + folder.string() +
+                            " --set-limits --seeds 8 --spreads 0 --jobs 4 --csv " + csv + " --png " + png);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string written = read(folder / "Level 10.json");
+    const int limit = nlohmann::json::parse(written)["components"][0]["shotLimit"].get<int>();
+    EXPECT_GT(limit, 0);
+    EXPECT_LT(limit, 99) << "the rating's limit in place of the one written";
+    std::string expected = ten;
+    expected.replace(at, std::string("\"shotLimit\": 99").size(), "\"shotLimit\": " + std::to_string(limit));
+    EXPECT_EQ(written, expected) << "only the limit changes";
+    EXPECT_EQ(read(folder / "Level 2.json"), read(shipped + "Level 2.json")) << "no limit, none set";
+    // The curve's player, rated beside the asked spread, wins within the new limit as the curve asks.
+    for (const std::vector<std::string>& cells : CsvRows(csv))
+        if (cells[1] == "\"Level 10\"" && cells[4] == "0.06") {
+            EXPECT_GE(std::stof(cells[10]), 0.85f);
+        }
+    EXPECT_NE(r.output.find("(was 99)"), std::string::npos) << r.output;
 }
 
 TEST_F(CommandLineTest, HelpAndVersionExitZero) {
