@@ -32,6 +32,7 @@
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_sounds.h"
 #include "player/shot_limit.h"
+#include "screens/daily_level_name.h"
 #include "screens/level_complete_ui.h"
 
 namespace {
@@ -91,22 +92,24 @@ private:
     std::string StateLine(GameState state) const {
         LevelManagerBase* levels = LevelManagerBase::Instance();
         if (!levels || !levels->latestLevelInfo()) return "";
-        // The level as the player counts them.
-        const int level = levels->latestLevelInfo()->level_count;
+        // The level as the player counts them, or the day's challenge as its pill names it.
+        const std::string level = levels->DailyInPlay()
+                                      ? DailyLevelName::NameOfStarted()
+                                      : fmt::format("Level {0}", levels->latestLevelInfo()->level_count);
         const std::string shots = shotsLeft_ ? " " + ShotsLine(shotsSaid_) + "." : "";
         switch (state) {
             case GameState::MainMenu:
             case GameState::Gameplay: {
                 Spawner* spawner = Spawner::Instance();
-                if (!spawner) return fmt::format("Level {0}.{1}", level, shots);
+                if (!spawner) return fmt::format("{0}.{1}", level, shots);
                 const int target =
                     Spawner::IndexToValue.at(static_cast<std::size_t>(spawner->spawnInfo.target));
-                return fmt::format("Level {0}. Target {1}.{2}", level, target, shots);
+                return fmt::format("{0}. Target {1}.{2}", level, target, shots);
             }
             case GameState::LevelComplete:
-                return fmt::format("Level {0} complete.", level);
+                return fmt::format("{0} complete.", level);
             case GameState::LevelFailed:
-                return fmt::format("Level {0} failed.{1}", level, shots);
+                return fmt::format("{0} failed.{1}", level, shots);
             default:
                 return "";
         }

@@ -14,6 +14,12 @@ std::string DailyLevelName::Name(const DailyChallenge::Date& date) {
     return fmt::format("Daily {} {}", kMonths[static_cast<std::size_t>((date.month + 11) % 12)], date.day);
 }
 
+std::string DailyLevelName::NameOfStarted() {
+    // The day the attempt in play began, which stays its day past midnight.
+    const int key = engine::Prefs::GetInt(DailyChallenge::DateKey);
+    return Name({key / 10000, key / 100 % 100, key % 100});
+}
+
 void DailyLevelName::OnCreate() {
     if (!levelNumber) levelNumber = gameObject().GetComponent<TextFromVariable>();
 }
@@ -25,7 +31,5 @@ void DailyLevelName::Refresh() {
     showingDaily_ = daily;
     if (!levelNumber) return;
     if (!daily) return levelNumber->ShowValueAgain();
-    // The day the attempt in play began, which stays its day past midnight.
-    const int key = engine::Prefs::GetInt(DailyChallenge::DateKey);
-    levelNumber->ShowInstead(Name({key / 10000, key / 100 % 100, key % 100}));
+    levelNumber->ShowInstead(NameOfStarted());
 }

@@ -17,6 +17,8 @@ public:
 
     // What the text reads while the daily of `date` is in play.
     static std::string Name(const DailyChallenge::Date& date);
+    // The same for the daily last started, as the preference store keeps its day.
+    static std::string NameOfStarted();
 
 protected:
     void OnCreate() override;
