@@ -57,6 +57,12 @@ std::string LargestMade() {
     return LevelTemplateJson(largest, 1, 0).dump();
 }
 
+// The day's challenge of 2026-12-31, as the game makes it.
+std::string DailyBoard() {
+    const int daily = DailyChallenge::LevelNumber({2026, 12, 31});
+    return LevelTemplateJson(GenerateBoard(2026, daily, daily % 5 == 0), 1, 0).dump();
+}
+
 std::string Table(const std::string& columns) {
     return R"({"name": "Level 1", "components": [{"type": "Level", "manualValues": true,
         "playerValues": [0], "info": {"target": 10, "table": [)" +
@@ -130,6 +136,7 @@ TEST_F(FramingTest, EveryBoardAndTheWholeHopFitTheSafeAreaOnEveryScreenShape) {
         {"level 1", Shipped("Level 1")},
         {"level 20", Shipped("Level 20")},
         {"the largest made level", LargestMade()},
+        {"the daily of 2026-12-31", DailyBoard()},
         {"one column of 26", Table(R"({"column": [0,1,2,3,4,5,6,7,8,9,10,0,1,2,3,4,5,6,7,8,9,10,0,1,2,3]})")},
         {"26 columns of one", Table(Columns(26, R"({"column": [4]})"))},
         {"two empty columns first", Table(Columns(3, R"({"column": [1, 2]})", 2))},
@@ -191,13 +198,11 @@ TEST_F(FramingTest, EveryBoardAndTheWholeHopFitTheSafeAreaOnEveryScreenShape) {
 // The menu's words and buttons lie over the screen's edges, never over the board the menu shows:
 // every ball, the waiting player's included, is clear of each of them, the day's board too.
 TEST_F(FramingTest, TheMenusWordsAndButtonsStayClearOfTheBoardOnEveryScreenShape) {
-    const int daily = DailyChallenge::LevelNumber({2026, 12, 31});
     const Board boards[] = {
         {"level 1", Shipped("Level 1")},
         {"level 20", Shipped("Level 20")},
         {"the largest made level", LargestMade()},
-        {"the daily of 2026-12-31",
-         LevelTemplateJson(GenerateBoard(2026, daily, daily % 5 == 0), 1, 0).dump()},
+        {"the daily of 2026-12-31", DailyBoard()},
     };
     const Vec2 screens[] = {{1080, 1920}, {1080, 2400}, {1170, 2532}, {720, 1600},  {1080, 1080},
                             {1920, 1080}, {1536, 2048}, {2048, 1536}, {1080, 2520}, {2520, 1080}};
