@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 
@@ -170,6 +173,59 @@ void Report(const Timed& timed, const RatingSetup& setup, const Common& common) 
     std::printf("wrote %s and %s\n", common.csv.c_str(), common.png.c_str());
 }
 
+// The spreads rated, with the curve's player among them; returns where that player is.
+std::size_t WithCurvePlayer(RatingSetup& setup, const DifficultyCurve& curve) {
+    if (std::find(setup.spreads.begin(), setup.spreads.end(), curve.playerTapSpread) == setup.spreads.end())
+        setup.spreads.push_back(curve.playerTapSpread);
+    return static_cast<std::size_t>(
+        std::find(setup.spreads.begin(), setup.spreads.end(), curve.playerTapSpread) - setup.spreads.begin());
+}
+
+// The limit that lets the curve's player win level `number` on the first try as often as the curve
+// asks, from that player's plays of it. A rate the player never reaches within the plays' shots
+// gives room for every win seen, or `guess` when there was none. The other spreads' win rates
+// follow the new limit.
+int SetLimitFromPlays(LevelRating& rating, std::size_t curveSkill, const DifficultyCurve& curve, int number,
+                      const std::function<int()>& guess) {
+    const SkillRating& skill = rating.skills[curveSkill];
+    int limit = ShotLimitFromPlays(skill.winShots, skill.plays, curve.WinRateAt(number));
+    if (limit <= 0 && !skill.winShots.empty()) limit = skill.winShots.back() + 2;
+    if (limit <= 0) limit = guess();
+    rating.shotLimit = limit;
+    for (SkillRating& s : rating.skills) s.winRateAtLimit = WinRateAtLimit(s, limit);
+    return limit;
+}
+
+// The number a level file's name ends with ("Level 12.json" is 12), or none.
+std::optional<int> NumberOf(const fs::path& file) {
+    static const std::regex kNumbered(R"(.*?(\d{1,9}))");
+    std::smatch match;
+    const std::string stem = file.stem().string();
+    if (!std::regex_match(stem, match, kNumbered)) return std::nullopt;
+    return std::stoi(match[1]);
+}
+
+// Writes `limit` over the one shot limit in a level file's text, keeping the rest as written.
+void WriteShotLimit(const std::string& file, int limit) {
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static const std::regex kLimit(R"(("shotLimit"\s*:\s*)-?\d+)");
+    const auto found =
+        std::distance(std::sregex_iterator(text.begin(), text.end(), kLimit), std::sregex_iterator());
+    if (found != 1)
+        throw std::runtime_error(file + ": has " + std::to_string(found) +
+                                 " shot limits, not the one to set");
+    std::smatch match;
+    std::regex_search(text, match, kLimit);
+    text = match.prefix().str() + match[1].str() + std::to_string(limit) + match.suffix().str();
+    std::ofstream out(file, std::ios::trunc);
+    out << text;
+    if (!out.flush()) throw std::runtime_error("cannot write " + file);
+}
+
 }  // namespace
 
 int RunLevelsTool(int argc, char** argv) {
@@ -198,6 +254,10 @@ int RunLevelsTool(int argc, char** argv) {
     rate->add_option("levels", inputs, "Level files, or folders of them")
         ->required()
         ->check(CLI::ExistingPath);
+    bool setLimits = false;
+    rate->add_flag("--set-limits", setLimits,
+                   "Set each level's shot limit from its rating as assets/levels/difficulty_curve.json asks, "
+                   "and write it into the level's file (a level without a limit keeps none)");
     for (CLI::App* command : {generate, rate}) common.Add(*command);
     try {
         app.parse(argc, argv);
@@ -211,25 +271,45 @@ int RunLevelsTool(int argc, char** argv) {
         RegisterGameTypes(engine::TypeRegistry::Instance());
         RatingSetup setup = common.Setup();
         if (rate->parsed()) {
+            const std::vector<std::string> files = LevelFiles(inputs);
             std::vector<nlohmann::json> levels;
-            for (const std::string& file : LevelFiles(inputs)) {
+            std::vector<int> numbers, limits;
+            for (const std::string& file : files) {
                 nlohmann::json level = engine::ReadJsonFile(file);
                 if (std::string problem = FindLevelJsonProblem(level); !problem.empty())
                     throw std::runtime_error(file + ": " + problem);
                 if (!level.contains("name")) level["name"] = fs::path(file).stem().string();
+                if (setLimits) {
+                    const std::optional<int> number = NumberOf(file);
+                    if (!number)
+                        throw std::runtime_error(
+                            file + ": --set-limits needs the level's number at the end of its name");
+                    numbers.push_back(*number);
+                    // The rating plays every level without its limit, so each play goes on to its win.
+                    limits.push_back(level["components"][0].value("shotLimit", 0));
+                }
                 levels.push_back(std::move(level));
             }
-            Report(Rate(levels, setup), setup, common);
+            if (!setLimits) {
+                Report(Rate(levels, setup), setup, common);
+                return 0;
+            }
+            const auto curve = engine::Assets::Load<DifficultyCurve>("levels/difficulty_curve.json");
+            const std::size_t curveSkill = WithCurvePlayer(setup, *curve);
+            Timed timed = Rate(levels, setup);
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (limits[i] <= 0) continue;  // a level the designers left without a limit
+                const int limit = SetLimitFromPlays(timed.ratings[i], curveSkill, *curve, numbers[i],
+                                                    [&] { return limits[i]; });
+                WriteShotLimit(files[i], limit);
+                std::printf("%s: shot limit %d (was %d)\n", files[i].c_str(), limit, limits[i]);
+            }
+            Report(timed, setup, common);
             return 0;
         }
         // Generate: rate each board with no limit, then set the limit the curve asks for.
         const auto curve = engine::Assets::Load<DifficultyCurve>("levels/difficulty_curve.json");
-        if (std::find(setup.spreads.begin(), setup.spreads.end(), curve->playerTapSpread) ==
-            setup.spreads.end())
-            setup.spreads.push_back(curve->playerTapSpread);
-        const auto curveSkill = static_cast<std::size_t>(
-            std::find(setup.spreads.begin(), setup.spreads.end(), curve->playerTapSpread) -
-            setup.spreads.begin());
+        const std::size_t curveSkill = WithCurvePlayer(setup, *curve);
         const fs::path ratedFile = fs::path(assets) / "levels/rated_limits.json";
         const std::shared_ptr<RatedShotLimits> rated =
             fs::exists(ratedFile) ? engine::Assets::Load<RatedShotLimits>("levels/rated_limits.json")
@@ -256,14 +336,9 @@ int RunLevelsTool(int argc, char** argv) {
         fs::create_directories(out);
         for (std::size_t i = 0; i < ratings.size(); ++i) {
             const int number = from + static_cast<int>(i);
-            const SkillRating& skill = ratings[i].skills[curveSkill];
-            int limit = ShotLimitFromPlays(skill.winShots, skill.plays, curve->WinRateAt(number));
-            // A rate the player never reaches within the plays' shots: room for every win seen, or
-            // the shot model's guess when there was none.
-            if (limit <= 0 && !skill.winShots.empty()) limit = skill.winShots.back() + 2;
-            if (limit <= 0) limit = ShotLimitFor(EstimateShots(boards[i], *curve), curve->WinRateAt(number));
-            ratings[i].shotLimit = limit;
-            for (SkillRating& s : ratings[i].skills) s.winRateAtLimit = WinRateAtLimit(s, limit);
+            const int limit = SetLimitFromPlays(ratings[i], curveSkill, *curve, number, [&] {
+                return ShotLimitFor(EstimateShots(boards[i], *curve), curve->WinRateAt(number));
+            });
             const fs::path file = fs::path(out) / ("Level " + std::to_string(number) + ".json");
             std::ofstream level(file, std::ios::trunc);
             level << LevelTemplateJson(boards[i], number, limit).dump(2) << '\n';

@@ -33,6 +33,7 @@
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_sounds.h"
 #include "player/shot_limit.h"
+#include "screens/daily_level_name.h"
 #include "screens/level_complete_ui.h"
 
 namespace {
@@ -104,8 +105,10 @@ private:
     std::string StateLine(GameState state) const {
         LevelManagerBase* levels = LevelManagerBase::Instance();
         if (!levels || !levels->latestLevelInfo()) return "";
-        // The level as the player counts them.
-        const int level = levels->latestLevelInfo()->level_count;
+        // The level as the player counts them, or the day's challenge as its pill names it.
+        const std::string level = levels->DailyInPlay()
+                                      ? DailyLevelName::NameOfStarted()
+                                      : engine::Strings::Format("hud.level", levels->latestLevelInfo()->level_count);
         const std::string shots = shotsLeft_ ? " " + ShotsLine(shotsSaid_) + "." : "";
         switch (state) {
             case GameState::MainMenu:

@@ -1,10 +1,11 @@
 #pragma once
-// DifficultyCurve: how hard the made levels are, as designers write it in
-// assets/levels/difficulty_curve.json. For each level number it gives the share of players of one
-// skill (a tap spread) that should win the level on their first try; every breatherEvery-th level
-// is a breather that asks for at least breatherWinRate. Between the points the rate runs straight;
-// before the first and after the last it holds. The shot model turns a board into the shots such
-// a player needs, without playing it: its numbers are fitted to `mergeshot levels rate` results.
+// DifficultyCurve: how hard the levels are, as designers write it in
+// assets/levels/difficulty_curve.json: the made levels' limits follow it, and so do the listed
+// levels' when `mergeshot levels rate --set-limits` sets them. For each level number it gives the
+// share of players of one skill (a tap spread) that should win the level on their first try;
+// every breatherEvery-th level is a breather that asks for at least breatherWinRate. Between the points the
+// rate runs straight; before the first and after the last it holds. The shot model turns a board into the
+// shots such a player needs, without playing it: its numbers are fitted to `mergeshot levels rate` results.
 #include <string>
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include "screens/animator_widgets.h"
 #include "screens/button_clicked_event_raiser.h"
 #include "screens/daily_button.h"
+#include "screens/daily_level_name.h"
 #include "screens/developer_panel.h"
 #include "screens/generic_ui.h"
 #include "screens/image_widgets.h"
@@ -26,6 +27,7 @@ void RegisterScreenTypes(engine::TypeRegistry& registry) {
     registry.Register<UIManager>();
     registry.Register<MainMenuUI>();
     registry.Register<DailyButton>();
+    registry.Register<DailyLevelName>();
     registry.Register<InGameUI>();
     registry.Register<LevelCompleteUI>();
     registry.Register<LevelFailedUI>();

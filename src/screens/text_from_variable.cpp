@@ -62,6 +62,19 @@ void TextFromVariable::Hold(bool held) {
     ShowValue();
 }
 
+void TextFromVariable::ShowInstead(std::string words) {
+    replaced_ = true;
+    replacement_ = std::move(words);
+    if (!text) text = GetComponent<engine::Text>();  // asked before the first frame
+    if (text && !held_) text->text = replacement_;
+}
+
+void TextFromVariable::ShowValueAgain() {
+    if (!replaced_) return;
+    replaced_ = false;
+    if (!held_) ShowValue();
+}
+
 void TextFromVariable::ShowValue() {
     if (isInt() ? !intVariable : !floatVariable) return;
     if (isInt())
@@ -109,5 +122,5 @@ void TextFromVariable::BeginText() {
 
 void TextFromVariable::EndText() {
     buffer_ += after_;
-    if (text && !held_) text->text = buffer_;
+    if (text && !held_) text->text = replaced_ ? replacement_ : buffer_;
 }

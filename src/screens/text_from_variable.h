@@ -58,6 +58,10 @@ public:
     // While held the text keeps what it shows (a screen fading out keeps its words); let go, it
     // shows the variable's value as it is then.
     void Hold(bool held);
+    // Shows `words` in place of the value (the day's challenge names itself rather than a level
+    // number) until ShowValueAgain; a hold still keeps what is shown.
+    void ShowInstead(std::string words);
+    void ShowValueAgain();
 
 protected:
     void Start() override;
@@ -74,5 +78,7 @@ private:
     std::string buffer_;
     std::string before_, after_;  // the words either side of the number
     bool held_ = false;
+    bool replaced_ = false;
+    std::string replacement_;
     std::locale culture_;
 };

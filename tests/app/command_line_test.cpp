@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <stb_image.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -123,6 +124,50 @@ TEST_F(CommandLineTest, AStoredLevelIndexPastTheListPicksAMadeLevel) {
     EXPECT_GT(state["level"]["shotLimit"].get<int>(), 0);
 }
 
+// What the curve picture shows outside its two framed panels, where only its words go: the rows
+// and columns of the frames are found in the picture itself (long runs of black).
+struct PictureMargins {
+    int dark[3] = {0, 0, 0};           // dark pixels left of the panels, under them, above them
+    int leftRows = 0;                  // separate bands of rows with dark pixels left of the panels
+    std::map<std::uint32_t, int> top;  // the colours above the panels, by count
+};
+PictureMargins ReadMargins(const std::string& png) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgb = stbi_load(png.c_str(), &width, &height, &channels, 3);
+    PictureMargins out;
+    if (!rgb) return out;
+    auto at = [&](int x, int y) { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; };
+    auto black = [&](int x, int y) { return at(x, y)[0] == 0 && at(x, y)[1] == 0 && at(x, y)[2] == 0; };
+    auto dark = [&](int x, int y) { return at(x, y)[0] < 110 && at(x, y)[1] < 110 && at(x, y)[2] < 110; };
+    int left = width, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        int run = 0;
+        for (int x = 0; x < width; ++x) {
+            run = black(x, y) ? run + 1 : 0;
+            if (run > width / 2) top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    for (int x = 0; x < width && left == width; ++x)
+        for (int y = top, run = 0; y <= bottom; ++y)
+            if ((run = black(x, y) ? run + 1 : 0) > (bottom - top) / 4) left = x;
+    bool inBand = false;
+    for (int y = 0; y < height; ++y) {
+        bool any = false;
+        for (int x = 0; x < width; ++x) {
+            if (!dark(x, y)) continue;
+            if (x < left - 2) out.dark[0]++, any = true;
+            if (y > bottom + 2) out.dark[1]++;
+            if (y < top - 2) out.dark[2]++;
+        }
+        if (any && !inBand) out.leftRows++;
+        inBand = any;
+    }
+    for (int y = 0; y < top - 2; ++y)
+        for (int x = 0; x < width; ++x) out.top[(at(x, y)[0] << 16) | (at(x, y)[1] << 8) | at(x, y)[2]]++;
+    stbi_image_free(rgb);
+    return out;
+}
+
 // The rating of two shipped levels: a CSV row per level and tap spread, and the curve's picture.
 TEST_F(CommandLineTest, RatingLevelsWritesTheFiguresAndThePicture) {
     const std::string csv = (dir_ / "rating.csv").string(), png = (dir_ / "rating.png").string();
@@ -137,11 +182,14 @@ TEST_F(CommandLineTest, RatingLevelsWritesTheFiguresAndThePicture) {
     EXPECT_EQ(header.rfind("level,name,target,shotLimit,tapSpread,plays,wins,minShots,medianShots", 0), 0u)
         << header;
     ASSERT_EQ(rows.size(), 4u);
-    // Level 1 is one shot for anyone; level 10 (limit 15) costs the wide spread more shots.
+    // Level 1 is one shot for anyone; level 10 costs the wide spread more shots.
     EXPECT_EQ(rows[0][1], "\"Level 1\"");
     EXPECT_EQ(rows[0][7], "1");
     EXPECT_EQ(rows[0][10], "1");
-    EXPECT_EQ(rows[2][3], "15");
+    std::ifstream levelTen(levels + "Level 10.json");
+    EXPECT_EQ(rows[2][3],
+              std::to_string(nlohmann::json::parse(levelTen)["components"][0]["shotLimit"].get<int>()))
+        << "the level's own limit";
     EXPECT_EQ(rows[2][5], "3");
     EXPECT_LT(std::stoi(rows[2][8]), std::stoi(rows[3][8])) << "median shots, perfect against spread";
     EXPECT_GT(std::stof(rows[2][11]), 0) << "the hitting window";
@@ -149,6 +197,15 @@ TEST_F(CommandLineTest, RatingLevelsWritesTheFiguresAndThePicture) {
     std::string bytes(24, '\0');
     picture.read(bytes.data(), 24);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    // Labelled: numbers down the left at several heights, the levels and the axis under the
+    // panels, and a legend above them with a stroke of each spread's colour (blue for the first,
+    // green for the second) beside its name.
+    const PictureMargins margins = ReadMargins(png);
+    EXPECT_GE(margins.leftRows, 8) << "the values of both panels";
+    EXPECT_GT(margins.dark[1], 100) << "the level numbers under the panels";
+    EXPECT_GT(margins.dark[2], 400) << "the legend's names and the panels' titles";
+    EXPECT_GT(margins.top.count((40 << 16) | (90 << 8) | 220), 0u) << "the legend's blue";
+    EXPECT_GT(margins.top.count((30 << 16) | (160 << 8) | 70), 0u) << "the legend's green";
 
     const std::string broken = (dir_ / "broken.json").string();
     std::ofstream(broken) << R"({"name": "Broken", "components": [{"type": "Level", "info": {"target": 11,
@@ -199,6 +256,42 @@ TEST_F(CommandLineTest, GeneratedLevelsGetTheLimitTheCurveAsksFor) {
         EXPECT_EQ(level["components"][0]["shotLimit"].get<int>(), std::stoi(cells[3])) << name;
     }
     EXPECT_EQ(rows, 3);
+}
+
+// Rated levels take the limit the curve asks for at their number, written into their own files
+// and nothing else of them changed; a level left without a limit keeps none.
+TEST_F(CommandLineTest, SettingLimitsFromTheRatingWritesEachLevelsLimitIntoItsFile) {
+    const fs::path folder = dir_ / "listed";
+    fs::create_directories(folder);
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string shipped = std::string(MERGESHOT_ASSETS_DIR) + "/resources/";
+    std::string ten = read(shipped + "Level 10.json");
+    const std::size_t at = ten.find("\"shotLimit\": ");
+    ASSERT_NE(at, std::string::npos);
+    ten.replace(at, ten.find(',', at) - at, "\"shotLimit\": 99");
+    std::ofstream(folder / "Level 10.json") << ten;
+    fs::copy_file(shipped + "Level 2.json", folder / "Level 2.json");
+    const std::string csv = (dir_ / "s.csv").string(), png = (dir_ / "s.png").string();
+    Result r = RunMergeshot("levels rate " + folder.string() +
+                            " --set-limits --seeds 8 --spreads 0 --jobs 4 --csv " + csv + " --png " + png);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string written = read(folder / "Level 10.json");
+    const int limit = nlohmann::json::parse(written)["components"][0]["shotLimit"].get<int>();
+    EXPECT_GT(limit, 0);
+    EXPECT_LT(limit, 99) << "the rating's limit in place of the one written";
+    std::string expected = ten;
+    expected.replace(at, std::string("\"shotLimit\": 99").size(), "\"shotLimit\": " + std::to_string(limit));
+    EXPECT_EQ(written, expected) << "only the limit changes";
+    EXPECT_EQ(read(folder / "Level 2.json"), read(shipped + "Level 2.json")) << "no limit, none set";
+    // The curve's player, rated beside the asked spread, wins within the new limit as the curve asks.
+    for (const std::vector<std::string>& cells : CsvRows(csv))
+        if (cells[1] == "\"Level 10\"" && cells[4] == "0.06") {
+            EXPECT_GE(std::stof(cells[10]), 0.85f);
+        }
+    EXPECT_NE(r.output.find("(was 99)"), std::string::npos) << r.output;
 }
 
 TEST_F(CommandLineTest, HelpAndVersionExitZero) {

@@ -91,30 +91,48 @@ TEST_F(HeadlessPlayTest, TheBotWinsEveryShippedLevelWithinItsShotLimitOnEverySee
 
 // Four shots over the board on the fourth level, which allows four: the level is failed, and
 // the retry button brings it back with its shots.
+// The shot limit a shipped level's file gives it.
+int ShippedShotLimit(const std::string& name) {
+    std::ifstream in(std::string(MERGESHOT_ASSETS_DIR) + "/resources/" + name + ".json");
+    return nlohmann::json::parse(in)["components"][0]["shotLimit"].get<int>();
+}
+
 TEST_F(HeadlessPlayTest, RunningOutOfShotsFailsTheLevelAndRetryStartsItAgain) {
-    const std::string input = Write("misses.json", R"([
-        {"frame": 30, "type": "down"}, {"frame": 31, "type": "up"},
-        {"frame": 34, "type": "down"}, {"frame": 35, "type": "up"},
-        {"frame": 64, "type": "down"}, {"frame": 65, "type": "up"},
-        {"frame": 94, "type": "down"}, {"frame": 95, "type": "up"},
-        {"frame": 124, "type": "down"}, {"frame": 125, "type": "up"},
-        {"frame": 250, "type": "down", "x": 540, "y": 326}, {"frame": 251, "type": "up"}])");
+    // The menu's tap, then every shot the fourth level allows, in the middle of the screen over
+    // the board, so each one misses.
+    const int limit = ShippedShotLimit("Level 4");
+    ASSERT_GT(limit, 0);
+    nlohmann::json taps =
+        nlohmann::json::array({{{"frame", 30}, {"type", "down"}}, {{"frame", 31}, {"type", "up"}}});
+    int last = 0;
+    for (int shot = 0; shot < limit; ++shot) {
+        last = shot == 0 ? 34 : 64 + 30 * (shot - 1);
+        taps.push_back({{"frame", last}, {"type", "down"}});
+        taps.push_back({{"frame", last + 1}, {"type", "up"}});
+    }
+    // The fail screen's retry.
+    taps.push_back({{"frame", last + 126}, {"type", "down"}, {"x", 540}, {"y", 326}});
+    taps.push_back({{"frame", last + 127}, {"type", "up"}});
+    const std::string input = Write("misses.json", taps.dump());
     const std::string fourthLevel = R"({"LevelIndex": 3})";
-    PlayResult lastShot = Play("--seed 1 --frames 140 --input " + input, fourthLevel);
+    auto until = [&](int frame) {
+        return "--seed 1 --frames " + std::to_string(frame) + " --input " + input;
+    };
+    PlayResult lastShot = Play(until(last + 16), fourthLevel);
     ASSERT_EQ(lastShot.exitCode, 0) << lastShot.output;
     ASSERT_EQ(lastShot.state["level"]["name"], "Level 4");
-    EXPECT_EQ(lastShot.state["level"]["shotLimit"], 4);
+    EXPECT_EQ(lastShot.state["level"]["shotLimit"], limit);
     EXPECT_EQ(lastShot.state["level"]["shotsLeft"], 0);
     EXPECT_EQ(lastShot.state["gameState"], "Gameplay") << "the last shot is still in the air";
 
-    PlayResult failed = Play("--seed 1 --frames 200 --input " + input, fourthLevel);
+    PlayResult failed = Play(until(last + 76), fourthLevel);
     EXPECT_EQ(failed.state["gameState"], "LevelFailed");
     EXPECT_EQ(failed.state["player"]["active"], false);
 
-    PlayResult retried = Play("--seed 1 --frames 260 --input " + input, fourthLevel);
+    PlayResult retried = Play(until(last + 136), fourthLevel);
     EXPECT_EQ(retried.state["gameState"], "MainMenu");
     EXPECT_EQ(retried.state["level"]["name"], "Level 4");
-    EXPECT_EQ(retried.state["level"]["shotsLeft"], 4);
+    EXPECT_EQ(retried.state["level"]["shotsLeft"], limit);
     EXPECT_EQ(retried.state["prefs"]["LevelIndex"], 3);
 }
 

@@ -94,6 +94,30 @@ TEST_F(TextFromVariableTest, PollingShowsANewValueInTheFrameThatReadsIt) {
     EXPECT_EQ(label->text, "Target 128");
 }
 
+// Words shown instead of the value stay through its changes and through a screen's hold (the hold
+// keeps whatever was shown when it began); once given up, the value as it is then comes back.
+TEST_F(TextFromVariableTest, WordsShownInsteadOutlastTheValuesChangesAndTheHoldsOfTheScreen) {
+    TextFromVariable& widget = Add([](TextFromVariable& w) {
+        w.addedText = AddedText::Before;
+        w.textToAdd = "Level ";
+    });
+    scene.Step(kFrame);
+    ASSERT_EQ(label->text, "Level 0");
+    widget.Hold(true);
+    widget.ShowInstead("Daily Dec 31");
+    EXPECT_EQ(label->text, "Level 0") << "held";
+    widget.Hold(false);
+    EXPECT_EQ(label->text, "Daily Dec 31") << "the hold let go of the words for the number";
+    intVariable->SetValue(4);
+    scene.Step(kFrame);
+    EXPECT_EQ(label->text, "Daily Dec 31");
+    widget.ShowValueAgain();
+    EXPECT_EQ(label->text, "Level 4");
+    widget.Hold(true);
+    widget.Hold(false);
+    EXPECT_EQ(label->text, "Level 4");
+}
+
 TEST_F(TextFromVariableTest, PollingAFloatTreatsNaNAsAlwaysNew) {
     floatVariable->SetValue(std::nanf(""));
     Add([](TextFromVariable& w) { w.type = VariableType::Float; });

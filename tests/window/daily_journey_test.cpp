@@ -50,13 +50,20 @@ TEST_F(DailyJourney, TheDailyIsPlayedOnceForAResultThatIsSharedAndTheLevelStaysT
     EXPECT_EQ(State(), GameState::MainMenu) << "the day's board waits for the tap that plays it";
     EXPECT_EQ(DumpState().value("daily", false), true);
     EXPECT_EQ(TextOf(std::string(kDaily) + "/Label"), "Played");
+    EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Daily Dec 31")
+        << "the menu names the day's board";
     nlohmann::json saved = Saved();
     EXPECT_EQ(saved.value("DailyDate", 0), 20261231) << "the attempt is used when it starts";
     EXPECT_EQ(saved.value("LevelIndex", -1), 2);
 
+    Tap("MainMenu/Contents/MainMenuTap");
+    ASSERT_EQ(State(), GameState::Gameplay);
+    EXPECT_EQ(TextOf("InGame/Contents/TopBar/LevelText"), "Daily Dec 31") << "the level pill in play";
+
     game_->scene().FindFirst<GameStateManager>()->CompleteLevel();
     Run(60);
     ASSERT_EQ(State(), GameState::LevelComplete);
+    EXPECT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Daily Dec 31");
     saved = Saved();
     EXPECT_EQ(saved.value("LevelIndex", -1), 2) << "the daily steps no level on";
     EXPECT_EQ(saved.value("DailyOutcome", 0), 1);
@@ -104,6 +111,10 @@ TEST_F(DailyJourney, ANewPlayersDailyHasNoTutorialHandAndTheirFirstLevelKeepsIt)
     Run(60);
     ASSERT_EQ(LevelInPlay(), "Level 1.json");
     EXPECT_TRUE(hand->activeSelf()) << "the first level lost its tutorial to the daily";
+    Tap("MainMenu/Contents/MainMenuTap");
+    ASSERT_EQ(State(), GameState::Gameplay);
+    EXPECT_EQ(TextOf("InGame/Contents/TopBar/LevelText"), "Level 1")
+        << "the pill names the player's level again";
 }
 
 }  // namespace

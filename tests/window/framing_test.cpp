@@ -13,6 +13,7 @@
 #include "app/game.h"
 #include "board/ball.h"
 #include "board/spawner.h"
+#include "flow/daily_challenge.h"
 #include "flow/game_state_manager_base.h"
 #include "levelgen/level_generator.h"
 #include "platform/input.h"
@@ -54,6 +55,12 @@ std::string LargestMade() {
         }
     }
     return LevelTemplateJson(largest, 1, 0).dump();
+}
+
+// The day's challenge of 2026-12-31, as the game makes it.
+std::string DailyBoard() {
+    const int daily = DailyChallenge::LevelNumber({2026, 12, 31});
+    return LevelTemplateJson(GenerateBoard(2026, daily, daily % 5 == 0), 1, 0).dump();
 }
 
 std::string Table(const std::string& columns) {
@@ -129,6 +136,7 @@ TEST_F(FramingTest, EveryBoardAndTheWholeHopFitTheSafeAreaOnEveryScreenShape) {
         {"level 1", Shipped("Level 1")},
         {"level 20", Shipped("Level 20")},
         {"the largest made level", LargestMade()},
+        {"the daily of 2026-12-31", DailyBoard()},
         {"one column of 26", Table(R"({"column": [0,1,2,3,4,5,6,7,8,9,10,0,1,2,3,4,5,6,7,8,9,10,0,1,2,3]})")},
         {"26 columns of one", Table(Columns(26, R"({"column": [4]})"))},
         {"two empty columns first", Table(Columns(3, R"({"column": [1, 2]})", 2))},
@@ -184,6 +192,55 @@ TEST_F(FramingTest, EveryBoardAndTheWholeHopFitTheSafeAreaOnEveryScreenShape) {
             EXPECT_GT(std::max(span.x / safe.size.x, span.y / safe.size.y), 0.9f)
                 << "the board and hop take " << span.x << "x" << span.y << " of " << safe.size.x << "x"
                 << safe.size.y;
+        }
+}
+
+// The menu's words and buttons lie over the screen's edges, never over the board the menu shows:
+// every ball, the waiting player's included, is clear of each of them, the day's board too.
+TEST_F(FramingTest, TheMenusWordsAndButtonsStayClearOfTheBoardOnEveryScreenShape) {
+    const Board boards[] = {
+        {"level 1", Shipped("Level 1")},
+        {"level 20", Shipped("Level 20")},
+        {"the largest made level", LargestMade()},
+        {"the daily of 2026-12-31", DailyBoard()},
+    };
+    const Vec2 screens[] = {{1080, 1920}, {1080, 2400}, {1170, 2532}, {720, 1600},  {1080, 1080},
+                            {1920, 1080}, {1536, 2048}, {2048, 1536}, {1080, 2520}, {2520, 1080}};
+    for (const Board& board : boards)
+        for (const Vec2 size : screens) {
+            SCOPED_TRACE(std::string(board.name) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
+                         std::to_string(static_cast<int>(size.y)));
+            Game game(Options(board.level, static_cast<int>(size.x), static_cast<int>(size.y)));
+            engine::Transform& contents =
+                *game.scene().FindObject("UI")->transform().Find("MainMenu/Contents");
+            const auto* menu = contents.parent()->gameObject().GetComponent<engine::CanvasGroup>();
+            // The menu fades in over the first level's board.
+            for (int frame = 0; frame < 120 || (frame < 300 && menu->alpha < 1); ++frame) game.Step();
+            ASSERT_EQ(menu->alpha, 1.0f);
+            std::vector<std::pair<std::string, engine::Rect>> widgets;
+            auto add = [&](engine::Transform& widget) {
+                if (widget.gameObject().activeInHierarchy())
+                    widgets.emplace_back(
+                        widget.gameObject().name(),
+                        widget.gameObject().GetComponent<engine::RectTransform>()->screenRect());
+            };
+            for (std::size_t i = 0; i < contents.childCount(); ++i)
+                if (contents.GetChild(i).gameObject().name() != "MainMenuTap") add(contents.GetChild(i));
+            add(*contents.Find("MainMenuTap/TapToPlay"));
+            ASSERT_GE(widgets.size(), 5u);
+            std::vector<Ball*> balls;
+            for (const auto& root : game.scene().roots()) root->GetComponentsInChildren(balls);
+            ASSERT_GT(balls.size(), 1u) << "the board's balls and the player's";
+            for (const Ball* ball : balls) {
+                Coverage coverage;
+                std::vector<Vec2> points;
+                AddBody(*ball, *engine::Camera::main(), coverage, points);
+                for (const auto& [name, rect] : widgets) {
+                    const bool over =
+                        std::any_of(points.begin(), points.end(), [&](Vec2 p) { return rect.Contains(p); });
+                    EXPECT_FALSE(over) << name << " lies over the ball of " << ball->gameObject().Path();
+                }
+            }
         }
 }
 

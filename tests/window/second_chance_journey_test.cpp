@@ -27,13 +27,23 @@
 
 namespace {
 
-// Level 4 allows four shots; taps in the middle of the screen shoot over the board and miss.
-constexpr const char* kFourMisses = R"([
-  {"frame": 30, "type": "down"}, {"frame": 31, "type": "up"},
-  {"frame": 34, "type": "down"}, {"frame": 35, "type": "up"},
-  {"frame": 64, "type": "down"}, {"frame": 65, "type": "up"},
-  {"frame": 94, "type": "down"}, {"frame": 95, "type": "up"},
-  {"frame": 124, "type": "down"}, {"frame": 125, "type": "up"}])";
+// The shots level 4 allows, from its file.
+int LevelFourLimit() {
+    std::ifstream in(std::string(MERGESHOT_ASSETS_DIR) + "/resources/Level 4.json");
+    return nlohmann::json::parse(in)["components"][0]["shotLimit"].get<int>();
+}
+// The menu's tap, then every shot level 4 allows: taps in the middle of the screen shoot over the
+// board and miss.
+std::string AllMisses() {
+    nlohmann::json taps =
+        nlohmann::json::array({{{"frame", 30}, {"type", "down"}}, {{"frame", 31}, {"type", "up"}}});
+    for (int shot = 0; shot < LevelFourLimit(); ++shot) {
+        const int frame = shot == 0 ? 34 : 64 + 30 * (shot - 1);
+        taps.push_back({{"frame", frame}, {"type", "down"}});
+        taps.push_back({{"frame", frame + 1}, {"type", "up"}});
+    }
+    return taps.dump();
+}
 constexpr const char* kOffer = "LevelFailed/Contents/SecondChance/Button";
 constexpr const char* kRefusal = "LevelFailed/Contents/SecondChance/Refusal";
 
@@ -41,7 +51,7 @@ class SecondChanceJourney : public test_support::GameJourney {
 protected:
     // Level 4 with `coins` saved, played to its fail screen.
     void FailWith(int coins) {
-        std::ofstream(dir_ / "misses.json") << kFourMisses;
+        std::ofstream(dir_ / "misses.json") << AllMisses();
         AppOptions options;
         options.inputFile = (dir_ / "misses.json").string();
         Boot({{"LevelIndex", 3}, {"CollectablesCount", coins}}, options);
@@ -104,7 +114,7 @@ TEST_F(SecondChanceJourney, ThreeMoreShotsForCoinsOncePerAttemptAndARetryOffersT
     Tap("LevelFailed/Contents/RetryButton");
     ASSERT_EQ(State(), GameState::MainMenu);
     Tap("MainMenu/Contents/MainMenuTap", 0);
-    Miss(4);
+    Miss(LevelFourLimit());
     ASSERT_EQ(State(), GameState::LevelFailed);
     EXPECT_TRUE(Shows(kOffer)) << "a retry is a new attempt";
 }
