@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "board/ball.h"
@@ -23,6 +24,7 @@
 #include "platform/template.h"
 #include "platform/type_registry.h"
 #include "player/player_controller.h"
+#include "support/game_journey.h"
 
 using namespace engine;
 
@@ -153,22 +155,21 @@ TEST_F(AnimationFeedbackTest, TheHandStaysOnlyOnTheTutorialLevel) {
 }
 
 TEST_F(AnimationFeedbackTest, TheMainSceneCarriesTheHandTheRigAndTheTarget) {
-    std::string dir = ::testing::TempDir() + "mergeshot-feedback-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(dir.data()));
-    Prefs::Open(dir);
-    Resources::SetRoot(MERGESHOT_ASSETS_DIR "/resources");
-    LoadScene(scene, MERGESHOT_ASSETS_DIR "/scenes/main.json");
-    scene.Run(3, kFrame);
-    SceneObject* hand = scene.FindObject("TutorialHand");
+    test_support::GameUnderTest game("feedback");
+    AppOptions options = game.Options();
+    options.seed = std::mt19937::default_seed;  // the sequence of a game nobody seeded
+    game.Start(options);
+    Scene& shipped = game.scene();
+    shipped.Run(3, kFrame);
+    SceneObject* hand = shipped.FindObject("TutorialHand");
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->activeInHierarchy());  // a first launch starts on the tutorial level
     EXPECT_TRUE(hand->GetComponent<Animator>()->IsInState("Idle"));
-    SceneObject* rig = scene.FindObject("MergeCameraRig");
+    SceneObject* rig = shipped.FindObject("MergeCameraRig");
     ASSERT_NE(rig, nullptr);
     EXPECT_FALSE(rig->activeSelf());
-    ASSERT_NE(scene.FindObject("CameraTarget"), nullptr);
-    EXPECT_NE(scene.FindObject("CameraTarget")->GetComponent<CameraTarget>(), nullptr);
-    std::filesystem::remove_all(dir);
+    ASSERT_NE(shipped.FindObject("CameraTarget"), nullptr);
+    EXPECT_NE(shipped.FindObject("CameraTarget")->GetComponent<CameraTarget>(), nullptr);
 }
 
 }  // namespace

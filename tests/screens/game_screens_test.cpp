@@ -14,6 +14,7 @@
 #include "screens/main_menu_ui.h"
 #include "screens/settings_ui.h"
 #include "screens_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -122,8 +123,6 @@ public:
 class SettingsScreen : public GameScreens {
 protected:
     SettingsScreen() {
-        std::string pattern = ::testing::TempDir() + "mergeshot-screens-XXXXXX";
-        if (::mkdtemp(pattern.data())) prefsDir = pattern;
         engine::Prefs::Open(prefsDir.string());
 
         settings = &AddScreen<SettingsUI>("Settings", [](SettingsUI& s, engine::SceneObject& c) {
@@ -143,10 +142,7 @@ protected:
         close = CloseSettingsEvents();
         calls.clear();  // the first level of the game
     }
-    ~SettingsScreen() override {
-        SettingsUI::CloseSettingsButtonClickedEvent.Remove(close);
-        std::filesystem::remove_all(prefsDir);
-    }
+    ~SettingsScreen() override { SettingsUI::CloseSettingsButtonClickedEvent.Remove(close); }
 
     engine::Subscription CloseSettingsEvents() {
         return SettingsUI::CloseSettingsButtonClickedEvent.Add([this] { calls.push_back("close"); });
@@ -154,7 +150,7 @@ protected:
     void Open() { states->SetGameState(GameState::Settings); }
     void Press(engine::Ref<engine::Button>& button) { button->onClick.Invoke(); }
 
-    std::filesystem::path prefsDir;
+    test_support::TempDir prefsDir{"screens"};
     SettingsUI* settings = nullptr;
     CountingLevelManager* levels = nullptr;
     GameStateManager* states = nullptr;

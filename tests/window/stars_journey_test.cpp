@@ -30,6 +30,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/recording_audio.h"
 
 namespace {
 
@@ -46,15 +47,6 @@ constexpr const char* kTaps = R"([
   {"frame": 155, "type": "down", "x": 270, "y": 154}, {"frame": 157, "type": "up"}])";
 constexpr int kWidth = 540, kHeight = 960;
 const engine::ColorRGBA kGold{1, 200 / 255.0f, 87 / 255.0f, 1};  // the filled star, #ffc857
-
-struct Device final : engine::AudioBackend {
-    explicit Device(std::vector<std::pair<std::string, float>>* out) : played(out) {}
-    void Play(const engine::Sound& sound, float, float pitch) override {
-        played->emplace_back(sound.name, pitch);
-    }
-    void SetGain(float) override {}
-    std::vector<std::pair<std::string, float>>* played;
-};
 
 class StarsJourney : public ::testing::Test {
 protected:
@@ -114,9 +106,8 @@ int CountNear(const std::string& png, Vec2 centre, const engine::ColorRGBA& colo
 }
 
 TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemAndTheMenuCountsThem) {
-    std::vector<std::pair<std::string, float>> played;
     Game game(Options("probe"));
-    engine::Audio::SetBackend(std::make_unique<Device>(&played));
+    test_support::RecordingAudio audio;
     engine::Audio::SetMuted(false);
     auto* stars = game.scene().FindFirst<LevelStars>();
     ASSERT_NE(stars, nullptr);
@@ -145,8 +136,8 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
               "1 shot, a perfect run!");
 
     std::vector<float> starPitches;
-    for (const auto& [name, pitch] : played)
-        if (name == "star") starPitches.push_back(pitch);
+    for (const test_support::RecordingAudio::Played& played : audio.played)
+        if (played.sound == "star") starPitches.push_back(played.pitch);
     ASSERT_EQ(starPitches.size(), 3u);
     EXPECT_LT(starPitches[0], starPitches[1]);
     EXPECT_LT(starPitches[1], starPitches[2]);
