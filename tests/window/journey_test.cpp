@@ -3,7 +3,6 @@
 // a level lost for want of shots and retried, the settings. What a player would notice is
 // checked as it happens, frame by frame.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include <stb_image.h>
 #include <nlohmann/json.hpp>
 
 #include "board/ball.h"
@@ -22,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/ui/ui_coordinates.h"
 #include "support/journey_session.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -81,8 +80,9 @@ void ExpectTargetTextPadded(JourneySession& s) {
     EXPECT_GE(std::min({low.x, low.y, high.x, high.y}), 0.1f * pillBox.size.y)
         << "the target's words are fitted into a box that reaches the pill's edges";
     s.Screenshot("play.png");
-    int width = 0, height = 0, channels = 0;
-    unsigned char* rgb = stbi_load(s.PathOf("play.png").c_str(), &width, &height, &channels, 3);
+    const test_support::Png png = test_support::Png::Load(s.PathOf("play.png"));
+    const int width = png.width, height = png.height;
+    const unsigned char* rgb = png.empty() ? nullptr : png.rgb.data();
     ASSERT_NE(rgb, nullptr);
     const engine::Rect r = JourneySession::PlacementOf(*badge);
     auto near = [](const unsigned char* p, int hex, int tolerance) {
@@ -103,7 +103,6 @@ void ExpectTargetTextPadded(JourneySession& s) {
             if (near(p, 0xffc857, 40)) grow(pill, x, y);
             if (near(p, 0x1f2340, 60)) grow(ink, x, y);
         }
-    stbi_image_free(rgb);
     ASSERT_GE(pill[2], 0) << "no target pill in the picture";
     ASSERT_GE(ink[2], 0) << "no target words in the pill";
     const int pillHeight = pill[3] - pill[1];
@@ -355,11 +354,10 @@ TEST(JourneyWindowedRun, ARunThatTakesScreenshotsStepsAFixedSixtiethOfASecond) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("mergeshot-fixed-step-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::string command = std::string(MERGESHOT_BINARY) + " --window 270x480 --frames 45 --data-dir " +
-                                (dir / "data").string() + " --screenshot 45:" + (dir / "shot.png").string() +
-                                " --state-out " + (dir / "state.json").string() + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const std::string arguments = "--window 270x480 --frames 45 --data-dir " + (dir / "data").string() +
+                                  " --screenshot 45:" + (dir / "shot.png").string() + " --state-out " +
+                                  (dir / "state.json").string();
+    ASSERT_EQ(test_support::RunMergeshotQuietly(arguments), 0) << arguments;
     std::ifstream in(dir / "state.json");
     const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(state.contains("time")) << state.dump();

@@ -2,8 +2,6 @@
 // the floor, as the screenshots show and as the engine, stepped alongside, says; another stands it
 // up again, rising over a second.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include "platform/time.h"
 #include "rig/ragdoll_manager.h"
 #include "support/ragdoll_checks.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -52,22 +51,8 @@ struct Silhouette {
     Vec2 size() const { return max - min; }
 };
 
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    static Screenshot Load(const std::string& path) {
-        Screenshot shot;
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
-        if (data) shot.rgb.assign(data, data + static_cast<std::ptrdiff_t>(shot.width) * shot.height * 3);
-        stbi_image_free(data);
-        return shot;
-    }
-    // Bottom-left origin, like the engine's screen.
-    const unsigned char* At(int x, int y) const {
-        return &rgb[static_cast<std::size_t>(((height - 1 - y) * width + x) * 3)];
-    }
+struct Screenshot : test_support::Png {
+    static Screenshot Load(const std::string& path) { return {test_support::Png::Load(path)}; }
     bool Between(int x, int y, const ColorRGBA& a, const ColorRGBA& b, int tolerance = 4) const {
         const unsigned char* p = At(x, y);
         const float from[3] = {a.r, a.g, a.b}, to[3] = {b.r, b.g, b.b};
@@ -113,14 +98,10 @@ protected:
 
     // Runs the demo in a 540x960 window; the exit code, with the output after it on failure.
     int Play(const std::string& arguments, std::string& output) {
-        const std::string command = std::string(MERGESHOT_BINARY) +
-                                    " --scene scenes/rig.json --window 540x960" + " --data-dir " +
-                                    Path("data") + " " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        test_support::Run run = test_support::RunMergeshot(
+            "--scene scenes/rig.json --window 540x960 --data-dir " + Path("data") + " " + arguments);
+        output += run.output;
+        return run.exitCode;
     }
 
     std::filesystem::path dir_;

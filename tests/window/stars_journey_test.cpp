@@ -2,8 +2,6 @@
 // stars fill one by one (each with a swell and a note a step higher), the record is saved, and
 // the next menu shows the total. Played with scripted taps, in-process and in a real window.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -31,6 +29,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/recording_audio.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -88,9 +87,10 @@ protected:
 };
 
 // How many pixels of a small box round `centre` (origin bottom-left) are near `color`.
-int CountNear(const std::string& png, Vec2 centre, const engine::ColorRGBA& color) {
-    int width = 0, height = 0, channels = 0;
-    unsigned char* rgb = stbi_load(png.c_str(), &width, &height, &channels, 3);
+int CountNear(const std::string& path, Vec2 centre, const engine::ColorRGBA& color) {
+    const test_support::Png png = test_support::Png::Load(path);
+    const int width = png.width, height = png.height;
+    const unsigned char* rgb = png.empty() ? nullptr : png.rgb.data();
     if (!rgb) return -1;
     int count = 0;
     for (int dy = -6; dy <= 6; ++dy)
@@ -101,7 +101,6 @@ int CountNear(const std::string& png, Vec2 centre, const engine::ColorRGBA& colo
             auto near = [](int v, float c) { return std::abs(v - static_cast<int>(c * 255 + 0.5f)) <= 10; };
             count += near(p[0], color.r) && near(p[1], color.g) && near(p[2], color.b);
         }
-    stbi_image_free(rgb);
     return count;
 }
 
@@ -167,13 +166,13 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
 
     // The same taps in a real window: one gold star just after the first fills, three at the end.
     const std::string oneStar = (dir_ / "one.png").string(), allStars = (dir_ / "all.png").string();
-    const std::string command =
-        std::string(MERGESHOT_BINARY) + " --window " + std::to_string(kWidth) + "x" +
-        std::to_string(kHeight) + " --resources " + (dir_ / "resources").string() + " --data-dir " +
-        (dir_ / "window").string() + " --input " + (dir_ / "taps.json").string() + " --seed 1 --frames " +
-        std::to_string(filledAt[2] + 40) + " --screenshot " + std::to_string(filledAt[0] + 4) + ":" +
-        oneStar + " --screenshot " + std::to_string(filledAt[2] + 30) + ":" + allStars + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string arguments = "--window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                  " --resources " + (dir_ / "resources").string() + " --data-dir " +
+                                  (dir_ / "window").string() + " --input " + (dir_ / "taps.json").string() +
+                                  " --seed 1 --frames " + std::to_string(filledAt[2] + 40) +
+                                  " --screenshot " + std::to_string(filledAt[0] + 4) + ":" + oneStar +
+                                  " --screenshot " + std::to_string(filledAt[2] + 30) + ":" + allStars;
+    ASSERT_EQ(test_support::RunMergeshotQuietly(arguments), 0) << arguments;
     for (int i = 0; i < 3; ++i) {
         const Vec2 at = centres[static_cast<std::size_t>(i)];
         if (i == 0)

@@ -1,8 +1,6 @@
 // The game in a real window, read back from its screenshots: what the camera sees, where the
 // engine says it is, and what changes when the player taps.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -33,6 +31,7 @@
 #include "platform/ui/rect_transform.h"
 #include "player/player_controller.h"
 #include "screens/main_menu_ui.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -76,19 +75,8 @@ ColorRGBA Mix(const ColorRGBA& a, const ColorRGBA& b, float t) {
 }
 
 // A screenshot, addressed like the engine's screen: pixels, origin at the bottom-left.
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    static Screenshot Load(const std::string& path) {
-        Screenshot shot;
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
-        if (data) shot.rgb.assign(data, data + static_cast<std::ptrdiff_t>(shot.width) * shot.height * 3);
-        stbi_image_free(data);
-        return shot;
-    }
-    Vec2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+struct Screenshot : test_support::Png {
+    static Screenshot Load(const std::string& path) { return {test_support::Png::Load(path)}; }
     Pixel At(Vec2 p) const {
         const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
         const int y = height - 1 - std::clamp(static_cast<int>(p.y), 0, height - 1);
@@ -105,10 +93,7 @@ struct Screenshot {
     }
 };
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
+using RunResult = test_support::Run;
 
 // The same game as the window runs, stepped in this process at 1/60 s so that the test can ask
 // the engine where things are and what they look like.
@@ -279,16 +264,8 @@ protected:
     // Runs mergeshot in a window on a fresh data folder.
     RunResult Play(const std::string& arguments, const std::string& window = "540x960") {
         const std::filesystem::path data = dir_ / ("data" + std::to_string(runs_++));
-        const std::string command = std::string(MERGESHOT_BINARY) + " --window " + window + " --data-dir " +
-                                    data.string() + " " + arguments + " 2>&1";
-        RunResult run{-1, ""};
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            run.output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return test_support::RunMergeshot("--window " + window + " --data-dir " + data.string() + " " +
+                                          arguments);
     }
 
     // Options for a probe of the run that made `shot`, on a screen of the screenshot's size.
