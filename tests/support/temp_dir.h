@@ -1,10 +1,11 @@
 #pragma once
-// A scratch folder of the test's own, made fresh (mkdtemp) under the test framework's temporary
-// folder and removed with everything in it when the test is done.
-#include <gtest/gtest.h>
+// A scratch folder of the test's own, made fresh (mkdtemp) under the temporary folder ($TMPDIR or
+// /tmp) and removed with everything in it when the test is done. It needs no test framework, so
+// the benchmarks' harnesses use it too.
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,11 +19,11 @@ public:
         std::string name(tag);
         for (char& c : name)
             if (c == '/' || c == '\\' || c == ' ') c = '-';
-        std::string pattern = ::testing::TempDir() + "mergeshot-" + name + "-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-        else
-            ADD_FAILURE() << "cannot make a scratch folder from " << pattern;
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("mergeshot-" + name + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a scratch folder from " + pattern);
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ignored;
