@@ -76,34 +76,32 @@ protected:
 class StateChanges {
 public:
     StateChanges() {
-        id_ = GameStateManagerBase::GameStateChangedEvent.Add(
+        id_ = GameStateManagerBase::GameStateChangedEvent.Connect(
             [this](GameStateChange c) { seen.push_back(ToString(c.from) + " -> " + ToString(c.to)); });
     }
-    ~StateChanges() { GameStateManagerBase::GameStateChangedEvent.Remove(id_); }
     StateChanges(const StateChanges&) = delete;
     StateChanges& operator=(const StateChanges&) = delete;
 
     std::vector<std::string> seen;
 
 private:
-    engine::Subscription id_;
+    engine::Connection id_;
 };
 
 // How many times LevelLoadedEvent was raised, and with which levels' objects.
 class LoadedLevels {
 public:
     LoadedLevels() {
-        id_ = LevelManagerBase::LevelLoadedEvent.Add(
+        id_ = LevelManagerBase::LevelLoadedEvent.Connect(
             [this](Level* level) { seen.push_back(level ? level->gameObject().name() : "(none)"); });
     }
-    ~LoadedLevels() { LevelManagerBase::LevelLoadedEvent.Remove(id_); }
     LoadedLevels(const LoadedLevels&) = delete;
     LoadedLevels& operator=(const LoadedLevels&) = delete;
 
     std::vector<std::string> seen;
 
 private:
-    engine::Subscription id_;
+    engine::Connection id_;
 };
 
 }  // namespace flow_test
