@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 struct Result {
@@ -53,11 +55,7 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& path, std::stri
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-cli-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_ / "data");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { std::filesystem::create_directories(dir_ / "data"); }
 
     // An assets folder `name` whose main scene is `sceneJson` (nothing is written when it is empty).
     std::string AssetsWithScene(const std::string& name, const std::string& sceneJson) {
@@ -69,7 +67,7 @@ protected:
 
     std::string DataDir() const { return (dir_ / "data").string(); }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"cli"};
 };
 
 std::size_t LineCount(const std::string& text) {

@@ -21,6 +21,7 @@
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/type_registry.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -40,12 +41,9 @@ protected:
         engine::Log::SetConsoleEnabled(false);
         RegisterGameTypes(engine::TypeRegistry::Instance());
         engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
-        scratch_ = fs::temp_directory_path() / ("mergeshot-fuzz-regressions-" + std::to_string(getpid()));
-        fs::create_directories(scratch_);
     }
-    ~FuzzRegressions() override { fs::remove_all(scratch_); }
 
-    fs::path scratch_;
+    test_support::TempDir scratch_{"fuzz-regressions"};
 };
 
 TEST_F(FuzzRegressions, LevelsDataAssetsAndScenes) {

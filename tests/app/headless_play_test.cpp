@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 struct PlayResult {
@@ -23,12 +25,6 @@ struct PlayResult {
 
 class HeadlessPlayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-play-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // Runs mergeshot headless on a fresh data folder and reads its state dump.
     // `prefs`, when given, is the saved progress the run starts from.
     PlayResult Play(const std::string& arguments, const std::string& prefs = "") {
@@ -55,7 +51,7 @@ protected:
         return (dir_ / name).string();
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"play"};
     std::filesystem::path lastData_;  // the data folder of the last Play
     int runs_ = 0;
 };

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 struct Outcome {
@@ -32,12 +34,6 @@ Outcome Mergeshot(const std::string& arguments) {
 
 class RewardsRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-rewards-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     nlohmann::json State(const std::string& arguments) {
         const std::string state = (dir_ / "state.json").string();
         const Outcome r = Mergeshot("--headless --data-dir " + (dir_ / "data").string() + " --state-out " +
@@ -47,7 +43,7 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"rewards"};
 };
 
 TEST_F(RewardsRun, MergesEarnCoinsThatAreSavedAndKeptAcrossRestarts) {

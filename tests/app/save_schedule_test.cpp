@@ -15,6 +15,7 @@
 #include "app/game.h"
 #include "autoplay/autoplay.h"
 #include "platform/prefs.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ Saved ReadSaved(const std::filesystem::path& file) {
 }
 
 TEST(SaveSchedule, EachLevelCostsAFewWritesAndAKillLosesAtMostTheCoinsOfTheLevelInPlay) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mergeshot-saves-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+    const test_support::TempDir dir("saves");
     AppOptions options;
     options.headless = true;
     options.autoplay = true;
@@ -87,7 +86,6 @@ TEST(SaveSchedule, EachLevelCostsAFewWritesAndAKillLosesAtMostTheCoinsOfTheLevel
         }
     }
     engine::Prefs::SetAfterWrite(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

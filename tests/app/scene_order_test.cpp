@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,12 +26,6 @@ using Rearrange = std::function<void(nlohmann::json& list)>;
 
 class SceneOrderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("mergeshot-scene-order-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A copy of the shipped assets whose main scene has its top-level objects and the components
     // of its Managers object rearranged.
     fs::path RearrangedAssets(const std::string& name, const Rearrange& rearrange) {
@@ -73,7 +69,7 @@ protected:
         return dump;
     }
 
-    fs::path dir_;
+    test_support::TempDir dir_{"scene-order"};
     int runs_ = 0;
 };
 

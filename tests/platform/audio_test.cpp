@@ -17,6 +17,7 @@
 #include "platform/audio/internal/mixer.h"
 #include "platform/audio/internal/spsc_queue.h"
 #include "platform/log.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -53,16 +54,14 @@ std::string WavBytes(int rate, int channels, int bits, const std::vector<std::in
 class AudioFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-audio-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "sounds");
         Assets::SetRoot(dir_.string());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
         return (dir_ / name).string();
     }
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"audio"};
 };
 
 Sound Constant(float value, int length, int rate = 48000) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sdl/window.h"
+#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -62,11 +63,6 @@ class BallLabelWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-ball-label-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     // The ink of each ball's label, left to right, in a shot of the scene.
@@ -102,7 +98,7 @@ protected:
         return inks;
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"ball-label"};
 };
 
 TEST_F(BallLabelWindow, TheNumberIsWholeAndInFrontOfItsBallHoweverTheBallIsSquashed) {

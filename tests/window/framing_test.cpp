@@ -24,6 +24,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "player/camera_framing.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -82,10 +83,8 @@ class FramingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsoleEnabled(false);
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-framing-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "resources");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     AppOptions Options(const std::string& level, int width, int height) {
         std::ofstream(dir_ / "resources" / "Level 1.json", std::ios::trunc) << level;
@@ -99,7 +98,7 @@ protected:
         return options;
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"framing"};
     int runs_ = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/ui/ui_coordinates.h"
 #include "support/journey_session.h"
+#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -309,8 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Journey, ::testing::ValuesIn(kShapes),
 // coin counter, and above the highest a chain's "+N" bubble may rise.
 TEST(JourneyShapes, TheCombosWordsStandBetweenTheHudAndTheBubblesOnEveryShape) {
     engine::Log::SetConsoleEnabled(false);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mergeshot-combo-band-" + std::to_string(getpid()));
+    const test_support::TempDir dir("combo-band");
     // clang-format off
     const Vec2i shapes[] = {{720, 1280}, {1080, 1920}, {1080, 2340}, {1080, 2400}, {1440, 3200}, {1536, 2048}};
     // clang-format on
@@ -343,7 +343,6 @@ TEST(JourneyShapes, TheCombosWordsStandBetweenTheHudAndTheBubblesOnEveryShape) {
             << "a chain's bubbles rise into the combo's words";
         EXPECT_GT(words.min.y, 0.5f * static_cast<float>(size.y)) << "the combo's words sit low on the board";
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A windowed run that takes screenshots moves the game on by the same 1/60 s every frame,
@@ -351,9 +350,7 @@ TEST(JourneyShapes, TheCombosWordsStandBetweenTheHudAndTheBubblesOnEveryShape) {
 // headless run.
 TEST(JourneyWindowedRun, ARunThatTakesScreenshotsStepsAFixedSixtiethOfASecond) {
     if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mergeshot-fixed-step-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const test_support::TempDir dir("fixed-step");
     const std::string arguments = "--window 270x480 --frames 45 --data-dir " + (dir / "data").string() +
                                   " --screenshot 45:" + (dir / "shot.png").string() + " --state-out " +
                                   (dir / "state.json").string();
@@ -362,7 +359,6 @@ TEST(JourneyWindowedRun, ARunThatTakesScreenshotsStepsAFixedSixtiethOfASecond) {
     const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(state.contains("time")) << state.dump();
     EXPECT_NEAR(state["time"].get<double>(), 45.0 / 60.0, 1e-4);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/sdl/backdrop.h"
 #include "platform/type_registry.h"
 #include "support/colour_measures.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ TEST(LegibilityTest, EveryLabelReadsOnItsBallFromTheLitFaceToHalfWayIntoTheShade
 // no ball colour melts into it.
 TEST(LegibilityTest, EveryBallColourStandsOutFromTheBackdropBehindTheBoard) {
     engine::Log::SetConsoleEnabled(false);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mergeshot-legibility-" + std::to_string(getpid()));
+    const test_support::TempDir dir("legibility");
     std::filesystem::create_directories(dir / "resources");
     std::ofstream(dir / "resources" / "Level 1.json")
         << R"({"name": "Level 1", "components": [{"type": "Level",
@@ -97,7 +97,6 @@ TEST(LegibilityTest, EveryBallColourStandsOutFromTheBackdropBehindTheBoard) {
                     << "value index " << i << " at " << at.x << ", " << at.y;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sdl/window.h"
+#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -19,15 +20,9 @@ class ReducedMotionWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ =
-            std::filesystem::temp_directory_path() / ("mergeshot-reduced-motion-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
         // The menu's settings button, in the window's pixels from the bottom left.
         std::ofstream(dir_ / "taps.json")
             << R"([{"frame": 10, "type": "down", "x": 476, "y": 882}, {"frame": 11, "type": "up"}])";
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     // How far the top of the screen (the backdrop behind the menu's top bar) is from its settled
@@ -58,7 +53,7 @@ protected:
         return sum;
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"reduced-motion"};
 };
 
 TEST_F(ReducedMotionWindow, TheSettingsBackdropIsInFullWithinAFewFramesOnlyWithLessMotion) {

@@ -23,6 +23,7 @@
 #include "platform/time.h"
 #include "rig/ragdoll_manager.h"
 #include "support/ragdoll_checks.h"
+#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -88,11 +89,6 @@ class RigDemoWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-rig-window-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -104,7 +100,7 @@ protected:
         return run.exitCode;
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"rig-window"};
 };
 
 // The demo stepped in-process at 1/60 s, like the scripted window, with the same taps.

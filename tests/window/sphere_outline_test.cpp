@@ -15,6 +15,7 @@
 
 #include "platform/math.h"
 #include "platform/sdl/window.h"
+#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -90,14 +91,8 @@ class SphereOutlineWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ =
-            std::filesystem::temp_directory_path() / ("mergeshot-sphere-outline-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
     }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"sphere-outline"};
 };
 
 TEST_F(SphereOutlineWindow, EveryPixelShowsTheNearestBallItsRayMeets) {

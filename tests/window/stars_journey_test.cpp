@@ -29,6 +29,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/recording_audio.h"
+#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -51,16 +52,11 @@ class StarsJourney : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = fs::temp_directory_path() / ("mergeshot-stars-" + std::to_string(getpid()));
         fs::create_directories(dir_ / "resources");
         // Two of them, so that "next level" has one to load.
         for (const char* name : {"Level 1.json", "Level 2.json"})
             std::ofstream(dir_ / "resources" / name) << kOneShotLevel;
         std::ofstream(dir_ / "taps.json") << kTaps;
-    }
-    void TearDown() override {
-        engine::Audio::SetBackend(nullptr);
-        if (!dir_.empty()) fs::remove_all(dir_);
     }
 
     AppOptions Options(const std::string& data) const {
@@ -83,7 +79,7 @@ protected:
     }
     static std::string Star(int i) { return "LevelComplete/Contents/Stars/Row/Star" + std::to_string(i + 1); }
 
-    fs::path dir_;
+    test_support::TempDir dir_{"stars"};
 };
 
 // How many pixels of a small box round `centre` (origin bottom-left) are near `color`.

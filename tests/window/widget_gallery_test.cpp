@@ -16,6 +16,7 @@
 #include "platform/scene_object.h"
 #include "platform/sdl/window.h"
 #include "platform/ui/rect_transform.h"
+#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -51,11 +52,6 @@ class WidgetGallery : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-gallery-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     int Run(const std::string& arguments) {
@@ -80,7 +76,7 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"gallery"};
 };
 
 TEST_F(WidgetGallery, DraggingTheSliderChangesEverythingBoundToItsValue) {

@@ -31,6 +31,7 @@
 #include "platform/ui/rect_transform.h"
 #include "player/player_controller.h"
 #include "screens/main_menu_ui.h"
+#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -254,11 +255,6 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-window-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     // Runs mergeshot in a window on a fresh data folder.
@@ -285,7 +281,7 @@ protected:
         return Path(name);
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"window"};
     int runs_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/sdl/window.h"
+#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -16,13 +17,8 @@ class WorldTextWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-worldtext-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
     }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"worldtext"};
 };
 
 // Red pixels in the columns [x0, x1) and rows [y0, y1) of the shot (rows from the top).
