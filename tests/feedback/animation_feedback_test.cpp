@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "board/ball.h"
@@ -156,9 +155,7 @@ TEST_F(AnimationFeedbackTest, TheHandStaysOnlyOnTheTutorialLevel) {
 
 TEST_F(AnimationFeedbackTest, TheMainSceneCarriesTheHandTheRigAndTheTarget) {
     test_support::GameUnderTest game("feedback");
-    AppOptions options = game.Options();
-    options.seed = std::mt19937::default_seed;  // the sequence of a game nobody seeded
-    game.Start(options);
+    game.StartWithSeed(test_support::kUnseeded);
     Scene& shipped = game.scene();
     shipped.Run(3, kFrame);
     SceneObject* hand = shipped.FindObject("TutorialHand");

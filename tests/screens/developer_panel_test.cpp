@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,9 +34,7 @@ const char* const kWindow = "Settings/Contents/Panel/DevPanel/Window";
 class DeveloperPanelTest : public test_support::GameJourney {
 protected:
     DeveloperPanelTest() {
-        AppOptions options = Options();
-        options.seed = std::mt19937::default_seed;  // the sequence of a game nobody seeded
-        Start(options);
+        StartWithSeed(test_support::kUnseeded);
         scene().Step(kFrame);
         TapAt(Center("MainMenu/Contents/SettingsButton"));
         scene().Run(30, kFrame);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,9 +40,7 @@ const char* const kScreens[] = {"InGame", "MainMenu", "LevelComplete", "LevelFai
 class ShippedMainScene : public test_support::GameJourney {
 protected:
     ShippedMainScene() {
-        AppOptions options = Options();
-        options.seed = std::mt19937::default_seed;  // the sequence of a game nobody seeded
-        Start(options);
+        StartWithSeed(test_support::kUnseeded);
         loads = LevelManagerBase::LevelLoadedEvent.Connect([this](Level*) { ++loadCount; });
         scene().Step(kFrame);
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@
 #include "support/temp_dir.h"
 
 namespace test_support {
+
+// The random sequence of a game nobody seeded: the generator's own default.
+inline constexpr unsigned kUnseeded = std::mt19937::default_seed;
 
 class GameUnderTest {
 public:
@@ -65,6 +69,12 @@ public:
         Shutdown();
         game_ = std::make_unique<Game>(options);
         if (options.inputFile.empty() && !options.autoplay) TakeOverTheTaps();
+    }
+    // Starts the game with the options of `Options()` and `seed`.
+    void StartWithSeed(unsigned seed) {
+        AppOptions options = Options();
+        options.seed = seed;
+        Start(options);
     }
     // Starts the game on a data folder holding `saved`, headless and with seed 1 whatever
     // `options` says.
