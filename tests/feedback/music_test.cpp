@@ -39,10 +39,7 @@ protected:
     }
     MusicToggle& AddToggle() { return AddSwitch<MusicToggle>("MusicButton"); }
     // The level the device's music was last asked to be at, -1 for none.
-    float Heard() const {
-        if (audio.music.empty()) return -1;
-        return audio.music.back().sound ? audio.music.back().gain : -1;
-    }
+    float Heard() const { return audio.musicAsked() ? audio.musicGain() : -1; }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += kFrame) scene.Step(kFrame);
     }

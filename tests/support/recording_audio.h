@@ -30,6 +30,11 @@ public:
     float gain = -1;  // -1 until the service sets it
     std::vector<Music> music;
 
+    // The music the device was last asked for (null: none, or never asked) and at what gain
+    // (-1 when never asked).
+    const engine::Sound* musicAsked() const { return music.empty() ? nullptr : music.back().sound; }
+    float musicGain() const { return music.empty() ? -1 : music.back().gain; }
+
     // The names of the sounds asked for, in order.
     std::vector<std::string> Sounds() const {
         std::vector<std::string> names;
