@@ -18,11 +18,16 @@ inline void ExpectNear(const engine::Vec3& actual, const engine::Vec3& expected,
             << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
-// `actual` less than `distance` away from `expected`.
+// `actual` less than `distance` away from `expected`, for EXPECT_TRUE(...) << what.
+inline ::testing::AssertionResult Within(const engine::Vec3& actual, const engine::Vec3& expected,
+                                         float distance) {
+    if (glm::distance(actual, expected) < distance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
+}
 inline void ExpectWithin(const engine::Vec3& actual, const engine::Vec3& expected, float distance = 1e-3f) {
-    EXPECT_LT(glm::distance(actual, expected), distance)
-        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-        << expected.y << ", " << expected.z << ")";
+    EXPECT_TRUE(Within(actual, expected, distance));
 }
 
 }  // namespace test_support
