@@ -28,8 +28,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/game_journey.h"
 #include "support/recording_audio.h"
-#include "support/temp_dir.h"
 #include "support/window_files.h"
 
 namespace {
@@ -48,38 +48,26 @@ constexpr const char* kTaps = R"([
 constexpr int kWidth = 540, kHeight = 960;
 const engine::ColorRGBA kGold{1, 200 / 255.0f, 87 / 255.0f, 1};  // the filled star, #ffc857
 
-class StarsJourney : public ::testing::Test {
+class StarsJourney : public test_support::GameJourney {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        fs::create_directories(dir_ / "resources");
         // Two of them, so that "next level" has one to load.
-        for (const char* name : {"Level 1.json", "Level 2.json"})
-            std::ofstream(dir_ / "resources" / name) << kOneShotLevel;
+        for (const char* name : {"Level 1.json", "Level 2.json"}) WriteResource(name, kOneShotLevel);
         std::ofstream(dir_ / "taps.json") << kTaps;
     }
 
-    AppOptions Options(const std::string& data) const {
-        AppOptions options;
-        options.headless = true;
-        options.resourcesDir = (dir_ / "resources").string();
-        options.dataDir = (dir_ / data).string();
+    // The in-process run: the scripted taps on a screen of the window's size.
+    AppOptions ProbeOptions() const {
+        AppOptions options = UseOwnResources(Options());
+        options.dataDir = (dir_ / "probe").string();
         options.inputFile = (dir_ / "taps.json").string();
         options.screenWidth = kWidth;
         options.screenHeight = kHeight;
-        options.seed = 1;
         return options;
     }
 
-    static engine::SceneObject& Find(Game& game, const std::string& path) {
-        engine::SceneObject* ui = game.scene().FindObject("UI");
-        engine::Transform* found = ui ? ui->transform().Find(path) : nullptr;
-        if (!found) throw std::runtime_error("no UI/" + path);
-        return found->gameObject();
-    }
     static std::string Star(int i) { return "LevelComplete/Contents/Stars/Row/Star" + std::to_string(i + 1); }
-
-    test_support::TempDir dir_{"stars"};
 };
 
 // How many pixels of a small box round `centre` (origin bottom-left) are near `color`.
@@ -101,12 +89,13 @@ int CountNear(const std::string& path, Vec2 centre, const engine::ColorRGBA& col
 }
 
 TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemAndTheMenuCountsThem) {
-    Game game(Options("probe"));
+    Start(ProbeOptions());
+    Game& game = this->game();
     test_support::RecordingAudio audio;
     engine::Audio::SetMuted(false);
     auto* stars = game.scene().FindFirst<LevelStars>();
     ASSERT_NE(stars, nullptr);
-    auto* screen = Find(game, "LevelComplete").GetComponent<engine::CanvasGroup>();
+    auto* screen = Find("LevelComplete").GetComponent<engine::CanvasGroup>();
 
     // Frame by frame: when the screen is in, and when each star fills.
     int frame = 0, won = -1, screenIn = -1;
@@ -118,7 +107,7 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
         if (screenIn < 0 && won >= 0 && screen->alpha >= 1) screenIn = frame;
         while (static_cast<int>(filledAt.size()) < stars->shown()) filledAt.push_back(frame);
         if (!filledAt.empty())
-            firstStarSwell = std::max(firstStarSwell, Find(game, Star(0)).transform().localScale().x);
+            firstStarSwell = std::max(firstStarSwell, Find(Star(0)).transform().localScale().x);
     }
     ASSERT_GE(won, 0) << "the shot did not win the level";
     ASSERT_EQ(filledAt.size(), 3u) << "one shot on a one-shot level is three stars";
@@ -127,7 +116,7 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
     EXPECT_GE(filledAt[1] - filledAt[0], 10) << "one by one, not all at once";
     EXPECT_GE(filledAt[2] - filledAt[1], 10);
     EXPECT_GT(firstStarSwell, 1.1f) << "each star swells as it fills";
-    EXPECT_EQ(Find(game, "LevelComplete/Contents/Stars/Caption").GetComponent<engine::Text>()->text,
+    EXPECT_EQ(Find("LevelComplete/Contents/Stars/Caption").GetComponent<engine::Text>()->text,
               "1 shot, a perfect run!");
 
     std::vector<float> starPitches;
@@ -141,7 +130,7 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
     std::array<Vec2, 3> centres;
     for (int i = 0; i < 3; ++i)
         centres[static_cast<std::size_t>(i)] =
-            Find(game, Star(i)).GetComponent<engine::RectTransform>()->screenRect().center();
+            Find(Star(i)).GetComponent<engine::RectTransform>()->screenRect().center();
 
     EXPECT_EQ(engine::Prefs::GetInt("LevelStars0"), 3);
     ASSERT_TRUE(engine::Prefs::Flush());
@@ -151,14 +140,14 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
     // On to the next level: its menu counts the stars earned so far.
     engine::ScriptedInput next;
     engine::Input::SetSource(&next);
-    next.Tap(engine::Time::frameCount() + 2, Find(game, "LevelComplete/Contents/NextLevelButton")
+    next.Tap(engine::Time::frameCount() + 2, Find("LevelComplete/Contents/NextLevelButton")
                                                  .GetComponent<engine::RectTransform>()
                                                  ->screenRect()
                                                  .center());
     for (int i = 0; i < 150; ++i) game.Step();
     engine::Input::SetSource(nullptr);
     ASSERT_EQ(GameStateManagerBase::Instance()->GameState(), GameState::MainMenu);
-    EXPECT_EQ(Find(game, "MainMenu/Contents/Stars/StarTotal/Amount").GetComponent<engine::Text>()->text, "3");
+    EXPECT_EQ(Find("MainMenu/Contents/Stars/StarTotal/Amount").GetComponent<engine::Text>()->text, "3");
 
     // The same taps in a real window: one gold star just after the first fills, three at the end.
     const std::string oneStar = (dir_ / "one.png").string(), allStars = (dir_ / "all.png").string();
