@@ -19,6 +19,7 @@
 #include "feedback/text_bubbles_manager.h"
 #include "platform/log.h"
 #include "platform/ui/ui_coordinates.h"
+#include "support/game_under_test.h"
 #include "support/journey_session.h"
 #include "support/temp_dir.h"
 #include "support/window_files.h"
@@ -310,19 +311,17 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Journey, ::testing::ValuesIn(kShapes),
 // coin counter, and above the highest a chain's "+N" bubble may rise.
 TEST(JourneyShapes, TheCombosWordsStandBetweenTheHudAndTheBubblesOnEveryShape) {
     engine::Log::SetConsoleEnabled(false);
-    const test_support::TempDir dir("combo-band");
     // clang-format off
     const Vec2i shapes[] = {{720, 1280}, {1080, 1920}, {1080, 2340}, {1080, 2400}, {1440, 3200}, {1536, 2048}};
     // clang-format on
     for (const Vec2i size : shapes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-        AppOptions options;
-        options.headless = true;
-        options.dataDir = (dir / ("data" + std::to_string(size.x) + "x" + std::to_string(size.y))).string();
+        test_support::GameUnderTest run("combo-band");
+        AppOptions options = run.Options();
         options.screenWidth = size.x;
         options.screenHeight = size.y;
-        options.seed = 1;
-        Game game(options);
+        run.Start(options);
+        Game& game = run.game();
         for (int frame = 0; frame < 3; ++frame) game.Step();
         const ComboText* combo = game.scene().FindFirst<ComboText>();
         const Rewards* rewards = game.scene().FindFirst<Rewards>();

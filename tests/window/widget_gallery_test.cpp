@@ -16,6 +16,7 @@
 #include "platform/scene_object.h"
 #include "platform/sdl/window.h"
 #include "platform/ui/rect_transform.h"
+#include "support/game_under_test.h"
 #include "support/temp_dir.h"
 #include "support/window_files.h"
 
@@ -61,14 +62,13 @@ protected:
 
     // Where an element of the gallery is on a screen of the shot's size, as the engine lays it out.
     engine::Rect RectOf(const Shot& shot, const std::string& name) {
-        AppOptions options;
-        options.headless = true;
+        test_support::GameUnderTest probe("gallery-probe");
+        AppOptions options = probe.Options();
         options.scenePath = "scenes/widgets.json";
-        options.dataDir = (dir_ / "probe").string();
         options.screenWidth = shot.width;
         options.screenHeight = shot.height;
-        Game game(options);
-        for (const auto& child : game.scene().FindObject("Gallery")->children())
+        probe.Start(options);
+        for (const auto& child : probe.scene().FindObject("Gallery")->children())
             if (child->name() == name) return child->GetComponent<engine::RectTransform>()->screenRect();
         ADD_FAILURE() << "no " << name << " in the gallery";
         return {};
