@@ -22,6 +22,7 @@
 #include "platform/sdl/window.h"
 #include "platform/time.h"
 #include "rig/ragdoll_manager.h"
+#include "support/game_under_test.h"
 #include "support/ragdoll_checks.h"
 #include "support/temp_dir.h"
 #include "support/window_files.h"
@@ -105,24 +106,23 @@ protected:
 
 // The demo stepped in-process at 1/60 s, like the scripted window, with the same taps.
 struct Probe {
-    explicit Probe(const std::string& dataDir) : game(Options(dataDir)) { engine::Input::SetSource(&script); }
-    ~Probe() { engine::Input::SetSource(nullptr); }
-    static AppOptions Options(const std::string& dataDir) {
-        AppOptions options;
-        options.headless = true;
+    // The demo on a 540x960 screen, the pointer this probe's from the first frame.
+    static Game& Started(test_support::GameUnderTest& run) {
+        AppOptions options = run.Options();
         options.scenePath = "scenes/rig.json";
-        options.dataDir = dataDir;
         options.screenWidth = 540;
         options.screenHeight = 960;
-        return options;
+        run.Start(options);
+        return run.game();
     }
     void RunTo(int last) {
         for (; frame < last; ++frame) game.Step();
     }
     // The clock counts frames for the whole process; the scripted window's count starts at 0.
     void Tap(int atFrame, Vec2 at) { script.Tap(static_cast<int>(start) + atFrame, at); }
-    Game game;
-    engine::ScriptedInput script;
+    test_support::GameUnderTest run{"rig-probe"};
+    Game& game = Started(run);
+    engine::ScriptedInput& script = run.taps();
     std::uint64_t start = engine::Time::frameCount();
     int frame = 0;
 };
@@ -130,15 +130,9 @@ struct Probe {
 TEST_F(RigDemoWindow, ATapOnTheDummyLaysItOnTheFloorWhereTheScreenShowsIt) {
     // The same demo, stepped here at 1/60 s like the scripted window, to aim the tap and to ask
     // where the bodies end up.
-    AppOptions options;
-    options.headless = true;
-    options.scenePath = "scenes/rig.json";
-    options.dataDir = Path("probe");
-    options.screenWidth = 540;
-    options.screenHeight = 960;
-    Game game(options);
-    engine::ScriptedInput script;
-    engine::Input::SetSource(&script);
+    test_support::GameUnderTest run("rig-probe");
+    Game& game = Probe::Started(run);
+    engine::ScriptedInput& script = run.taps();
     int frame = 0;
     auto runTo = [&](int last) {
         for (; frame < last; ++frame) game.Step();
@@ -204,7 +198,6 @@ TEST_F(RigDemoWindow, ATapOnTheDummyLaysItOnTheFloorWhereTheScreenShowsIt) {
     const Vec3 hipsOnScreen = camera.WorldToScreenPoint(hips->position());
     EXPECT_TRUE(after.NearBody({hipsOnScreen.x, hipsOnScreen.y}, 6, shade, lit))
         << "no dummy at the hips' place " << hipsOnScreen.x << ", " << hipsOnScreen.y;
-    engine::Input::SetSource(nullptr);
 }
 
 // Wherever and whenever the dummy is tapped, the fall stays within what a body can do, nothing
@@ -224,7 +217,7 @@ TEST_F(RigDemoWindow, TappedAnywhereAtAnyMomentTheDummyFallsLikeABodyAndRisesInA
     constexpr int kHalfUp = 30, kUp = 75;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("tap on ") + c.part + " at frame " + std::to_string(c.knock));
-        Probe probe(Path(std::string("probe-") + std::to_string(c.knock)));
+        Probe probe;
         const auto body = engine::Assets::Load<engine::Material>("rig/dummy_body.json");
         const ColorRGBA shade = body->GetColor("_SColor"), lit = body->GetColor("_BaseColor");
         probe.RunTo(c.knock - 1);
