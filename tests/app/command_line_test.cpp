@@ -15,25 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_mergeshot.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string output;  // stdout and stderr together
-};
-
-Result RunMergeshot(const std::string& arguments) {
-    std::string command = std::string(MERGESHOT_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Result = test_support::Run;  // the output is stdout and stderr together
+using test_support::RunMergeshot;
 
 namespace fs = std::filesystem;
 

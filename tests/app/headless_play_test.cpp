@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_mergeshot.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -33,15 +34,9 @@ protected:
         if (!prefs.empty()) std::ofstream(data / "prefs.json") << prefs;
         lastData_ = data;
         std::string stateFile = (data / "state.json").string();
-        std::string command = std::string(MERGESHOT_BINARY) + " --headless --data-dir " + data.string() +
-                              " --state-out " + stateFile + " " + arguments + " 2>&1";
-        PlayResult run{-1, "", {}};
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            run.output.append(buffer.data(), n);
-        int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto [exitCode, output] = test_support::RunMergeshot("--headless --data-dir " + data.string() +
+                                                             " --state-out " + stateFile + " " + arguments);
+        PlayResult run{exitCode, std::move(output), {}};
         if (std::ifstream in(stateFile); in) run.state = nlohmann::json::parse(in);
         return run;
     }

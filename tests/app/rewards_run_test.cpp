@@ -12,25 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_mergeshot.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    std::string output;
-};
-
-Outcome Mergeshot(const std::string& arguments) {
-    const std::string command = std::string(MERGESHOT_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Outcome = test_support::Run;
+constexpr auto Mergeshot = test_support::RunMergeshot;
 
 class RewardsRun : public ::testing::Test {
 protected:

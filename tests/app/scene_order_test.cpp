@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_mergeshot.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -54,16 +55,11 @@ protected:
         const fs::path data = dir_ / ("data" + std::to_string(runs_++));
         fs::create_directories(data);
         const fs::path state = data / "state.json";
-        std::string command = std::string(MERGESHOT_BINARY) + " --headless --autoplay --levels 8 --seed 3";
-        command += " --data-dir " + data.string() + " --state-out " + state.string();
-        if (!assets.empty()) command += " --assets " + assets.string();
-        command += " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        std::string arguments = "--headless --autoplay --levels 8 --seed 3 --data-dir " + data.string() +
+                                " --state-out " + state.string();
+        if (!assets.empty()) arguments += " --assets " + assets.string();
+        const test_support::Run run = test_support::RunMergeshot(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
         nlohmann::json dump;
         if (std::ifstream in(state); in) dump = nlohmann::json::parse(in);
         return dump;
