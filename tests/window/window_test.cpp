@@ -31,6 +31,7 @@
 #include "platform/ui/rect_transform.h"
 #include "player/player_controller.h"
 #include "screens/main_menu_ui.h"
+#include "support/game_under_test.h"
 #include "support/temp_dir.h"
 #include "support/window_files.h"
 
@@ -100,11 +101,11 @@ using RunResult = test_support::Run;
 // the engine where things are and what they look like.
 class Probe {
 public:
-    explicit Probe(const AppOptions& options) : game_(options) {}
+    explicit Probe(const AppOptions& options) { run_.Start(options); }
 
     // Steps on until `frame` frames have run in all.
     void RunTo(int frame) {
-        for (; frames_ < frame; ++frames_) game_.Step();
+        for (; frames_ < frame; ++frames_) run_.game().Step();
     }
 
     const engine::Camera& camera() const { return *engine::Camera::main(); }
@@ -114,11 +115,11 @@ public:
     // The balls of the board: every ball but the player's.
     std::vector<Ball*> BoardBalls() {
         std::vector<Ball*> balls;
-        for (const auto& root : game_.scene().roots())
+        for (const auto& root : run_.game().scene().roots())
             if (root->name() != "Player") root->GetComponentsInChildren(balls);
         return balls;
     }
-    Autoplay* bot() const { return game_.bot(); }
+    Autoplay* bot() const { return run_.game().bot(); }
     Ball* PlayerBall() {
         FSM::PlayerController* player = Find<FSM::PlayerController>();
         return player ? player->ball() : nullptr;
@@ -126,13 +127,13 @@ public:
     int frames() const { return frames_; }
     template <class T>
     T* Find() {
-        return game_.scene().FindFirst<T>();
+        return run_.game().scene().FindFirst<T>();
     }
 
     // What the UI draws now, in drawing order.
     std::vector<engine::DrawItem> DrawList() {
         std::vector<engine::DrawItem> items;
-        engine::EventSystem* events = game_.scene().FindService<engine::EventSystem>();
+        engine::EventSystem* events = run_.game().scene().FindService<engine::EventSystem>();
         if (!events) return items;
         std::vector<engine::Canvas*> canvases;
         events->CanvasesInDrawOrder(canvases);
@@ -148,7 +149,7 @@ public:
             camera().projectionMatrix(size.x / size.y) * camera().viewMatrix();
         engine::Ground ground;
         std::vector<engine::MeshRenderer*> renderers;
-        for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
+        for (const auto& root : run_.game().scene().roots()) root->GetComponentsInChildren(renderers);
         for (const engine::MeshRenderer* renderer : renderers)
             if (renderer->renderedMaterial() &&
                 renderer->renderedMaterial()->shader == engine::Material::Shader::Floor) {
@@ -164,7 +165,7 @@ public:
     // faint shadow counts too). The probe's backdrop leaves these shadows out.
     bool MayBeShaded(Vec2 pixel) {
         std::vector<engine::MeshRenderer*> renderers;
-        for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
+        for (const auto& root : run_.game().scene().roots()) root->GetComponentsInChildren(renderers);
         std::optional<float> ground;
         for (const engine::MeshRenderer* renderer : renderers)
             if (renderer->renderedMaterial() &&
@@ -236,7 +237,7 @@ public:
     }
 
 private:
-    Game game_;
+    test_support::GameUnderTest run_{"window-probe"};
     int frames_ = 0;
 };
 
