@@ -20,6 +20,7 @@
 #include "flow/level_manager.h"
 #include "flow/level_validation.h"
 #include "levelgen/level_generator.h"
+#include "platform/fd_io.h"
 #include "platform/input.h"
 #include "platform/template.h"
 
@@ -44,30 +45,6 @@ struct Outcome {
     float windowSeconds = 0;  // summed over the shots aimed at a row
     int windowShots = 0;
 };
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t size) {
-    char* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t n = read(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // The console lines of the games would bury the progress bar: the workers' output goes nowhere.
 void Silence() {
@@ -124,17 +101,17 @@ Outcome PlayOnce(Game& game, const nlohmann::json& level, const Play& play, floa
             close(fds[0]);
             Outcome outcome = PlayOnce(game, levels[static_cast<std::size_t>(play.level)], play,
                                        setup.spreads[static_cast<std::size_t>(play.skill)], setup.mostShots);
-            _exit(WriteAll(fds[1], &outcome, sizeof outcome) ? 0 : 4);
+            _exit(engine::WriteAll(fds[1], &outcome, sizeof outcome) ? 0 : 4);
         }
         close(fds[1]);
         Outcome outcome{play.level, play.skill, 0, 0, 0, 0, 0};
-        const bool read = ReadAll(fds[0], &outcome, sizeof outcome);
+        const bool read = engine::ReadAll(fds[0], &outcome, sizeof outcome);
         close(fds[0]);
         int status = 0;
         waitpid(child, &status, 0);
         // A play that crashed counts as lost, so one bad play cannot stop a whole rating.
         if (!read) outcome = Outcome{play.level, play.skill, 0, setup.mostShots + 1, 0, 0, 0};
-        if (!WriteAll(out, &outcome, sizeof outcome)) _exit(4);
+        if (!engine::WriteAll(out, &outcome, sizeof outcome)) _exit(4);
     }
     _exit(0);
 }
@@ -246,7 +223,7 @@ std::vector<LevelRating> RateLevels(const std::vector<nlohmann::json>& levels, c
         for (pollfd& p : pipes) {
             if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Outcome outcome;
-            if (!ReadAll(p.fd, &outcome, sizeof outcome)) {
+            if (!engine::ReadAll(p.fd, &outcome, sizeof outcome)) {
                 close(p.fd);
                 p.fd = -1;
                 --open;

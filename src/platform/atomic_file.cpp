@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/fd_io.h"
+
 namespace engine {
 namespace {
 
@@ -28,18 +30,6 @@ bool Fail(std::string* error, std::string message) {
 std::string DirectoryOf(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
-}
-
-bool WriteAll(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        ssize_t written = ::write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        contents.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 bool SyncDirectory(const std::string& directory, std::string* error) {

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/fd_io.h"
+
 namespace engine {
 namespace {
 
@@ -58,9 +60,8 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
         char buffer[8192];
         // The size may change under us: read no more than the cap allows, whatever stat said.
         while (read.problem.empty()) {
-            ssize_t count = ::read(fd, buffer, sizeof buffer);
+            const ssize_t count = ReadSome(fd, buffer, sizeof buffer);
             if (count < 0) {
-                if (errno == EINTR) continue;
                 read.problem = ErrnoText(errno);
             } else if (count == 0) {
                 break;

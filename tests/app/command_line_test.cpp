@@ -16,23 +16,13 @@
 #include <stb_image.h>
 #include <nlohmann/json.hpp>
 
+#include "support/run_mergeshot.h"
+#include "support/temp_dir.h"
+
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string output;  // stdout and stderr together
-};
-
-Result RunMergeshot(const std::string& arguments) {
-    std::string command = std::string(MERGESHOT_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Result = test_support::Run;  // the output is stdout and stderr together
+using test_support::RunMergeshot;
 
 namespace fs = std::filesystem;
 
@@ -54,11 +44,7 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& path, std::stri
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-cli-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_ / "data");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { std::filesystem::create_directories(dir_ / "data"); }
 
     // An assets folder `name` whose main scene is `sceneJson` (nothing is written when it is empty).
     std::string AssetsWithScene(const std::string& name, const std::string& sceneJson) {
@@ -70,7 +56,7 @@ protected:
 
     std::string DataDir() const { return (dir_ / "data").string(); }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"cli"};
 };
 
 std::size_t LineCount(const std::string& text) {

@@ -16,16 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 class FeedbackRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("mergeshot-feedback-run-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_ / "data");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { std::filesystem::create_directories(dir_ / "data"); }
 
     // Runs mergeshot headless on the test's one data folder and reads its state dump.
     nlohmann::json Run(const std::string& arguments, int* exitCode = nullptr) {
@@ -47,7 +44,7 @@ protected:
         return lines;
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"feedback-run"};
 };
 
 TEST_F(FeedbackRun, TwoLevelsOfPlayLogTheirStartsAndTheCompletionBetween) {

@@ -21,6 +21,8 @@
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/type_registry.h"
+#include "support/run_mergeshot.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -40,12 +42,9 @@ protected:
         engine::Log::SetConsoleEnabled(false);
         RegisterGameTypes(engine::TypeRegistry::Instance());
         engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
-        scratch_ = fs::temp_directory_path() / ("mergeshot-fuzz-regressions-" + std::to_string(getpid()));
-        fs::create_directories(scratch_);
     }
-    ~FuzzRegressions() override { fs::remove_all(scratch_); }
 
-    fs::path scratch_;
+    test_support::TempDir scratch_{"fuzz-regressions"};
 };
 
 TEST_F(FuzzRegressions, LevelsDataAssetsAndScenes) {
@@ -126,12 +125,10 @@ TEST_F(FuzzRegressions, TemplateFilesAndMutatedScenes) {
 
 TEST_F(FuzzRegressions, InputScripts) {
     for (const fs::path& file : Inputs("input_script")) {
-        std::string command = std::string(MERGESHOT_BINARY) + " --headless --frames 1 --data-dir " +
-                              (scratch_ / "data").string() + " --input '" + file.string() +
-                              "' >/dev/null 2>&1";
-        int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status)) << file;
-        EXPECT_EQ(WEXITSTATUS(status), 1) << file << ": refused with a message, not a crash";
+        const std::string arguments = "--headless --frames 1 --data-dir " + (scratch_ / "data").string() +
+                                      " --input '" + file.string() + "'";
+        EXPECT_EQ(test_support::RunMergeshotQuietly(arguments), 1)
+            << file << ": refused with a message, not a crash";
     }
 }
 

@@ -13,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_mergeshot.h"
+#include "support/temp_dir.h"
+
 namespace {
 
 struct PlayResult {
@@ -23,12 +26,6 @@ struct PlayResult {
 
 class HeadlessPlayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-play-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // Runs mergeshot headless on a fresh data folder and reads its state dump.
     // `prefs`, when given, is the saved progress the run starts from.
     PlayResult Play(const std::string& arguments, const std::string& prefs = "") {
@@ -37,15 +34,9 @@ protected:
         if (!prefs.empty()) std::ofstream(data / "prefs.json") << prefs;
         lastData_ = data;
         std::string stateFile = (data / "state.json").string();
-        std::string command = std::string(MERGESHOT_BINARY) + " --headless --data-dir " + data.string() +
-                              " --state-out " + stateFile + " " + arguments + " 2>&1";
-        PlayResult run{-1, "", {}};
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            run.output.append(buffer.data(), n);
-        int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto [exitCode, output] = test_support::RunMergeshot("--headless --data-dir " + data.string() +
+                                                             " --state-out " + stateFile + " " + arguments);
+        PlayResult run{exitCode, std::move(output), {}};
         if (std::ifstream in(stateFile); in) run.state = nlohmann::json::parse(in);
         return run;
     }
@@ -55,7 +46,7 @@ protected:
         return (dir_ / name).string();
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"play"};
     std::filesystem::path lastData_;  // the data folder of the last Play
     int runs_ = 0;
 };

@@ -22,6 +22,7 @@
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/type_registry.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -37,12 +38,10 @@ protected:
         RegisterGameTypes(engine::TypeRegistry::Instance());
         engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
         engine::Resources::SetRoot(MERGESHOT_ASSETS_DIR "/resources");
-        scratch_ = fs::temp_directory_path() / ("mergeshot-missing-fields-" + std::to_string(getpid()));
         fs::create_directories(scratch_ / "data");
         engine::Prefs::Open((scratch_ / "data").string());
         mainScene_ = engine::ReadJsonFile(MERGESHOT_ASSETS_DIR "/scenes/main.json");
     }
-    ~MissingFields() override { fs::remove_all(scratch_); }
 
     // Loads `scene` and plays a few frames; the error when it is refused, empty when it played.
     std::string Play(const json& scene) {
@@ -67,7 +66,7 @@ protected:
             for (json& child : *it) Components(child, out);
     }
 
-    fs::path scratch_;
+    test_support::TempDir scratch_{"missing-fields"};
     json mainScene_;
 };
 

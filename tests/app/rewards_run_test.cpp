@@ -12,32 +12,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_mergeshot.h"
+#include "support/temp_dir.h"
+
 namespace {
 
-struct Outcome {
-    int exitCode;
-    std::string output;
-};
-
-Outcome Mergeshot(const std::string& arguments) {
-    const std::string command = std::string(MERGESHOT_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using Outcome = test_support::Run;
+constexpr auto Mergeshot = test_support::RunMergeshot;
 
 class RewardsRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-rewards-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     nlohmann::json State(const std::string& arguments) {
         const std::string state = (dir_ / "state.json").string();
         const Outcome r = Mergeshot("--headless --data-dir " + (dir_ / "data").string() + " --state-out " +
@@ -47,7 +31,7 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"rewards"};
 };
 
 TEST_F(RewardsRun, MergesEarnCoinsThatAreSavedAndKeptAcrossRestarts) {

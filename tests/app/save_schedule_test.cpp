@@ -15,6 +15,7 @@
 #include "app/game.h"
 #include "autoplay/autoplay.h"
 #include "platform/prefs.h"
+#include "support/game_under_test.h"
 
 namespace {
 
@@ -36,22 +37,19 @@ Saved ReadSaved(const std::filesystem::path& file) {
 }
 
 TEST(SaveSchedule, EachLevelCostsAFewWritesAndAKillLosesAtMostTheCoinsOfTheLevelInPlay) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mergeshot-saves-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    AppOptions options;
-    options.headless = true;
+    test_support::GameUnderTest run("saves");
+    AppOptions options = run.Options();
     options.autoplay = true;
     options.mute = true;
     options.seed = 5;
-    options.dataDir = (dir / "data").string();
-    const std::filesystem::path file = dir / "data" / "prefs.json";
+    const std::filesystem::path file = run.folder() / "data" / "prefs.json";
     constexpr int kLevels = 4;
 
     writes = 0;
     engine::Prefs::SetAfterWrite(&CountWrite);
     {
-        Game game(options);
+        run.Start(options);
+        Game& game = run.game();
         std::vector<int> writesAtWin;
         int earnedAll = 0;
         for (int frame = 0; frame < 2000 * kLevels; ++frame) {
@@ -85,9 +83,9 @@ TEST(SaveSchedule, EachLevelCostsAFewWritesAndAKillLosesAtMostTheCoinsOfTheLevel
             EXPECT_GE(writesAtWin[level] - writesAtWin[level - 1], 1) << "level " << level + 1;
             EXPECT_LE(writesAtWin[level] - writesAtWin[level - 1], 4) << "level " << level + 1;
         }
+        run.Shutdown();
     }
     engine::Prefs::SetAfterWrite(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_mergeshot.h"
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,12 +27,6 @@ using Rearrange = std::function<void(nlohmann::json& list)>;
 
 class SceneOrderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("mergeshot-scene-order-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A copy of the shipped assets whose main scene has its top-level objects and the components
     // of its Managers object rearranged.
     fs::path RearrangedAssets(const std::string& name, const Rearrange& rearrange) {
@@ -58,22 +55,17 @@ protected:
         const fs::path data = dir_ / ("data" + std::to_string(runs_++));
         fs::create_directories(data);
         const fs::path state = data / "state.json";
-        std::string command = std::string(MERGESHOT_BINARY) + " --headless --autoplay --levels 8 --seed 3";
-        command += " --data-dir " + data.string() + " --state-out " + state.string();
-        if (!assets.empty()) command += " --assets " + assets.string();
-        command += " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        std::string arguments = "--headless --autoplay --levels 8 --seed 3 --data-dir " + data.string() +
+                                " --state-out " + state.string();
+        if (!assets.empty()) arguments += " --assets " + assets.string();
+        const test_support::Run run = test_support::RunMergeshot(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
         nlohmann::json dump;
         if (std::ifstream in(state); in) dump = nlohmann::json::parse(in);
         return dump;
     }
 
-    fs::path dir_;
+    test_support::TempDir dir_{"scene-order"};
     int runs_ = 0;
 };
 

@@ -45,18 +45,12 @@ protected:
         spawner->verticalShiftDuration = 0.15f;
         spawner->horizontalMergeDuration = 0.15f;
         spawner->squashDuration = 0.2f;
-        mergeSubscription = Spawner::MergeEvent.Add([this] { ++merges; });
-        spawnSubscription = Spawner::PlayerSpawnAllowedEvent.Add([this] { ++spawnsAllowed; });
+        mergeSubscription = Spawner::MergeEvent.Connect([this] { ++merges; });
+        spawnSubscription = Spawner::PlayerSpawnAllowedEvent.Connect([this] { ++spawnsAllowed; });
         targetSubscription =
-            Spawner::TargetReachedEvent.Add([this](Ball* ball) { targetsReached.push_back(ball); });
+            Spawner::TargetReachedEvent.Connect([this](Ball* ball) { targetsReached.push_back(ball); });
         // The spawner starts, and routines started between frames see a frame time of 1/60 s.
         scene.Step(kFrame);
-    }
-
-    ~BoardTest() override {
-        Spawner::MergeEvent.Remove(mergeSubscription);
-        Spawner::PlayerSpawnAllowedEvent.Remove(spawnSubscription);
-        Spawner::TargetReachedEvent.Remove(targetSubscription);
     }
 
     // A level object carrying `table`, announced like the level manager does.
@@ -111,9 +105,9 @@ protected:
     std::vector<Ball*> targetsReached;
 
 private:
-    engine::Subscription mergeSubscription = 0;
-    engine::Subscription spawnSubscription = 0;
-    engine::Subscription targetSubscription = 0;
+    engine::Connection mergeSubscription;
+    engine::Connection spawnSubscription;
+    engine::Connection targetSubscription;
 };
 
 }  // namespace board_test

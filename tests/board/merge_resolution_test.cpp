@@ -31,13 +31,13 @@ INSTANTIATE_TEST_SUITE_P(Board, MergeChain, ::testing::ValuesIn(kChainCases),
 TEST_F(BoardTest, FourTwosShiftTheUpperHalfOfEachPairDownOneCell) {
     LoadLevel({{0, 0, 0, 0}});
     BoardValues afterFirstMerge;
-    engine::Subscription snapshot = Spawner::MergeEvent.Add([&] {
+    engine::Connection snapshot = Spawner::MergeEvent.Connect([&] {
         if (merges == 2) afterFirstMerge = Board();
     });
     spawner->Refresh();
     EXPECT_TRUE(spawner->IsMergingVertically());
     Settle();
-    Spawner::MergeEvent.Remove(snapshot);
+    snapshot.Disconnect();
 
     EXPECT_EQ(afterFirstMerge, (BoardValues{{{0, 0}, 4}, {{0, 1}, 4}}));
     // Row 3 sat above both pairs and was listed twice; it still came down one cell only.

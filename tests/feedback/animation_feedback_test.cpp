@@ -23,6 +23,7 @@
 #include "platform/template.h"
 #include "platform/type_registry.h"
 #include "player/player_controller.h"
+#include "support/game_journey.h"
 
 using namespace engine;
 
@@ -153,22 +154,19 @@ TEST_F(AnimationFeedbackTest, TheHandStaysOnlyOnTheTutorialLevel) {
 }
 
 TEST_F(AnimationFeedbackTest, TheMainSceneCarriesTheHandTheRigAndTheTarget) {
-    std::string dir = ::testing::TempDir() + "mergeshot-feedback-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(dir.data()));
-    Prefs::Open(dir);
-    Resources::SetRoot(MERGESHOT_ASSETS_DIR "/resources");
-    LoadScene(scene, MERGESHOT_ASSETS_DIR "/scenes/main.json");
-    scene.Run(3, kFrame);
-    SceneObject* hand = scene.FindObject("TutorialHand");
+    test_support::GameUnderTest game("feedback");
+    game.StartWithSeed(test_support::kUnseeded);
+    Scene& shipped = game.scene();
+    shipped.Run(3, kFrame);
+    SceneObject* hand = shipped.FindObject("TutorialHand");
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->activeInHierarchy());  // a first launch starts on the tutorial level
     EXPECT_TRUE(hand->GetComponent<Animator>()->IsInState("Idle"));
-    SceneObject* rig = scene.FindObject("MergeCameraRig");
+    SceneObject* rig = shipped.FindObject("MergeCameraRig");
     ASSERT_NE(rig, nullptr);
     EXPECT_FALSE(rig->activeSelf());
-    ASSERT_NE(scene.FindObject("CameraTarget"), nullptr);
-    EXPECT_NE(scene.FindObject("CameraTarget")->GetComponent<CameraTarget>(), nullptr);
-    std::filesystem::remove_all(dir);
+    ASSERT_NE(shipped.FindObject("CameraTarget"), nullptr);
+    EXPECT_NE(shipped.FindObject("CameraTarget")->GetComponent<CameraTarget>(), nullptr);
 }
 
 }  // namespace

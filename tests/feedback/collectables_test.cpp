@@ -19,6 +19,7 @@
 #include "flow/level_manager_base.h"
 #include "platform/prefs.h"
 #include "platform/ui/ui_coordinates.h"
+#include "support/temp_dir.h"
 
 using namespace feedback_test;
 using engine::Vec2;
@@ -33,13 +34,7 @@ std::shared_ptr<IntVariable> Counter(int value) {
 
 class Collectables : public FeedbackFixture {
 protected:
-    Collectables() {
-        std::string pattern = ::testing::TempDir() + "mergeshot-coins-XXXXXX";
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::Prefs::Open(dir.string());
-    }
-    ~Collectables() override { std::filesystem::remove_all(dir); }
+    Collectables() { engine::Prefs::Open(dir.string()); }
 
     CollectablesManager& AddManager(int multiplier = 1) {
         engine::SceneObject& o = scene.CreateObject("Coins");
@@ -57,7 +52,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    std::filesystem::path dir;
+    test_support::TempDir dir{"coins"};
     std::shared_ptr<IntVariable> total = Counter(0);
     std::shared_ptr<IntVariable> onLevel = Counter(0);
 };

@@ -11,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
+#include "support/temp_dir.h"
 
 namespace effects_test {
 
@@ -18,12 +19,7 @@ constexpr float kFrame = 0.125f;  // a power of two, so that timings land exactl
 
 class EffectsFixture : public ::testing::Test {
 protected:
-    EffectsFixture() {
-        std::string pattern = ::testing::TempDir() + "mergeshot-feedback-XXXXXX";
-        if (::mkdtemp(pattern.data())) prefsDir = pattern;
-        engine::Prefs::Open(prefsDir.string());
-    }
-    ~EffectsFixture() override { std::filesystem::remove_all(prefsDir); }
+    EffectsFixture() { engine::Prefs::Open(prefsDir.string()); }
 
     template <class T, class Setup>
     T& Add(const std::string& name, Setup setup) {
@@ -44,7 +40,7 @@ protected:
         });
     }
 
-    std::filesystem::path prefsDir;
+    test_support::TempDir prefsDir{"feedback"};
     engine::Scene scene;
 };
 

@@ -13,31 +13,19 @@
 #include "platform/audio/audio.h"
 #include "platform/prefs.h"
 #include "platform/ui/button.h"
+#include "support/recording_audio.h"
 
 namespace {
 
 using effects_test::kFrame;
 
-// What the device's music was last asked to be.
-struct MusicDevice final : engine::AudioBackend {
-    explicit MusicDevice(std::vector<float>* out) : levels(out) {}
-    void Play(const engine::Sound&, float, float) override {}
-    void SetGain(float) override {}
-    void SetMusic(const engine::Sound* sound, float gain) override { levels->push_back(sound ? gain : -1); }
-    std::vector<float>* levels;  // -1 for no music
-};
-
 class Music : public effects_test::EffectsFixture {
 protected:
     Music() {
         engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
-        engine::Audio::SetBackend(std::make_unique<MusicDevice>(&levels));
         engine::Audio::SetMuted(false);
     }
-    ~Music() override {
-        engine::Audio::SetMusic(nullptr);
-        engine::Audio::SetBackend(nullptr);
-    }
+    ~Music() override { engine::Audio::SetMusic(nullptr); }
 
     GameMusic& AddMusic() {
         return Add<GameMusic>("Music", [](GameMusic& m, engine::SceneObject&) {
@@ -50,12 +38,13 @@ protected:
         });
     }
     MusicToggle& AddToggle() { return AddSwitch<MusicToggle>("MusicButton"); }
-    float Heard() const { return levels.empty() ? -1 : levels.back(); }
+    // The level the device's music was last asked to be at, -1 for none.
+    float Heard() const { return audio.musicAsked() ? audio.musicGain() : -1; }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += kFrame) scene.Step(kFrame);
     }
 
-    std::vector<float> levels;
+    test_support::RecordingAudio audio;
 };
 
 TEST_F(Music, AStoreWithoutTheKeyPlaysTheLoopAndTheSwitchIsKeptForTheNextLaunch) {
@@ -82,7 +71,7 @@ TEST_F(Music, AStoreWithoutTheKeyPlaysTheLoopAndTheSwitchIsKeptForTheNextLaunch)
     scene.DestroyImmediate(music.gameObject());  // the next launch
     scene.DestroyImmediate(toggle.gameObject());
     EXPECT_FALSE(engine::Audio::MusicPlaying());
-    levels.clear();
+    audio.music.clear();
     GameMusic& again = AddMusic();
     MusicToggle& shown = AddToggle();
     scene.Step(kFrame);
@@ -120,7 +109,7 @@ TEST_F(Music, AStoredSoundOffSilencesTheMusicFromTheFirstFrame) {
     scene.Step(kFrame);
     EXPECT_TRUE(music.enabled()) << "its own switch is on";
     EXPECT_FALSE(engine::Audio::MusicPlaying());
-    for (float level : levels) EXPECT_FLOAT_EQ(level, -1) << "never asked of the device";
+    for (const auto& asked : audio.music) EXPECT_EQ(asked.sound, nullptr) << "never asked of the device";
     engine::Audio::SetMuted(false);  // the sound switch turned back on
     EXPECT_TRUE(engine::Audio::MusicPlaying());
 }

@@ -25,6 +25,7 @@
 #include "platform/prefs.h"
 #include "platform/template.h"
 #include "platform/ui/ui_coordinates.h"
+#include "support/temp_dir.h"
 
 using namespace feedback_test;
 using engine::Vec2;
@@ -35,9 +36,6 @@ class RewardsTest : public FeedbackFixture {
 protected:
     RewardsTest() {
         engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
-        std::string pattern = ::testing::TempDir() + "mergeshot-rewards-XXXXXX";
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         engine::Prefs::Open(dir.string());
 
         engine::SceneObject& o = scene.CreateObject("Rewards");
@@ -62,7 +60,6 @@ protected:
         ball->index = 3;  // 16
         scene.Step(kFrame);
     }
-    ~RewardsTest() override { std::filesystem::remove_all(dir); }
 
     std::vector<TextBubble*> Bubbles() {
         std::vector<TextBubble*> out;
@@ -70,7 +67,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
+    test_support::TempDir dir{"rewards"};
     CollectablesManager* coins = nullptr;
     Rewards* rewards = nullptr;
     CollectablesScreenspaceDestination* counter = nullptr;

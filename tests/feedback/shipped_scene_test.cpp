@@ -7,8 +7,6 @@
 #include <string>
 
 #include "autoplay/autoplay.h"
-#include "board/game_random.h"
-#include "effects_fixture.h"
 #include "feedback/combo_text.h"
 #include "feedback/finish_particles_manager.h"
 #include "feedback/game_music.h"
@@ -19,48 +17,41 @@
 #include "feedback/sounds_toggle.h"
 #include "feedback/vibro_manager.h"
 #include "flow/game_state_manager_base.h"
-#include "game_types.h"
-#include "platform/asset.h"
-#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/render/particle_system.h"
-#include "platform/template.h"
 #include "platform/transform.h"
-#include "platform/type_registry.h"
 #include "platform/ui/text.h"
+#include "support/game_journey.h"
 
 namespace {
 
-class ShippedFeedback : public effects_test::EffectsFixture {
+class ShippedFeedback : public test_support::GameJourney {
 protected:
     ShippedFeedback() {
-        engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
-        engine::Resources::SetRoot(MERGESHOT_ASSETS_DIR "/resources");
-        RegisterGameTypes(engine::TypeRegistry::Instance());
-        GameRandom().seed(5);
-        engine::Input::SetScreenSize({1080, 1920});
-        engine::Input::SetSource(&bot);
-        engine::LoadScene(scene, MERGESHOT_ASSETS_DIR "/scenes/main.json");
+        AppOptions options = Options();
+        options.seed = 5;
+        options.autoplay = true;
+        Start(options);
     }
-    ~ShippedFeedback() override { engine::Input::SetSource(nullptr); }
 
-    Autoplay bot;
+    Autoplay& bot() { return *game().bot(); }
 };
 
 TEST_F(ShippedFeedback, APlayerSeesTheComboTheCelebrationAndThePulsingBadge) {
     engine::Log::Capture log;
-    auto* combo = scene.FindFirst<ComboText>();
-    auto* finish = scene.FindFirst<FinishParticlesManager>();
+    auto* combo = scene().FindFirst<ComboText>();
+    auto* finish = scene().FindFirst<FinishParticlesManager>();
     ASSERT_TRUE(combo && finish);
     ASSERT_GE(finish->particles.size(), 4u) << "a celebration is several bursts";
-    engine::Transform* badge = scene.FindObject("UI")->transform().Find("InGame/Contents/TopBar/TargetBadge");
+    engine::Transform* badge =
+        scene().FindObject("UI")->transform().Find("InGame/Contents/TopBar/TargetBadge");
     ASSERT_TRUE(badge);
 
     std::set<std::string> combosShown;
     bool badgeSwelled = false, celebrated = false;
     std::set<std::string> celebrationColours;
-    for (int frame = 0; frame < 60 * 60 && bot.completed().size() < 10; ++frame) {
-        scene.Step(1.0f / 60);
+    for (int frame = 0; frame < 60 * 60 && bot().completed().size() < 10; ++frame) {
+        scene().Step(1.0f / 60);
         if (combo->toggleTarget->activeInHierarchy() && combo->canvasGroup->alpha > 0.5f)
             combosShown.insert(combo->textmesh->text);
         badgeSwelled = badgeSwelled || badge->localScale().x > 1.05f;
@@ -73,7 +64,7 @@ TEST_F(ShippedFeedback, APlayerSeesTheComboTheCelebrationAndThePulsingBadge) {
                                               std::to_string(system->startColor.g));
                 }
     }
-    ASSERT_EQ(bot.completed().size(), 10u);
+    ASSERT_EQ(bot().completed().size(), 10u);
     EXPECT_TRUE(combosShown.count("x2!")) << "the first merge of a chain shows";
     EXPECT_TRUE(combosShown.count("x3!")) << "ten levels hold a chain of two merges at least";
     EXPECT_TRUE(badgeSwelled) << "the target badge pulses as play starts";
@@ -84,15 +75,15 @@ TEST_F(ShippedFeedback, APlayerSeesTheComboTheCelebrationAndThePulsingBadge) {
 }
 
 TEST_F(ShippedFeedback, TheSettingsSwitchesAreWiredToTheirManagers) {
-    scene.Step(1.0f / 60);
-    auto* vibro = scene.FindFirst<VibroManager>();
+    scene().Step(1.0f / 60);
+    auto* vibro = scene().FindFirst<VibroManager>();
     ASSERT_TRUE(vibro);
     ASSERT_TRUE(vibro->toggle) << "the vibration button shows the stored switch";
-    EXPECT_TRUE(scene.FindFirst<SoundsToggle>());
-    EXPECT_TRUE(scene.FindFirst<MusicToggle>());
-    EXPECT_TRUE(scene.FindFirst<ReducedMotionToggle>());
-    EXPECT_TRUE(scene.FindFirst<LargerTextToggle>());
-    auto* music = scene.FindFirst<GameMusic>();
+    EXPECT_TRUE(scene().FindFirst<SoundsToggle>());
+    EXPECT_TRUE(scene().FindFirst<MusicToggle>());
+    EXPECT_TRUE(scene().FindFirst<ReducedMotionToggle>());
+    EXPECT_TRUE(scene().FindFirst<LargerTextToggle>());
+    auto* music = scene().FindFirst<GameMusic>();
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->loop.sound && music->fanfare.sound) << "the loop and the fanfare it dips under load";
 }

@@ -19,29 +19,18 @@
 #include "platform/ui/button.h"
 #include "player/player_controller.h"
 #include "screens/button_clicked_event_raiser.h"
+#include "support/recording_audio.h"
 
 namespace {
 
 using effects_test::kFrame;
 
-// What the device was asked to play: (sound, pitch).
-struct Device final : engine::AudioBackend {
-    explicit Device(std::vector<std::pair<std::string, float>>* out) : played(out) {}
-    void Play(const engine::Sound& sound, float, float pitch) override {
-        played->emplace_back(sound.name, pitch);
-    }
-    void SetGain(float) override {}
-    std::vector<std::pair<std::string, float>>* played;
-};
-
 class Sounds : public effects_test::EffectsFixture {
 protected:
     Sounds() {
         engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
-        engine::Audio::SetBackend(std::make_unique<Device>(&played));
         engine::Audio::SetMuted(false);
     }
-    ~Sounds() override { engine::Audio::SetBackend(nullptr); }
 
     GameSounds& AddSounds() {
         return Add<GameSounds>("Sounds", [](GameSounds& s, engine::SceneObject&) {
@@ -57,13 +46,10 @@ protected:
         });
     }
     SoundsToggle& AddToggle() { return AddSwitch<SoundsToggle>("SoundButton"); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& [name, pitch] : played) names.push_back(name);
-        return names;
-    }
+    std::vector<std::string> Names() const { return audio.Sounds(); }
 
-    std::vector<std::pair<std::string, float>> played;
+    test_support::RecordingAudio audio;
+    const std::vector<test_support::RecordingAudio::Played>& played = audio.played;
 };
 
 TEST_F(Sounds, EachMomentPlaysItsSoundAndAChainClimbsInPitchUpToItsCeiling) {
@@ -88,7 +74,7 @@ TEST_F(Sounds, EachMomentPlaysItsSoundAndAChainClimbsInPitchUpToItsCeiling) {
     // clang-format off
     const float pitches[] = {1, semitone * semitone, std::pow(semitone, 4.0f), std::pow(semitone, 4.0f), 1};
     // clang-format on
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(played[1 + i].second, pitches[i], 1e-4f) << "merge " << i;
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(played[1 + i].pitch, pitches[i], 1e-4f) << "merge " << i;
 }
 
 TEST_F(Sounds, TheSwitchSilencesEverythingAndIsStoredForTheNextLaunch) {

@@ -17,6 +17,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/template.h"
+#include "support/temp_dir.h"
 
 namespace flow_test {
 
@@ -28,13 +29,10 @@ protected:
         RegisterBoardTypes(engine::TypeRegistry::Instance());
         RegisterFlowTypes(engine::TypeRegistry::Instance());
         engine::Resources::SetRoot(MERGESHOT_TEST_DATA_DIR "/flow/resources");
-        std::string pattern = ::testing::TempDir() + "mergeshot-flow-XXXXXX";
-        if (::mkdtemp(pattern.data())) prefsDir = pattern;
         engine::Prefs::Open(prefsDir.string());
         levels->SetName("Levels");
         levels->names = {"Level 1.json", "Pack+Level 2.json", "Level 3.json"};
     }
-    ~FlowFixture() override { std::filesystem::remove_all(prefsDir); }
 
     // Components read their authored values on creation, so they are set before the object
     // joins the scene.
@@ -68,7 +66,7 @@ protected:
         return names;
     }
 
-    std::filesystem::path prefsDir;
+    test_support::TempDir prefsDir{"flow"};
     std::shared_ptr<Levels> levels = std::make_shared<Levels>();
     std::shared_ptr<IntVariable> levelIndex = std::make_shared<IntVariable>();
     engine::Scene scene;
@@ -78,34 +76,32 @@ protected:
 class StateChanges {
 public:
     StateChanges() {
-        id_ = GameStateManagerBase::GameStateChangedEvent.Add(
+        id_ = GameStateManagerBase::GameStateChangedEvent.Connect(
             [this](GameStateChange c) { seen.push_back(ToString(c.from) + " -> " + ToString(c.to)); });
     }
-    ~StateChanges() { GameStateManagerBase::GameStateChangedEvent.Remove(id_); }
     StateChanges(const StateChanges&) = delete;
     StateChanges& operator=(const StateChanges&) = delete;
 
     std::vector<std::string> seen;
 
 private:
-    engine::Subscription id_;
+    engine::Connection id_;
 };
 
 // How many times LevelLoadedEvent was raised, and with which levels' objects.
 class LoadedLevels {
 public:
     LoadedLevels() {
-        id_ = LevelManagerBase::LevelLoadedEvent.Add(
+        id_ = LevelManagerBase::LevelLoadedEvent.Connect(
             [this](Level* level) { seen.push_back(level ? level->gameObject().name() : "(none)"); });
     }
-    ~LoadedLevels() { LevelManagerBase::LevelLoadedEvent.Remove(id_); }
     LoadedLevels(const LoadedLevels&) = delete;
     LoadedLevels& operator=(const LoadedLevels&) = delete;
 
     std::vector<std::string> seen;
 
 private:
-    engine::Subscription id_;
+    engine::Connection id_;
 };
 
 }  // namespace flow_test

@@ -20,17 +20,16 @@ using ::testing::ElementsAre;
 class InputGate : public FlowFixture {
 protected:
     InputGate() {
-        firstInputs = InputManager::FirstInputDetectedEvent.Add([this] { ++firstInputCount; });
+        firstInputs = InputManager::FirstInputDetectedEvent.Connect([this] { ++firstInputCount; });
         gate = &Add<InputManager>("InputManager", [](InputManager&) {});
     }
-    ~InputGate() override { InputManager::FirstInputDetectedEvent.Remove(firstInputs); }
 
     static void Load() { LevelManagerBase::LevelLoadedEvent.Raise(nullptr); }
     static void Tap() { MainMenuTap::MainMenuTapEvent.Raise(); }
 
     InputManager* gate = nullptr;
     int firstInputCount = 0;
-    engine::Subscription firstInputs = 0;
+    engine::Connection firstInputs;
 };
 
 TEST_F(InputGate, OnlyATapAfterTheLoadStartsTheGame) {

@@ -47,12 +47,12 @@ TEST_F(LevelProgressTest, FollowsTheDistanceOnlyOnLevelsWithAFinish) {
 
 TEST(Finish, ReachingItIsLoggedAndAnnounced) {
     int announced = 0;
-    engine::Subscription id = Finish::PlayerReachedFinishEvent.Add([&] { ++announced; });
+    engine::Connection id = Finish::PlayerReachedFinishEvent.Connect([&] { ++announced; });
     engine::Log::Capture log;
     Finish().OnCollisionWithPlayer();
     EXPECT_THAT(log.texts(), ElementsAre("<color=green>Player reached finish</color>"));
     EXPECT_EQ(announced, 1);
-    Finish::PlayerReachedFinishEvent.Remove(id);
+    id.Disconnect();
 }
 
 }  // namespace

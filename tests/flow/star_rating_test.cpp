@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,19 +20,13 @@ using engine::Prefs;
 
 class StarStore : public ::testing::Test {
 protected:
-    StarStore() {
-        std::string pattern = ::testing::TempDir() + "mergeshot-stars-XXXXXX";
-        if (::mkdtemp(pattern.data())) dir = pattern;
-    }
-    ~StarStore() override { fs::remove_all(dir); }
-
     void WriteFile(const std::string& text) { std::ofstream(dir / "prefs.json") << text; }
     nlohmann::json ReadFile() {
         std::ifstream in(dir / "prefs.json");
         return nlohmann::json::parse(in, nullptr, false);
     }
 
-    fs::path dir;
+    test_support::TempDir dir{"stars"};
 };
 
 TEST(StarRating, ShotsAgainstParGiveOneToThreeStars) {

@@ -304,7 +304,7 @@ TEST_F(StateDriven, ComponentsDestroyedBeforeTheManagerStartsNeverSubscribe) {
 TEST_F(StateDriven, AComponentDestroyedDuringAChangeIsNotCalled) {
     GameStateManager& manager = StartManager();
     engine::SceneObject* writerObject = nullptr;
-    engine::Subscription destroyer = GameStateManagerBase::GameStateChangedEvent.Add([&](GameStateChange) {
+    engine::Connection destroyer = GameStateManagerBase::GameStateChangedEvent.Connect([&](GameStateChange) {
         if (writerObject) scene.DestroyImmediate(*writerObject);
         writerObject = nullptr;
     });
@@ -316,7 +316,7 @@ TEST_F(StateDriven, AComponentDestroyedDuringAChangeIsNotCalled) {
     writerObject = &writer.gameObject();
 
     manager.SetGameState(GameState::Gameplay);
-    GameStateManagerBase::GameStateChangedEvent.Remove(destroyer);
+    destroyer.Disconnect();
 
     EXPECT_EQ(variable->Value(), 0);
 }

@@ -18,17 +18,14 @@
 #include "foundation/vector_extensions.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
+#include "support/vec_near.h"
 
 using engine::Vec3;
 using ::testing::ElementsAre;
 
 namespace {
 
-void ExpectNear(const Vec3& actual, const Vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using test_support::ExpectNear;
 
 void ExpectSameRotation(const engine::Quat& actual, const engine::Quat& expected) {
     EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, 1e-5f);

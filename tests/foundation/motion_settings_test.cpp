@@ -7,13 +7,13 @@
 
 #include "foundation/motion_settings.h"
 #include "platform/prefs.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 TEST(MotionSettings, TheStoredChoiceWinsOverTheSystemsPreferenceWhichWinsOverOff) {
-    std::string pattern = ::testing::TempDir() + "mergeshot-motion-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    engine::Prefs::Open(pattern);
+    const test_support::TempDir dir("motion");
+    engine::Prefs::Open(dir.string());
     struct Case {
         bool system;
         int stored;  // -1: nothing stored
@@ -31,7 +31,6 @@ TEST(MotionSettings, TheStoredChoiceWinsOverTheSystemsPreferenceWhichWinsOverOff
     }
     MotionSettings::SetSystemPreference(false);
     engine::Prefs::DeleteAll();
-    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "platform/template.h"
 #include "platform/time.h"
 #include "platform/type_registry.h"
+#include "support/vec_near.h"
 
 namespace {
+
+using test_support::ExpectNear;
 
 constexpr float kFrame = 0.25f;  // exact in binary, so game times add up exactly
 
@@ -17,12 +20,6 @@ class Bubble : public engine::Component {};
 
 std::shared_ptr<engine::Template> MakeTemplate(const char* name) {
     return std::make_shared<engine::Template>(engine::SceneObject::Create(name));
-}
-
-void ExpectNear(const engine::Vec3& actual, const engine::Vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
 class PoolTest : public ::testing::Test {

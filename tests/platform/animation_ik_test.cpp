@@ -5,17 +5,15 @@
 #include "platform/animation/ik_solver.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "support/vec_near.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::ExpectWithin;
 
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-3f) {
-    EXPECT_LT(glm::distance(a, b), tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
-}
+constexpr float kFrame = 1.0f / 60;
 
 // A dummy standing at the origin facing +Z: hips at 1, arms hanging, legs straight.
 class HumanoidTest : public ::testing::Test {
@@ -77,7 +75,7 @@ TEST_F(HumanoidTest, AHandReachesATargetWithItsElbowTowardTheHint) {
         animator->SetIKHintPosition(AvatarIKHint::RightElbow, shoulder + hintSide);
         animator->SetIKHintPositionWeight(AvatarIKHint::RightElbow, 1);
         scene.Step(kFrame);
-        ExpectNear(At("RightHand"), target);
+        ExpectWithin(At("RightHand"), target);
         EXPECT_NEAR(glm::distance(At("RightUpperArm"), At("RightLowerArm")), 0.3f, 1e-4f);
         EXPECT_NEAR(glm::distance(At("RightLowerArm"), At("RightHand")), 0.3f, 1e-4f);
         // The elbow stands off the shoulder-hand line on the hint's side.
@@ -94,7 +92,7 @@ TEST_F(HumanoidTest, AnOutOfReachTargetStretchesTheLimbTowardIt) {
     animator->SetIKPosition(AvatarIKGoal::LeftFoot, hip + Vec3(0, 0, 5));
     animator->SetIKPositionWeight(AvatarIKGoal::LeftFoot, 1);
     scene.Step(kFrame);
-    ExpectNear(At("LeftFoot"), hip + Vec3(0, 0, 0.9f), 2e-3f);
+    ExpectWithin(At("LeftFoot"), hip + Vec3(0, 0, 0.9f), 2e-3f);
 }
 
 TEST_F(HumanoidTest, WeightsBlendBetweenThePoseAndTheGoal) {
@@ -106,17 +104,17 @@ TEST_F(HumanoidTest, WeightsBlendBetweenThePoseAndTheGoal) {
     animator->SetIKRotation(AvatarIKGoal::LeftHand, turned);
     animator->SetIKRotationWeight(AvatarIKGoal::LeftHand, 1);
     scene.Step(kFrame);
-    ExpectNear(At("LeftHand"), (rest + target) * 0.5f);
+    ExpectWithin(At("LeftHand"), (rest + target) * 0.5f);
     EXPECT_NEAR(glm::abs(glm::dot(objects["LeftHand"]->transform().rotation(), turned)), 1, 1e-5f);
 
     // Every pass starts from the rest pose: the same goals give the same pose, none gives rest.
     const Vec3 once = At("LeftLowerArm");
     scene.Run(3, kFrame);
-    ExpectNear(At("LeftLowerArm"), once, 1e-5f);
+    ExpectWithin(At("LeftLowerArm"), once, 1e-5f);
     animator->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0);
     animator->SetIKRotationWeight(AvatarIKGoal::LeftHand, 0);
     scene.Step(kFrame);
-    ExpectNear(At("LeftHand"), rest, 1e-5f);
+    ExpectWithin(At("LeftHand"), rest, 1e-5f);
 }
 
 TEST_F(HumanoidTest, TheHeadLooksAtItsTargetWithTheBodyTakingItsShare) {
@@ -135,7 +133,7 @@ TEST_F(HumanoidTest, TheHeadLooksAtItsTargetWithTheBodyTakingItsShare) {
 
     animator->SetLookAtWeight(0);
     scene.Step(kFrame);
-    ExpectNear(head.forward(), {0, 0, 1}, 1e-5f);
+    ExpectWithin(head.forward(), {0, 0, 1}, 1e-5f);
 }
 
 TEST_F(HumanoidTest, AStraightLimbWithoutAHintBendsLikeABody) {
@@ -211,7 +209,7 @@ TEST(IKSolver, FromToRotationTurnsOneDirectionOntoAnother) {
     };
     // clang-format on
     for (auto [from, to] : cases)
-        ExpectNear(FromToRotation(from, to) * glm::normalize(from), glm::normalize(to), 1e-5f);
+        ExpectWithin(FromToRotation(from, to) * glm::normalize(from), glm::normalize(to), 1e-5f);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "platform/audio/internal/mixer.h"
 #include "platform/audio/internal/spsc_queue.h"
 #include "platform/log.h"
+#include "support/recording_audio.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -53,16 +55,14 @@ std::string WavBytes(int rate, int channels, int bits, const std::vector<std::in
 class AudioFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-audio-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "sounds");
         Assets::SetRoot(dir_.string());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
         return (dir_ / name).string();
     }
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"audio"};
 };
 
 Sound Constant(float value, int length, int rate = 48000) {
@@ -230,26 +230,11 @@ TEST(SpscQueue, AFullQueueRefusesRatherThanOverwrites) {
     EXPECT_EQ(value, 0);
 }
 
-namespace {
-// Sees what the service hands the device.
-struct SpyBackend final : AudioBackend {
-    std::vector<std::pair<std::string, float>>* plays;
-    float* gain;
-    SpyBackend(std::vector<std::pair<std::string, float>>* p, float* g) : plays(p), gain(g) {}
-    void Play(const Sound& sound, float volume, float pitch) override {
-        plays->emplace_back(sound.name, volume * pitch);
-    }
-    void SetGain(float g) override { *gain = g; }
-};
-}  // namespace
-
 TEST_F(AudioFiles, TheServiceCountsWhatItAsksOfTheDeviceAndMutingAsksNothing) {
     Write("sounds/shot.wav", WavBytes(44100, 1, 16, {100, 200}));
     Write("sounds/merge.wav", WavBytes(44100, 1, 16, {100}));
-    std::vector<std::pair<std::string, float>> plays;
-    float gain = -1;
-    Audio::SetBackend(std::make_unique<SpyBackend>(&plays, &gain));
-    EXPECT_FLOAT_EQ(gain, 1.0f) << "a new device starts at the service's level";
+    test_support::RecordingAudio audio;
+    EXPECT_FLOAT_EQ(audio.gain, 1.0f) << "a new device starts at the service's level";
 
     const Sound* shot = Audio::Load("sounds/shot.wav");
     const Sound* merge = Audio::Load("sounds/merge.wav");
@@ -259,33 +244,22 @@ TEST_F(AudioFiles, TheServiceCountsWhatItAsksOfTheDeviceAndMutingAsksNothing) {
     Audio::Play(shot);
     Audio::Play(merge);
     Audio::SetMuted(true);
-    EXPECT_FLOAT_EQ(gain, 0.0f);
+    EXPECT_FLOAT_EQ(audio.gain, 0.0f);
     Audio::Play(merge);
     Audio::Play(nullptr);
     Audio::SetMuted(false);
     Audio::SetVolume(0.5f);
-    EXPECT_FLOAT_EQ(gain, 0.5f);
+    EXPECT_FLOAT_EQ(audio.gain, 0.5f);
 
     using Counts = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(Audio::PlayCounts(), (Counts{{"shot", 1}, {"merge", 2}}));
-    EXPECT_EQ(plays.size(), 3u);
-    EXPECT_EQ(plays[0], (std::pair<std::string, float>{"merge", 2.0f}));
-    Audio::SetBackend(nullptr);
+    ASSERT_EQ(audio.played.size(), 3u);
+    EXPECT_EQ(audio.played[0].sound, "merge");
+    EXPECT_FLOAT_EQ(audio.played[0].volume, 1.0f);
+    EXPECT_FLOAT_EQ(audio.played[0].pitch, 2.0f);
 }
 
 namespace {
-// Sees what the service asks of the device's music.
-struct MusicSpy final : AudioBackend {
-    const Sound** music;
-    float* gain;
-    MusicSpy(const Sound** m, float* g) : music(m), gain(g) {}
-    void Play(const Sound&, float, float) override {}
-    void SetGain(float) override {}
-    void SetMusic(const Sound* sound, float g) override {
-        *music = sound;
-        *gain = g;
-    }
-};
 int PlaysOf(const std::string& name) {
     for (const auto& [n, count] : Audio::PlayCounts())
         if (n == name) return count;
@@ -295,43 +269,38 @@ int PlaysOf(const std::string& name) {
 
 TEST_F(AudioFiles, TheMusicPausesInTheBackgroundAndUnderMuteAndEachResumptionCounts) {
     Write("sounds/tune.wav", WavBytes(22050, 1, 16, {100, 200, 300}));
-    const Sound* asked = nullptr;
-    float gain = -1;
-    Audio::SetBackend(std::make_unique<MusicSpy>(&asked, &gain));
+    test_support::RecordingAudio audio;
     const Sound* tune = Audio::Load("sounds/tune.wav");
     ASSERT_TRUE(tune);
     const int before = PlaysOf("tune");
 
     Audio::SetMusic(tune, 0.4f);
     Audio::SetMusic(tune, 0.2f);
-    EXPECT_EQ(asked, tune);
-    EXPECT_FLOAT_EQ(gain, 0.2f);
+    EXPECT_EQ(audio.musicAsked(), tune);
+    EXPECT_FLOAT_EQ(audio.musicGain(), 0.2f);
     EXPECT_TRUE(Audio::MusicPlaying());
     EXPECT_EQ(PlaysOf("tune"), before + 1) << "a change of volume is no new start";
 
     Audio::SetInBackground(true);
-    EXPECT_EQ(asked, nullptr);
+    EXPECT_EQ(audio.musicAsked(), nullptr);
     EXPECT_FALSE(Audio::MusicPlaying());
     Audio::SetMusic(tune, 0.3f);
-    EXPECT_EQ(asked, nullptr) << "the game asking again in the background is not heard";
+    EXPECT_EQ(audio.musicAsked(), nullptr) << "the game asking again in the background is not heard";
     Audio::SetInBackground(false);
-    EXPECT_EQ(asked, tune);
-    EXPECT_FLOAT_EQ(gain, 0.3f);
+    EXPECT_EQ(audio.musicAsked(), tune);
+    EXPECT_FLOAT_EQ(audio.musicGain(), 0.3f);
 
     Audio::SetMuted(true);
-    EXPECT_EQ(asked, nullptr);
+    EXPECT_EQ(audio.musicAsked(), nullptr);
     Audio::SetMuted(false);
-    EXPECT_EQ(asked, tune);
+    EXPECT_EQ(audio.musicAsked(), tune);
     EXPECT_EQ(PlaysOf("tune"), before + 3) << "started, back from the background, unmuted";
 
-    float otherGain = -1;
-    const Sound* otherAsked = nullptr;
-    Audio::SetBackend(std::make_unique<MusicSpy>(&otherAsked, &otherGain));
-    EXPECT_EQ(otherAsked, tune) << "a device opened late still hears the music";
+    test_support::RecordingAudio other;  // in the first one's place
+    EXPECT_EQ(other.musicAsked(), tune) << "a device opened late still hears the music";
     Audio::SetMusic(nullptr);
-    EXPECT_EQ(otherAsked, nullptr);
+    EXPECT_EQ(other.musicAsked(), nullptr);
     EXPECT_FALSE(Audio::MusicPlaying());
-    Audio::SetBackend(nullptr);
 }
 
 TEST_F(AudioFiles, AMissingSoundIsNullAndOneErrorLine) {

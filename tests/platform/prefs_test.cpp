@@ -16,6 +16,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -40,18 +41,10 @@ std::vector<fs::path> TemporariesIn(const fs::path& dir) {
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "mergeshot-prefs-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        dir = root / "data";
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     fs::path File() const { return dir / "prefs.json"; }
 
-    fs::path root;
-    fs::path dir;  // not created up front: the store makes it on its first write
+    test_support::TempDir root{"prefs"};
+    fs::path dir = root / "data";  // not created up front: the store makes it on its first write
 };
 
 // Changes cost no write each: they wait in memory for the game's next flush, and a file written
@@ -446,7 +439,7 @@ TEST_F(PrefsTest, TheHostHearsOfEveryWriteThatReachedTheFile) {
 
 // Each of these runs in a fresh process (CTest), where the store has not been opened yet.
 TEST_F(PrefsTest, DefaultsToXdgDataHome) {
-    ::setenv("XDG_DATA_HOME", root.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", root.path().c_str(), 1);
     Prefs::SetInt("LevelIndex", 1);
     ASSERT_TRUE(Prefs::Flush());
     EXPECT_EQ(Prefs::FilePath(), (root / "mergeshot" / "prefs.json").string());
@@ -456,7 +449,7 @@ TEST_F(PrefsTest, DefaultsToXdgDataHome) {
 
 TEST_F(PrefsTest, FallsBackToHomeWhenXdgDataHomeIsRelative) {
     ::setenv("XDG_DATA_HOME", "relative/data", 1);
-    ::setenv("HOME", root.c_str(), 1);
+    ::setenv("HOME", root.path().c_str(), 1);
     Prefs::SetInt("LevelIndex", 1);
     ASSERT_TRUE(Prefs::Flush());
     fs::path expected = root / ".local" / "share" / "mergeshot" / "prefs.json";

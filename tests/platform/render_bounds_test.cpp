@@ -5,14 +5,13 @@
 #include "platform/render/bounds.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
+#include "support/vec_near.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << what << " [" << i << "]";
-}
+using test_support::ExpectNear;
 
 struct BoundsCase {
     PrimitiveMesh mesh;
@@ -49,8 +48,8 @@ TEST(RenderBoundsTest, WorldBoxFollowsRotationAndScale) {
         auto& r = o.AddComponent<MeshRenderer>();
         r.mesh = c.mesh;
         const Bounds b = r.bounds();
-        ExpectNear(b.center, {1, 2, 3}, "center");
-        ExpectNear(b.size, c.size, "size");
+        ExpectNear(b.center, {1, 2, 3}, 1e-5f, "center");
+        ExpectNear(b.size, c.size, 1e-5f, "size");
     }
 }
 
@@ -66,16 +65,16 @@ TEST(RenderBoundsTest, ParentsPlaceAndScaleTheBox) {
     auto& r = child.AddComponent<MeshRenderer>();
     const Bounds b = r.bounds();
     // The parent turns local +Z onto world +X.
-    ExpectNear(b.center, {3, 0, 10}, "center");
-    ExpectNear(b.size, {6, 3, 3}, "size");
+    ExpectNear(b.center, {3, 0, 10}, 1e-5f, "center");
+    ExpectNear(b.size, {6, 3, 3}, 1e-5f, "size");
 }
 
 TEST(RenderBoundsTest, EncapsulateGrowsFromAPointToHoldEveryBox) {
     Bounds b{{1, 1, 1}, {0, 0, 0}};
     b.Encapsulate(Bounds{{3, 0, 0}, {2, 2, 2}});
     b.Encapsulate(Vec3(0, 5, 0));
-    ExpectNear(b.min(), {0, -1, -1}, "min");
-    ExpectNear(b.max(), {4, 5, 1}, "max");
+    ExpectNear(b.min(), {0, -1, -1}, 1e-5f, "min");
+    ExpectNear(b.max(), {4, 5, 1}, 1e-5f, "max");
     EXPECT_TRUE(b.Contains({1, 1, 1}));
     EXPECT_FALSE(b.Contains({1, 6, 0}));
 }

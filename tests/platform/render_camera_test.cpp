@@ -5,16 +5,15 @@
 #include "platform/input.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"
+#include "support/vec_near.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kWidth = 1080, kHeight = 1920;
+using test_support::ExpectNear;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " [" << i << "]";
-}
+constexpr float kWidth = 1080, kHeight = 1920;
 
 class CameraTest : public ::testing::Test {
 protected:

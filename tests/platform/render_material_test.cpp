@@ -12,6 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_types.h"
 #include "platform/scene.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -24,16 +25,12 @@ class MaterialTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRenderTypes(TypeRegistry::Instance());
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mergeshot-material-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
         Assets::SetRoot(dir_.string());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     void Write(const std::string& name, const std::string& json) { std::ofstream(dir_ / name) << json; }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"material-test"};
     Scene scene;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/type_registry.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -74,13 +75,11 @@ protected:
 
     // Writes `json` to a scratch file and returns its path.
     std::string Scratch(const std::string& name, const std::string& json) {
-        std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("mergeshot-template-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / name) << json;
-        return (dir / name).string();
+        std::ofstream(scratch_ / name) << json;
+        return (scratch_ / name).string();
     }
 
+    test_support::TempDir scratch_{"template-test"};
     Scene scene;
 };
 

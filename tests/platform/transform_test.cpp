@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "support/vec_near.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -14,10 +15,7 @@ namespace {
 constexpr float kTolerance = 1e-4f;
 
 ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected) {
-    if (glm::length(actual - expected) <= kTolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
+    return test_support::Within(actual, expected, kTolerance);
 }
 
 // q and -q are the same rotation.

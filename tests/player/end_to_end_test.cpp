@@ -14,12 +14,9 @@ using player_test::PlayerTest;
 class EndToEnd : public PlayerTest {
 protected:
     EndToEnd() {
-        targetSubscription = Spawner::TargetReachedEvent.Add([this](Ball* ball) { reached.push_back(ball); });
-        spawnSubscription = Spawner::PlayerSpawnAllowedEvent.Add([this] { ++spawnsAllowed; });
-    }
-    ~EndToEnd() override {
-        Spawner::TargetReachedEvent.Remove(targetSubscription);
-        Spawner::PlayerSpawnAllowedEvent.Remove(spawnSubscription);
+        targetSubscription =
+            Spawner::TargetReachedEvent.Connect([this](Ball* ball) { reached.push_back(ball); });
+        spawnSubscription = Spawner::PlayerSpawnAllowedEvent.Connect([this] { ++spawnsAllowed; });
     }
 
     // Watches the hop and taps in the frame after the ball comes within `tolerance` of `row`: the
@@ -41,8 +38,8 @@ protected:
     float tapHeight = 0;
 
 private:
-    engine::Subscription targetSubscription = 0;
-    engine::Subscription spawnSubscription = 0;
+    engine::Connection targetSubscription;
+    engine::Connection spawnSubscription;
 };
 
 // Column 0 holds an 8 under a 2, column 1 a 4; the target is 16. A 2 into the 2 makes a 4 that

@@ -10,6 +10,7 @@
 #include "platform/asset.h"
 #include "platform/type_registry.h"
 #include "player/jump_parameters.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,17 +20,12 @@ class JumpParametersTest : public ::testing::Test {
 protected:
     JumpParametersTest() {
         RegisterGameTypes(engine::TypeRegistry::Instance());
-        std::filesystem::create_directories(root_);
         engine::Assets::SetRoot(root_.string());
     }
-    ~JumpParametersTest() override { std::filesystem::remove_all(root_); }
 
     void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name) << text; }
 
-    std::filesystem::path root_ =
-        std::filesystem::temp_directory_path() /
-        ("jump-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test_support::TempDir root_{"jump"};
 };
 
 TEST_F(JumpParametersTest, AHopCurveWithoutKeysIsALoadError) {

@@ -20,7 +20,7 @@ TEST_F(PlayerTest, TheTapThatStartsTheGameDoesNotShoot) {
     scene.CreateObject("InputManager").AddComponent<InputManager>();
     GameStateManager& states = scene.CreateObject("GameStateManager").AddComponent<GameStateManager>();
     // The player runs only during gameplay, as a state-driven component of the main scene makes it.
-    const engine::Subscription gate = GameStateManagerBase::GameStateChangedEvent.Add(
+    engine::Connection gate = GameStateManagerBase::GameStateChangedEvent.Connect(
         [this](GameStateChange change) { player->SetEnabled(Contains(GameState::Gameplay, change.to)); });
     engine::Input::SetScreenSize({1080, 1920});
     engine::SceneObject& canvas = scene.CreateObject("Canvas");
@@ -46,7 +46,7 @@ TEST_F(PlayerTest, TheTapThatStartsTheGameDoesNotShoot) {
     Tap();
     EXPECT_EQ(shots, 1) << "the next tap shoots";
     EXPECT_EQ(State(), Attack());
-    GameStateManagerBase::GameStateChangedEvent.Remove(gate);
+    gate.Disconnect();
 }
 
 }  // namespace

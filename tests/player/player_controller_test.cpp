@@ -57,11 +57,10 @@ TEST_F(PlayerTest, ALevelLoadInterruptsAFlightOrABounceWithANewBallAtTheStart) {
 class SpawnAfterMerge : public PlayerTest {
 protected:
     SpawnAfterMerge() {
-        subscription = Spawner::PlayerSpawnAllowedEvent.Add([this] { ++spawnsAllowed; });
+        subscription = Spawner::PlayerSpawnAllowedEvent.Connect([this] { ++spawnsAllowed; });
         states = &scene.CreateObject("GameStateManager").AddComponent<GameStateManager>();
         Frames(1);
     }
-    ~SpawnAfterMerge() override { Spawner::PlayerSpawnAllowedEvent.Remove(subscription); }
 
     // The states go by in turn while the board plays the hit, the last one standing.
     void MergeAndSettle(std::initializer_list<GameState> whileWaiting) {
@@ -82,7 +81,7 @@ protected:
 
     GameStateManager* states = nullptr;
     int spawnsAllowed = 0;
-    engine::Subscription subscription = 0;
+    engine::Connection subscription;
 };
 
 TEST_F(SpawnAfterMerge, TheNextBallComesWhenTheBoardHasSettled) {

@@ -54,15 +54,12 @@ protected:
         scene.CreateObject("Reinitialization").AddComponent<ReinitializationManager>();
         player = engine::Instantiate(*engine::Template::Load("templates/player.json"))
                      ->GetComponent<FSM::PlayerController>();
-        shotSubscription = FSM::PlayerController::PlayerShotEvent.Add([this] { ++shots; });
+        shotSubscription = FSM::PlayerController::PlayerShotEvent.Connect([this] { ++shots; });
         engine::Input::SetSource(&input);
         scene.Step(kFrame);
     }
 
-    ~PlayerTest() override {
-        engine::Input::SetSource(nullptr);
-        FSM::PlayerController::PlayerShotEvent.Remove(shotSubscription);
-    }
+    ~PlayerTest() override { engine::Input::SetSource(nullptr); }
 
     // Replaces the current level by one carrying `table`, as the level manager does: the old
     // level object goes first, then the load is announced.
@@ -130,7 +127,7 @@ protected:
     int shots = 0;
 
 private:
-    engine::Subscription shotSubscription = 0;
+    engine::Connection shotSubscription;
 };
 
 }  // namespace player_test

@@ -8,18 +8,16 @@
 #include "rig/ik_manager.h"
 #include "rig/ik_pose.h"
 #include "rig/ik_pose_manager.h"
+#include "support/vec_near.h"
 
 using namespace engine;
 
 namespace {
 
+using test_support::ExpectWithin;
+
 constexpr float kFrame = 1.0f / 60;
 using G = AvatarIKGoal;
-
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-3f) {
-    EXPECT_LT(glm::distance(a, b), tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
-}
 
 // A dummy facing +Z with hanging arms, an IKManager on its animator's object.
 class IKTest : public ::testing::Test {
@@ -77,7 +75,7 @@ TEST_F(IKTest, ControlsSetTheGoalsByTheirWeightsAndTheHandReaches) {
     ik->masterWeight = 1;
     ik->ikControls[0].weight = 1;
     scene.Step(kFrame);
-    ExpectNear(At("RightHand"), {0.3f, 1.3f, 0.4f});
+    ExpectWithin(At("RightHand"), {0.3f, 1.3f, 0.4f});
 }
 
 TEST_F(IKTest, SwitchedOffItZeroesLookAndGoalsAndLeavesHints) {
@@ -207,8 +205,8 @@ TEST_F(IKPoseTest, TheInterpolatorMixesNeighbouringPosesGoalByGoal) {
         poser->interpolator = c.interpolator;
         scene.Step(kFrame);
         EXPECT_FLOAT_EQ(poser->interpolator, c.stored);
-        ExpectNear(GoalTarget(G::RightHand).localPosition(), c.right, 1e-5f);
-        ExpectNear(GoalTarget(G::LeftHand).localPosition(), c.left, 1e-5f);
+        ExpectWithin(GoalTarget(G::RightHand).localPosition(), c.right, 1e-5f);
+        ExpectWithin(GoalTarget(G::LeftHand).localPosition(), c.left, 1e-5f);
         ASSERT_EQ(ik->ikControls.size(), 2u);
         EXPECT_EQ(ik->ikControls[0].positionWeight, 1);
     }
@@ -216,8 +214,8 @@ TEST_F(IKPoseTest, TheInterpolatorMixesNeighbouringPosesGoalByGoal) {
     poser->interpolator = 1.5f;
     scene.Step(kFrame);
     EXPECT_NEAR(glm::degrees(glm::angle(GoalTarget(G::RightHand).localRotation())), 40, 0.5f);
-    ExpectNear(At("RightHand"), root->transform().TransformPoint({0.3f, 1.3f, 0.3f}),
-               2e-3f);  // the hand follows
+    ExpectWithin(At("RightHand"), root->transform().TransformPoint({0.3f, 1.3f, 0.3f}),
+                 2e-3f);  // the hand follows
 }
 
 TEST_F(IKPoseTest, PoseModeShowsTheCurrentPoseExactly) {
@@ -225,7 +223,7 @@ TEST_F(IKPoseTest, PoseModeShowsTheCurrentPoseExactly) {
     poser->poseMode = true;
     poser->interpolator = 1.75f;
     scene.Step(kFrame);
-    ExpectNear(GoalTarget(G::RightHand).localPosition(), {0.4f, 1.6f, 0.2f}, 1e-6f);
+    ExpectWithin(GoalTarget(G::RightHand).localPosition(), {0.4f, 1.6f, 0.2f}, 1e-6f);
 }
 
 TEST_F(IKPoseTest, AGoalTheNextPoseLacksHoldsItsPlace) {
@@ -233,7 +231,7 @@ TEST_F(IKPoseTest, AGoalTheNextPoseLacksHoldsItsPlace) {
     scene.Step(kFrame);
     poser->interpolator = 0.5f;
     scene.Step(kFrame);
-    ExpectNear(GoalTarget(G::LeftHand).localPosition(), {-0.3f, 1.2f, 0.3f}, 1e-6f);
+    ExpectWithin(GoalTarget(G::LeftHand).localPosition(), {-0.3f, 1.2f, 0.3f}, 1e-6f);
     poser->interpolator = 1.5f;  // pose 1 has only the right hand: one control
     scene.Step(kFrame);
     EXPECT_EQ(ik->ikControls.size(), 1u);
@@ -265,10 +263,10 @@ TEST_F(IKPoseTest, AnAppliedPoseShowsWithFullWeights) {
     const IKControl& c = ik->ikControls[0];
     EXPECT_EQ(c.positionWeight, 1);
     EXPECT_EQ(c.rotationWeight, 1);
-    ExpectNear(c.target->transform().position(), root->transform().TransformPoint(d.position), 1e-5f);
+    ExpectWithin(c.target->transform().position(), root->transform().TransformPoint(d.position), 1e-5f);
     ASSERT_TRUE(c.hint);
     EXPECT_EQ(c.hint.get(), poser->dictHintTransforms[static_cast<int>(AvatarIKHint::RightElbow)].get());
-    ExpectNear(c.hint->transform().position(), root->transform().TransformPoint(d.hintPosition), 1e-5f);
+    ExpectWithin(c.hint->transform().position(), root->transform().TransformPoint(d.hintPosition), 1e-5f);
 }
 
 }  // namespace

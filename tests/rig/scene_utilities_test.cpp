@@ -14,16 +14,15 @@
 #include "rig/follow.h"
 #include "rig/fps_counter.h"
 #include "rig/screen_space_mouse_move.h"
+#include "support/vec_near.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::ExpectWithin;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_LT(glm::distance(actual, expected), 1e-4f) << actual.x << ", " << actual.y << ", " << actual.z;
-}
+constexpr float kFrame = 1.0f / 60;
 
 class FitTest : public ::testing::Test {
 protected:
@@ -47,8 +46,8 @@ TEST_F(FitTest, MeshesAreEnclosedWithPadding) {
     Cube(root.transform(), {0, 0, 0});
     Cube(root.transform(), {3, 0, 0});
     BoxColliderExtensions::FitToMeshes(box, 0.5f);
-    ExpectNear(box.size, {4.5f, 1.5f, 1.5f});
-    ExpectNear(box.center, {1.5f, 0, 0});
+    ExpectWithin(box.size, {4.5f, 1.5f, 1.5f}, 1e-4f);
+    ExpectWithin(box.center, {1.5f, 0, 0}, 1e-4f);
 }
 
 TEST_F(FitTest, NothingToFitLeavesTheBoxAndSaysSo) {
@@ -66,8 +65,8 @@ TEST_F(FitTest, CollidersLeaveOutTheFittedObjectsOwnBoxes) {
     child.transform().SetLocalPosition({0, 2, 0});
     child.AddComponent<BoxCollider>().size = {1, 2, 1};
     BoxColliderExtensions::FitToColliders(box, 0);
-    ExpectNear(box.size, {1, 2, 1});
-    ExpectNear(box.center, {0, 2, 0});
+    ExpectWithin(box.size, {1, 2, 1}, 1e-4f);
+    ExpectWithin(box.center, {0, 2, 0}, 1e-4f);
 }
 
 TEST_F(FitTest, AlignedFittingStandsOnTheFirstChildAndKeepsEveryChildsPose) {
@@ -81,11 +80,11 @@ TEST_F(FitTest, AlignedFittingStandsOnTheFirstChildAndKeepsEveryChildsPose) {
     const Vec3 secondAt = second.transform().position();
 
     BoxColliderExtensions::FitToChildrenAligned(box, false, 0);
-    ExpectNear(root.transform().position(), {2, 0, 0});
+    ExpectWithin(root.transform().position(), {2, 0, 0}, 1e-4f);
     EXPECT_NEAR(glm::abs(glm::dot(root.transform().rotation(), turn)), 1, 1e-5f);
-    ExpectNear(second.transform().position(), secondAt);
-    ExpectNear(box.size, {4, 1, 1});  // tight along the children's own axes
-    ExpectNear(box.center, {1.5f, 0, 0});
+    ExpectWithin(second.transform().position(), secondAt, 1e-4f);
+    ExpectWithin(box.size, {4, 1, 1}, 1e-4f);  // tight along the children's own axes
+    ExpectWithin(box.center, {1.5f, 0, 0}, 1e-4f);
 }
 
 TEST_F(FitTest, AlignedFittingWithoutAnActiveChildChangesNothing) {

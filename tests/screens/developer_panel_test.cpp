@@ -23,6 +23,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"  // state names in failure messages
+#include "support/game_journey.h"
 
 namespace {
 
@@ -30,38 +31,15 @@ constexpr float kFrame = 1.0f / 60;
 const char* const kPanel = "Settings/Contents/Panel";
 const char* const kWindow = "Settings/Contents/Panel/DevPanel/Window";
 
-class DeveloperPanelTest : public ::testing::Test {
+class DeveloperPanelTest : public test_support::GameJourney {
 protected:
     DeveloperPanelTest() {
-        RegisterGameTypes(engine::TypeRegistry::Instance());
-        engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
-        engine::Resources::SetRoot(MERGESHOT_ASSETS_DIR "/resources");
-        std::string pattern = ::testing::TempDir() + "mergeshot-devpanel-XXXXXX";
-        if (::mkdtemp(pattern.data())) prefsDir = pattern;
-        engine::Prefs::Open(prefsDir.string());
-        engine::Input::SetScreenSize({1080, 1920});
-        engine::Input::SetSource(&script);
-        engine::LoadScene(scene, MERGESHOT_ASSETS_DIR "/scenes/main.json");
-        scene.Step(kFrame);
+        StartWithSeed(test_support::kUnseeded);
+        scene().Step(kFrame);
         TapAt(Center("MainMenu/Contents/SettingsButton"));
-        scene.Run(30, kFrame);
-    }
-    ~DeveloperPanelTest() override {
-        engine::Input::SetSource(nullptr);
-        std::filesystem::remove_all(prefsDir);
+        scene().Run(30, kFrame);
     }
 
-    engine::SceneObject& Find(const std::string& path) {
-        engine::Transform* ui = nullptr;
-        for (const auto& root : scene.roots())
-            if (root->name() == "UI") ui = &root->transform();
-        engine::Transform* found = ui ? ui->Find(path) : nullptr;
-        if (!found) throw std::runtime_error("no UI/" + path + " in the main scene");
-        return found->gameObject();
-    }
-    engine::Rect RectOf(const std::string& path) {
-        return Find(path).GetComponent<engine::RectTransform>()->screenRect();
-    }
     engine::Vec2 Center(const std::string& path) { return RectOf(path).center(); }
     // A point `inset` pixels in from a corner of the settings panel; x and y pick the corner (0 or 1).
     engine::Vec2 PanelCorner(int x, int y, float inset = 40) {
@@ -70,8 +48,8 @@ protected:
                 y ? panel.min.y + panel.size.y - inset : panel.min.y + inset};
     }
     void TapAt(engine::Vec2 at) {
-        script.Tap(engine::Time::frameCount() + 1, at);
-        scene.Run(4, kFrame);
+        taps_.Tap(engine::Time::frameCount() + 1, at);
+        scene().Run(4, kFrame);
     }
     // The run of taps the README gives: the title twice, then the panel's corners bottom-left,
     // bottom-right, top-left.
@@ -83,18 +61,11 @@ protected:
         TapAt(PanelCorner(0, 1));
     }
     bool WindowOpen() { return Find(kWindow).activeInHierarchy(); }
-    const std::string& TextOf(const std::string& path) {
-        return Find(path).GetComponent<engine::Text>()->text;
-    }
-    GameState State() { return GameStateManagerBase::Instance()->GameState(); }
     bool Logged(const std::string& prefix) {
         return std::any_of(log.lines().begin(), log.lines().end(),
                            [&](const auto& l) { return l.text.rfind(prefix, 0) == 0; });
     }
 
-    std::filesystem::path prefsDir;
-    engine::ScriptedInput script;
-    engine::Scene scene;
     engine::Log::Capture log;
 };
 
@@ -104,7 +75,7 @@ TEST_F(DeveloperPanelTest, TheHiddenTapsOpenThePanelAndItsButtonWinsTheLevel) {
     PlaySequence();
     ASSERT_TRUE(WindowOpen());
 
-    scene.Run(40, kFrame);  // more than one refresh of the frame rate
+    scene().Run(40, kFrame);  // more than one refresh of the frame rate
     const std::string fps = TextOf(std::string(kWindow) + "/Fps");
     EXPECT_EQ(fps, "60 fps") << "a fixed step of 1/60 s draws 60 frames a second";
     const std::string& loaded = LevelManagerBase::Instance()->latestLevelInfo()->level_name;
@@ -115,7 +86,7 @@ TEST_F(DeveloperPanelTest, TheHiddenTapsOpenThePanelAndItsButtonWinsTheLevel) {
     EXPECT_EQ(State(), GameState::LevelComplete);
     EXPECT_TRUE(Logged("Target reached ")) << "the board's own target path ran";
     EXPECT_FALSE(WindowOpen());
-    scene.Run(100, kFrame);  // past the beat on the winning board and the screen's fade
+    scene().Run(100, kFrame);  // past the beat on the winning board and the screen's fade
     EXPECT_TRUE(Find("LevelComplete/Contents").activeSelf());
     EXPECT_FALSE(Find("Settings/Contents").activeSelf());
 

@@ -14,6 +14,7 @@
 #include "screens/main_menu_ui.h"
 #include "screens/settings_ui.h"
 #include "screens_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -26,15 +27,13 @@ using ::testing::ElementsAre;
 // How often a parameterless event was raised while this lives.
 class Raised {
 public:
-    explicit Raised(engine::Event<>& event) : event_(event), id_(event.Add([this] { ++count; })) {}
-    ~Raised() { event_.Remove(id_); }
+    explicit Raised(engine::Event<>& event) : id_(event.Connect([this] { ++count; })) {}
     Raised(const Raised&) = delete;
     Raised& operator=(const Raised&) = delete;
     int count = 0;
 
 private:
-    engine::Event<>& event_;
-    engine::Subscription id_;
+    engine::Connection id_;
 };
 
 class GameScreens : public ScreensFixture {};
@@ -122,8 +121,6 @@ public:
 class SettingsScreen : public GameScreens {
 protected:
     SettingsScreen() {
-        std::string pattern = ::testing::TempDir() + "mergeshot-screens-XXXXXX";
-        if (::mkdtemp(pattern.data())) prefsDir = pattern;
         engine::Prefs::Open(prefsDir.string());
 
         settings = &AddScreen<SettingsUI>("Settings", [](SettingsUI& s, engine::SceneObject& c) {
@@ -143,23 +140,19 @@ protected:
         close = CloseSettingsEvents();
         calls.clear();  // the first level of the game
     }
-    ~SettingsScreen() override {
-        SettingsUI::CloseSettingsButtonClickedEvent.Remove(close);
-        std::filesystem::remove_all(prefsDir);
-    }
 
-    engine::Subscription CloseSettingsEvents() {
-        return SettingsUI::CloseSettingsButtonClickedEvent.Add([this] { calls.push_back("close"); });
+    engine::Connection CloseSettingsEvents() {
+        return SettingsUI::CloseSettingsButtonClickedEvent.Connect([this] { calls.push_back("close"); });
     }
     void Open() { states->SetGameState(GameState::Settings); }
     void Press(engine::Ref<engine::Button>& button) { button->onClick.Invoke(); }
 
-    std::filesystem::path prefsDir;
+    test_support::TempDir prefsDir{"screens"};
     SettingsUI* settings = nullptr;
     CountingLevelManager* levels = nullptr;
     GameStateManager* states = nullptr;
     std::vector<std::string> calls;
-    engine::Subscription close = 0;
+    engine::Connection close;
 };
 
 TEST_F(SettingsScreen, StepsThroughTheLevelListFromTheLevelPlayedWrappingAtBothEnds) {
@@ -232,12 +225,12 @@ TEST_F(GameScreens, AButtonPressAnnouncesItsFlagsAsTheyAreAtTheClick) {
     scene.Step(kFrame);
 
     std::vector<std::pair<bool, bool>> seen;
-    engine::Subscription id = ButtonClickedEventRaiser::ButtonClickedEvent.Add(
+    engine::Connection id = ButtonClickedEventRaiser::ButtonClickedEvent.Connect(
         [&](ButtonClickedInfo info) { seen.emplace_back(info.vibro, info.sound); });
     button.onClick.Invoke();
     raiser.sound = false;
     button.onClick.Invoke();
-    ButtonClickedEventRaiser::ButtonClickedEvent.Remove(id);
+    id.Disconnect();
     EXPECT_THAT(seen, ElementsAre(std::pair(false, true), std::pair(false, false)));
 }
 

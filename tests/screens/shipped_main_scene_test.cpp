@@ -30,44 +30,21 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"  // state names in failure messages
+#include "support/game_journey.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 const char* const kScreens[] = {"InGame", "MainMenu", "LevelComplete", "LevelFailed", "Settings", "LevelMap"};
 
-class ShippedMainScene : public ::testing::Test {
+class ShippedMainScene : public test_support::GameJourney {
 protected:
     ShippedMainScene() {
-        RegisterGameTypes(engine::TypeRegistry::Instance());
-        engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);
-        engine::Resources::SetRoot(MERGESHOT_ASSETS_DIR "/resources");
-        std::string pattern = ::testing::TempDir() + "mergeshot-screens-XXXXXX";
-        if (::mkdtemp(pattern.data())) prefsDir = pattern;
-        engine::Prefs::Open(prefsDir.string());
-        engine::Input::SetScreenSize({1080, 1920});
-        engine::Input::SetSource(&script);
-        engine::LoadScene(scene, MERGESHOT_ASSETS_DIR "/scenes/main.json");
-        loads = LevelManagerBase::LevelLoadedEvent.Add([this](Level*) { ++loadCount; });
-        scene.Step(kFrame);
-    }
-    ~ShippedMainScene() override {
-        LevelManagerBase::LevelLoadedEvent.Remove(loads);
-        engine::Input::SetSource(nullptr);
-        std::filesystem::remove_all(prefsDir);
+        StartWithSeed(test_support::kUnseeded);
+        loads = LevelManagerBase::LevelLoadedEvent.Connect([this](Level*) { ++loadCount; });
+        scene().Step(kFrame);
     }
 
-    engine::SceneObject& Find(const std::string& path) {
-        engine::Transform* ui = nullptr;
-        for (const auto& root : scene.roots())
-            if (root->name() == "UI") ui = &root->transform();
-        engine::Transform* found = ui ? ui->Find(path) : nullptr;
-        if (!found) throw std::runtime_error("no UI/" + path + " in the main scene");
-        return found->gameObject();
-    }
-    const std::string& TextOf(const std::string& path) {
-        return Find(path).GetComponent<engine::Text>()->text;
-    }
     bool Showing(const std::string& screen) { return Find(screen + "/Contents").activeSelf(); }
     std::vector<std::string> ScreensShowing() {
         std::vector<std::string> showing;
@@ -78,18 +55,13 @@ protected:
 
     // A tap in the middle of the element, as drawn, then time for every fade to end.
     void Tap(const std::string& path) {
-        const engine::Vec2 at = Find(path).GetComponent<engine::RectTransform>()->screenRect().center();
-        script.Tap(engine::Time::frameCount() + 1, at);
-        scene.Run(2, kFrame);
+        taps_.Tap(engine::Time::frameCount() + 1, RectOf(path).center());
+        scene().Run(2, kFrame);
     }
     // Long enough for the slowest rule: the win's beat and fade.
-    void Settle() { scene.Run(90, kFrame); }
-    GameState State() { return GameStateManagerBase::Instance()->GameState(); }
+    void Settle() { scene().Run(90, kFrame); }
 
-    std::filesystem::path prefsDir;
-    engine::ScriptedInput script;
-    engine::Scene scene;
-    engine::Subscription loads = 0;
+    engine::Connection loads;
     int loadCount = 0;
 };
 
@@ -187,12 +159,12 @@ TEST_F(ShippedMainScene, TheWinningBoardIsShownForABeatBeforeTheLevelCompleteScr
     int hiddenFrames = 0;
     while (!Showing("LevelComplete") && hiddenFrames < 600) {
         EXPECT_EQ(screen->alpha, 0);
-        scene.Step(kFrame);
+        scene().Step(kFrame);
         ++hiddenFrames;
     }
     EXPECT_GE(hiddenFrames, 50) << "about a second of the board alone";
     EXPECT_LE(hiddenFrames, 80);
-    scene.Run(30, kFrame);
+    scene().Run(30, kFrame);
     EXPECT_EQ(screen->alpha, 1);
     EXPECT_EQ(ScreensShowing(), std::vector<std::string>{"LevelComplete"});
 }
@@ -202,7 +174,7 @@ TEST_F(ShippedMainScene, TheWinningBoardIsShownForABeatBeforeTheLevelCompleteScr
 TEST_F(ShippedMainScene, TheCelebrationEndsWithItsScreen) {
     auto particlesInFlight = [this] {
         std::size_t count = 0;
-        for (const auto& root : scene.roots()) {
+        for (const auto& root : scene().roots()) {
             std::vector<engine::ParticleSystem*> systems;
             root->GetComponentsInChildren(systems);
             for (const engine::ParticleSystem* system : systems)
@@ -223,7 +195,7 @@ TEST_F(ShippedMainScene, TheCelebrationEndsWithItsScreen) {
         const auto group = engine::CanvasGroup::EffectiveOf(Find("LevelComplete/Contents/NextLevelButton"));
         return group.interactable && group.blocksRaycasts && group.alpha > 0;
     };
-    for (int frame = 0; frame < 120 && !takesTaps(); ++frame) scene.Step(kFrame);
+    for (int frame = 0; frame < 120 && !takesTaps(); ++frame) scene().Step(kFrame);
     EXPECT_GT(particlesInFlight(), 0u) << "no celebration to look at";
     Tap("LevelComplete/Contents/NextLevelButton");
     ASSERT_EQ(State(), GameState::MainMenu);
@@ -272,10 +244,10 @@ TEST_F(ShippedMainScene, AfterASettingsReloadTheTapFadesLikeAnyOther) {
                                     .GetComponent<engine::RectTransform>()
                                     ->screenRect()
                                     .center();
-        script.Tap(engine::Time::frameCount() + 1, at);
+        taps_.Tap(engine::Time::frameCount() + 1, at);
         std::vector<float> alphas;
         for (int frame = 0; frame < 20; ++frame) {
-            scene.Step(kFrame);
+            scene().Step(kFrame);
             alphas.push_back(alphaOf("InGame"));
             if (frame == 3) {
                 EXPECT_GT(alphaOf("MainMenu"), 0) << "the menu fades out";
@@ -339,22 +311,22 @@ void ExpectNoTextsOverlap(engine::Scene& scene, int frames, const std::string& c
 
 TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndAnEndScreenLeavesWithItsLevel) {
     Tap("MainMenu/Contents/SettingsButton");
-    ExpectNoTextsOverlap(scene, 20, "menu to settings");
+    ExpectNoTextsOverlap(scene(), 20, "menu to settings");
     // The settings panel fades out with the dimmed screen around it.
     Tap("Settings/Contents/Panel/CloseButton");
-    scene.Run(3, kFrame);  // into the fade
+    scene().Run(3, kFrame);  // into the fade
     EXPECT_LT(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Backdrop")).alpha, 0.99f)
         << "no fade to look at";
     EXPECT_LT(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Panel")).alpha, 0.99f)
         << "the panel stayed solid as its screen faded";
     EXPECT_FALSE(engine::CanvasGroup::EffectiveOf(Find("Settings/Contents/Panel")).blocksRaycasts)
         << "the panel's buttons take taps on the way out";
-    ExpectNoTextsOverlap(scene, 20, "settings to menu");
+    ExpectNoTextsOverlap(scene(), 20, "settings to menu");
 
     Tap("MainMenu/Contents/MainMenuTap");
-    ExpectNoTextsOverlap(scene, 30, "menu to play");
+    ExpectNoTextsOverlap(scene(), 30, "menu to play");
     Spawner::TargetReachedEvent.Raise(nullptr);
-    ExpectNoTextsOverlap(scene, 100, "play to level complete");  // the win's beat, then the fade
+    ExpectNoTextsOverlap(scene(), 100, "play to level complete");  // the win's beat, then the fade
 
     ASSERT_EQ(TextOf("LevelComplete/Contents/LevelText"), "Level 1");
     Tap("LevelComplete/Contents/NextLevelButton");
@@ -362,7 +334,7 @@ TEST_F(ShippedMainScene, FadesNeverStackTwoTextsAndAnEndScreenLeavesWithItsLevel
     // The next level's board is there at once, so the screen goes with the level it spoke of
     // rather than fading over the new board.
     EXPECT_FALSE(Showing("LevelComplete"));
-    ExpectNoTextsOverlap(scene, 30, "level complete to menu");
+    ExpectNoTextsOverlap(scene(), 30, "level complete to menu");
     EXPECT_EQ(TextOf("MainMenu/Contents/LevelBadge/LevelText"), "Level 2");
 
     // Shown again, the screen says what is true now.
@@ -440,15 +412,15 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
     ASSERT_FALSE(engine::Assets::Load<IntVariable>("variables/ShotsLeft.json")->Value() == 0)
         << "level 4 has no shot limit to show";
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
-    ExpectScreenLaidOut(scene, "the main menu");
+    ExpectScreenLaidOut(scene(), "the main menu");
 
     Tap("MainMenu/Contents/ShopButton");
     Settle();
     ASSERT_EQ(State(), GameState::Shop);
-    ExpectScreenLaidOut(scene, "the shop");
+    ExpectScreenLaidOut(scene(), "the shop");
     Tap("Shop/Contents/Card4");
     ASSERT_TRUE(Find("Shop/Contents/Confirm").activeInHierarchy());
-    ExpectScreenLaidOut(scene, "the shop's question");
+    ExpectScreenLaidOut(scene(), "the shop's question");
     Tap("Shop/Contents/Confirm/Panel/CancelButton");
     Tap("Shop/Contents/CloseButton");
     Settle();
@@ -457,7 +429,7 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
     Tap("MainMenu/Contents/LevelMapButton");
     Settle();
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"LevelMap"});
-    ExpectScreenLaidOut(scene, "the level map");
+    ExpectScreenLaidOut(scene(), "the level map");
     Tap("LevelMap/Contents/CloseButton");
     Settle();
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"MainMenu"});
@@ -485,7 +457,7 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
     Tap("MainMenu/Contents/SettingsButton");
     Settle();
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"Settings"});
-    ExpectScreenLaidOut(scene, "the settings");
+    ExpectScreenLaidOut(scene(), "the settings");
     Tap("Settings/Contents/Panel/CloseButton");
     Settle();
 
@@ -493,12 +465,12 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
     Settle();
     ASSERT_EQ(ScreensShowing(), std::vector<std::string>{"InGame"});
     ASSERT_NE(TextOf("InGame/Contents/TopBar/ShotsText"), "");
-    ExpectScreenLaidOut(scene, "play");
+    ExpectScreenLaidOut(scene(), "play");
 
     Spawner::TargetReachedEvent.Raise(nullptr);
     Settle();
     ASSERT_TRUE(Showing("LevelComplete"));
-    ExpectScreenLaidOut(scene, "the level complete screen");
+    ExpectScreenLaidOut(scene(), "the level complete screen");
     Tap("LevelComplete/Contents/NextLevelButton");
     Settle();
 
@@ -507,7 +479,7 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
     GameStateManagerBase::Instance()->SetGameState(GameState::LevelFailed);
     Settle();
     ASSERT_TRUE(Showing("LevelFailed"));
-    ExpectScreenLaidOut(scene, "the level failed screen");
+    ExpectScreenLaidOut(scene(), "the level failed screen");
 }
 
 }  // namespace

@@ -133,14 +133,14 @@ TEST_F(TextFromVariableTest, NotifiedTextChangesDuringTheAssignmentAndStopsWithT
     scene.Step(kFrame);
     std::string seenText;
     int seenValue = -1;
-    engine::Subscription id = intVariable->ValueChangedEvent.Add([&](int) {
+    engine::Connection id = intVariable->ValueChangedEvent.Connect([&](int) {
         seenText = label->text;
         seenValue = intVariable->Value();
     });
     intVariable->SetValue(9);
     EXPECT_EQ(seenText, "9");
     EXPECT_EQ(seenValue, 0) << "the variable stores its value after telling its listeners";
-    intVariable->ValueChangedEvent.Remove(id);
+    id.Disconnect();
 
     engine::DestroyImmediate(&widget.gameObject());
     EXPECT_TRUE(intVariable->ValueChangedEvent.Empty()) << "the variable outlives the widget";

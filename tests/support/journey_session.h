@@ -4,7 +4,6 @@
 // bot's perfect timing, one whole windowed frame at a time at the fixed 1/60 s. After every frame it writes
 // down what a player would have seen: which screens showed words, how large the largest particle
 // was drawn, whether the tutorial hand was up, whether the coin burst was under way.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +39,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/player_controller.h"
+#include "support/game_under_test.h"
 #include "support/scene_path.h"
 
 namespace test_support {
@@ -60,22 +60,15 @@ public:
       "info": {"target": 3, "table": [{"column": [2]}]}}]})";
 
     JourneySession(engine::Window& window, const std::string& tag)
-        : window_(window),
-          dir_(std::filesystem::temp_directory_path() /
-               ("mergeshot-journey-" + tag + "-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(dir_ / "resources");
-        std::filesystem::copy_file(std::filesystem::path(MERGESHOT_ASSETS_DIR) / "resources" / "Level 1.json",
-                                   dir_ / "resources" / "Level 1.json");
-        std::ofstream(dir_ / "resources" / "Level 2.json") << kChainOfTwo;
-        std::ofstream(dir_ / "resources" / "Level 3.json") << kLostInOneShot;
-        AppOptions options;
-        options.resourcesDir = (dir_ / "resources").string();
-        options.dataDir = (dir_ / "data").string();
-        options.seed = 1;
+        : window_(window), run_("journey-" + tag), dir_(run_.folder()) {
+        run_.CopyResource(std::filesystem::path(MERGESHOT_ASSETS_DIR) / "resources" / "Level 1.json");
+        run_.WriteResource("Level 2.json", kChainOfTwo);
+        run_.WriteResource("Level 3.json", kLostInOneShot);
+        AppOptions options = run_.UseOwnResources(run_.Options());
         options.screenWidth = window.drawableSize().x;
         options.screenHeight = window.drawableSize().y;
-        game_ = std::make_unique<Game>(options);
-        game_->scene().Service<engine::Renderer>();
+        run_.Start(options);
+        run_.scene().Service<engine::Renderer>();
         bot_ = std::make_unique<Autoplay>();
         engine::Input::SetSource(&finger_);
         finger_.session = this;
@@ -83,14 +76,12 @@ public:
     ~JourneySession() {
         engine::Input::SetSource(nullptr);
         bot_.reset();
-        game_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        run_.Shutdown();
     }
     JourneySession(const JourneySession&) = delete;
     JourneySession& operator=(const JourneySession&) = delete;
 
-    Game& game() { return *game_; }
+    Game& game() { return run_.game(); }
     engine::Vec2 screen() const { return engine::Input::screenSize(); }
     GameState state() const { return GameStateManagerBase::Instance()->GameState(); }
 
@@ -126,7 +117,7 @@ public:
     // One windowed frame, then what it showed.
     void Frame() {
         window_.ProcessEvents(pointer_);
-        game_->Step();
+        run_.game().Step();
         window_.Present();
         Look();
     }
@@ -144,7 +135,7 @@ public:
 
     // A tap on the next frame, then `after` frames.
     void TapAt(engine::Vec2 at, int after = 3) {
-        script_.Tap(engine::Time::frameCount() + 1, at);
+        run_.taps().Tap(engine::Time::frameCount() + 1, at);
         Frames(after + 2);
     }
     // A tap on the middle of the object at `path` ("UI/MainMenu/Contents/SettingsButton").
@@ -178,10 +169,10 @@ public:
         return false;
     }
 
-    FSM::PlayerController* Player() const { return game_->scene().FindFirst<FSM::PlayerController>(); }
+    FSM::PlayerController* Player() const { return run_.game().scene().FindFirst<FSM::PlayerController>(); }
 
     // The object at `path` or null.
-    engine::SceneObject* Find(std::string_view path) const { return FindPath(game_->scene(), path); }
+    engine::SceneObject* Find(std::string_view path) const { return FindPath(run_.game().scene(), path); }
     static engine::Rect PlacementOf(const engine::SceneObject& object) {
         return engine::RectTransform::PlacementOf(object).screenRect();
     }
@@ -211,7 +202,7 @@ private:
             if (session->botOn_)
                 session->bot_->Poll(frame, state);
             else
-                session->script_.Poll(frame, state);
+                session->run_.taps().Poll(frame, state);
         }
     };
 
@@ -238,7 +229,7 @@ private:
         const engine::Vec3 forward = camera->transform().rotation() * engine::Vec3(0, 0, 1);
         const float pixelsPerUnit = camera->projectionMatrix(size.x / size.y)[1][1] * 0.5f * size.y;
         std::vector<engine::ParticleSystem*> systems;
-        for (const auto& root : game_->scene().roots())
+        for (const auto& root : run_.game().scene().roots())
             if (root->activeInHierarchy()) root->GetComponentsInChildren(systems);
         float largest = 0;
         for (const engine::ParticleSystem* system : systems)
@@ -265,7 +256,7 @@ private:
         if (!camera) return discs;
         const engine::Vec3 right = camera->transform().rotation() * engine::Vec3(1, 0, 0);
         std::vector<Ball*> balls;
-        for (const auto& root : game_->scene().roots())
+        for (const auto& root : run_.game().scene().roots())
             if (root->activeInHierarchy()) root->GetComponentsInChildren(balls);
         for (const Ball* ball : balls) {
             std::vector<engine::MeshRenderer*> bodies;
@@ -384,7 +375,7 @@ private:
         Seen seen;
         seen.frame = engine::Time::frameCount();
         seen.state = state();
-        if (engine::SceneObject* ui = game_->scene().FindObject("UI"))
+        if (engine::SceneObject* ui = run_.game().scene().FindObject("UI"))
             for (const auto& child : ui->children())
                 if (std::find(std::begin(kScreens), std::end(kScreens), child->name()) !=
                         std::end(kScreens) &&
@@ -394,7 +385,7 @@ private:
         if (std::find(seen.screensWithWords.begin(), seen.screensWithWords.end(), "LevelComplete") !=
             seen.screensWithWords.end())
             EndScreenOnBalls(seen);
-        if (const engine::SceneObject* hand = game_->scene().FindObject("TutorialHand")) {
+        if (const engine::SceneObject* hand = run_.game().scene().FindObject("TutorialHand")) {
             seen.handShown = hand->activeInHierarchy() &&
                              (hand->children().empty() || hand->children().front()->activeInHierarchy());
             if (seen.handShown) {
@@ -407,7 +398,7 @@ private:
         for (const CollectablesUIEffect* burst : bursts) seen.burstPlaying |= burst->playing();
         // The combo's words, while they show at all.
         const engine::Text* combo = nullptr;
-        if (const ComboText* c = game_->scene().FindFirst<ComboText>(); c && c->textmesh) {
+        if (const ComboText* c = run_.game().scene().FindFirst<ComboText>(); c && c->textmesh) {
             const engine::SceneObject& words = c->textmesh->gameObject();
             if (words.activeInHierarchy() && !c->textmesh->text.empty() &&
                 engine::CanvasGroup::EffectiveOf(words).alpha * c->textmesh->color.a > 0.02f)
@@ -436,11 +427,10 @@ private:
     }
 
     engine::Window& window_;
+    GameUnderTest run_;
     std::filesystem::path dir_;
-    engine::ScriptedInput script_;
     Finger finger_;
     engine::WindowPointer pointer_;  // the window's own events go here and are dropped
-    std::unique_ptr<Game> game_;
     std::unique_ptr<Autoplay> bot_;
     bool botOn_ = false;
     std::vector<Seen> seen_;

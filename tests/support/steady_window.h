@@ -4,8 +4,6 @@
 // settings screen, and the level-complete screen with its texts. Its frames are whole windowed
 // frames (events, the game's step with its drawing, the picture shown), so what one of them costs
 // is what an idle frame of the game costs.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +19,7 @@
 #include "platform/sdl/window_pointer.h"
 #include "platform/time.h"
 #include "platform/ui/rect_transform.h"
+#include "support/game_under_test.h"
 #include "support/scene_path.h"
 
 namespace test_support {
@@ -58,29 +57,16 @@ public:
     // `assetsDir`, when given, is the assets folder the game loads (another build's, say).
     SteadyWindow(engine::Window& window, SteadyState state, const std::string& tag,
                  const std::string& assetsDir = {})
-        : window_(window),
-          dir_(std::filesystem::temp_directory_path() /
-               ("mergeshot-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(++Runs()))) {
-        std::filesystem::create_directories(dir_ / "resources");
-        std::ofstream(dir_ / "resources" / "Level 1.json")
-            << (state == SteadyState::LevelComplete ? kOneShotFromTheTarget : kFullBoard);
-        AppOptions options;
-        options.resourcesDir = (dir_ / "resources").string();
-        options.dataDir = (dir_ / "data").string();
-        options.seed = 1;
+        : window_(window), run_(tag) {
+        run_.WriteResource("Level 1.json",
+                           state == SteadyState::LevelComplete ? kOneShotFromTheTarget : kFullBoard);
+        AppOptions options = run_.UseOwnResources(run_.Options());
         if (!assetsDir.empty()) options.assetsDir = assetsDir;
         options.screenWidth = window.drawableSize().x;
         options.screenHeight = window.drawableSize().y;
-        game_ = std::make_unique<Game>(options);
-        game_->scene().Service<engine::Renderer>();
-        engine::Input::SetSource(&taps_);
+        run_.Start(options);
+        run_.scene().Service<engine::Renderer>();
         reached_ = Reach(state);
-    }
-    ~SteadyWindow() {
-        engine::Input::SetSource(nullptr);
-        game_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     SteadyWindow(const SteadyWindow&) = delete;
     SteadyWindow& operator=(const SteadyWindow&) = delete;
@@ -88,12 +74,12 @@ public:
     // False when the game did not get to the state asked for; the message says where it stood.
     bool reached() const { return reached_; }
     const std::string& whyNot() const { return whyNot_; }
-    Game& game() { return *game_; }
+    Game& game() { return run_.game(); }
 
     // One windowed frame.
     void Frame() {
         window_.ProcessEvents(pointer_);
-        game_->Step();
+        run_.game().Step();
         window_.Present();
     }
     void Frames(int count) {
@@ -101,17 +87,12 @@ public:
     }
 
     // The object at `path` ("UI/MainMenu/Contents/SettingsButton") or null.
-    engine::SceneObject* Find(std::string_view path) const { return FindPath(game_->scene(), path); }
+    engine::SceneObject* Find(std::string_view path) const { return FindPath(run_.game().scene(), path); }
 
 private:
-    static int& Runs() {
-        static int runs = 0;
-        return runs;
-    }
-
     void TapAt(engine::Vec2 position, int framesAfter) {
         const std::uint64_t frame = engine::Time::frameCount() + 2;
-        taps_.Tap(frame, position);
+        run_.taps().Tap(frame, position);
         Frames(framesAfter + 3);
     }
 
@@ -151,10 +132,8 @@ private:
     }
 
     engine::Window& window_;
-    std::filesystem::path dir_;
-    engine::ScriptedInput taps_;
+    GameUnderTest run_;
     engine::WindowPointer pointer_;  // the window's events go here and are dropped
-    std::unique_ptr<Game> game_;
     bool reached_ = false;
     std::string whyNot_;
 };

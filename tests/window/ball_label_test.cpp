@@ -1,8 +1,6 @@
 // A ball's number stays whole and in front of its own ball however the ball is squashed or
 // stretched: the same balls drawn round and then squashed show the same numbers.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,8 @@
 #include <vector>
 
 #include "platform/sdl/window.h"
+#include "support/temp_dir.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -63,11 +63,6 @@ class BallLabelWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-ball-label-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     // The ink of each ball's label, left to right, in a shot of the scene.
@@ -75,18 +70,16 @@ protected:
         const std::string name = squashed ? "squashed" : "round";
         const std::filesystem::path scene = dir_ / (name + ".json"), shot = dir_ / (name + ".png");
         std::ofstream(scene) << Scene(squashed);
-        const std::string command = std::string(MERGESHOT_BINARY) + " --window " + std::to_string(kWidth) +
-                                    "x" + std::to_string(kHeight) + " --frames 4 --scene " + scene.string() +
-                                    " --data-dir " + (dir_ / "data").string() +
-                                    " --screenshot 3:" + shot.string() + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        int width = 0, height = 0, channels = 0;
-        unsigned char* rgb = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+        const std::string arguments = "--window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                      " --frames 4 --scene " + scene.string() + " --data-dir " +
+                                      (dir_ / "data").string() + " --screenshot 3:" + shot.string();
+        EXPECT_EQ(test_support::RunMergeshotQuietly(arguments), 0) << arguments;
+        const test_support::Png png = test_support::Png::Load(shot.string());
+        const int width = png.width, height = png.height;
+        const unsigned char* rgb = png.empty() ? nullptr : png.rgb.data();
         std::vector<Ink> inks(3);
         if (!rgb || width != kWidth || height != kHeight) {
             ADD_FAILURE() << "no " << kWidth << "x" << kHeight << " shot of the " << name << " balls";
-            stbi_image_free(rgb);
             return inks;
         }
         // The label's colour, #1B1B2F, dark on the yellow ball and the pale backdrop.
@@ -102,11 +95,10 @@ protected:
                 ink.top = std::min(ink.top, y);
                 ink.bottom = std::max(ink.bottom, y);
             }
-        stbi_image_free(rgb);
         return inks;
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"ball-label"};
 };
 
 TEST_F(BallLabelWindow, TheNumberIsWholeAndInFrontOfItsBallHoweverTheBallIsSquashed) {

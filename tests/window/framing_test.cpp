@@ -25,6 +25,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "player/camera_framing.h"
+#include "support/game_under_test.h"
 
 namespace {
 
@@ -87,27 +88,21 @@ struct Coverage {
 
 class FramingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsoleEnabled(false);
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-framing-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_ / "resources");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { engine::Log::SetConsoleEnabled(false); }
 
-    AppOptions Options(const std::string& level, int width, int height) {
-        std::ofstream(dir_ / "resources" / "Level 1.json", std::ios::trunc) << level;
-        AppOptions options;
-        options.headless = true;
-        options.resourcesDir = (dir_ / "resources").string();
-        options.dataDir = (dir_ / ("data" + std::to_string(runs_++))).string();
+    // `run` started on a screen of `width` x `height`, its first level `level` (the shipped
+    // levels when empty).
+    static Game& Boot(test_support::GameUnderTest& run, const std::string& level, int width, int height) {
+        AppOptions options = run.Options();
+        if (!level.empty()) {
+            run.WriteResource("Level 1.json", level);
+            options = run.UseOwnResources(options);
+        }
         options.screenWidth = width;
         options.screenHeight = height;
-        options.seed = 1;
-        return options;
+        run.Start(options);
+        return run.game();
     }
-
-    std::filesystem::path dir_;
-    int runs_ = 0;
 };
 
 // Points all over a ball's body as it is drawn now: its sphere under the full transform, squash
@@ -150,7 +145,8 @@ TEST_F(FramingTest, EveryBoardAndTheWholeHopFitTheSafeAreaOnEveryScreenShape) {
         for (const Vec2 size : screens) {
             SCOPED_TRACE(std::string(board.name) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
                          std::to_string(static_cast<int>(size.y)));
-            Game game(Options(board.level, static_cast<int>(size.x), static_cast<int>(size.y)));
+            test_support::GameUnderTest run("framing");
+            Game& game = Boot(run, board.level, static_cast<int>(size.x), static_cast<int>(size.y));
             // The menu's tap, so that the player's ball hops (in the menu it waits at the top).
             engine::ScriptedInput tap;
             tap.Tap(engine::Time::frameCount() + 2, size * 0.5f);
@@ -245,7 +241,8 @@ TEST_F(FramingTest, TheMenusWordsAndButtonsStayClearOfTheBoardOnEveryScreenShape
 }
 
 TEST_F(FramingTest, ANewScreenSizeIsFramedAgain) {
-    Game game(Options(Shipped("Level 20"), 1080, 1920));
+    test_support::GameUnderTest run("framing");
+    Game& game = Boot(run, Shipped("Level 20"), 1080, 1920);
     game.Step();
     const engine::Camera* camera = engine::Camera::main();
     const Vec3 portrait = camera->transform().position();
@@ -266,13 +263,8 @@ TEST_F(FramingTest, ANewScreenSizeIsFramedAgain) {
 // whatever that level's board and wherever in its hop the win came.
 TEST_F(FramingTest, AfterAWinTheNextLevelsMenuShowsThePlayersWholeBall) {
     for (const Vec2 size : {Vec2{1080, 2400}, Vec2{1080, 1920}, Vec2{720, 1600}}) {
-        AppOptions options;
-        options.headless = true;
-        options.dataDir = (dir_ / ("data" + std::to_string(runs_++))).string();
-        options.screenWidth = static_cast<int>(size.x);
-        options.screenHeight = static_cast<int>(size.y);
-        options.seed = 1;
-        Game game(options);
+        test_support::GameUnderTest run("framing");
+        Game& game = Boot(run, "", static_cast<int>(size.x), static_cast<int>(size.y));
         engine::ScriptedInput taps;
         engine::Input::SetSource(&taps);
         auto tapAt = [&](Vec2 at) {

@@ -3,7 +3,6 @@
 // a level lost for want of shots and retried, the settings. What a player would notice is
 // checked as it happens, frame by frame.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include <stb_image.h>
 #include <nlohmann/json.hpp>
 
 #include "board/ball.h"
@@ -21,7 +19,10 @@
 #include "feedback/text_bubbles_manager.h"
 #include "platform/log.h"
 #include "platform/ui/ui_coordinates.h"
+#include "support/game_under_test.h"
 #include "support/journey_session.h"
+#include "support/temp_dir.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -81,8 +82,9 @@ void ExpectTargetTextPadded(JourneySession& s) {
     EXPECT_GE(std::min({low.x, low.y, high.x, high.y}), 0.1f * pillBox.size.y)
         << "the target's words are fitted into a box that reaches the pill's edges";
     s.Screenshot("play.png");
-    int width = 0, height = 0, channels = 0;
-    unsigned char* rgb = stbi_load(s.PathOf("play.png").c_str(), &width, &height, &channels, 3);
+    const test_support::Png png = test_support::Png::Load(s.PathOf("play.png"));
+    const int width = png.width, height = png.height;
+    const unsigned char* rgb = png.empty() ? nullptr : png.rgb.data();
     ASSERT_NE(rgb, nullptr);
     const engine::Rect r = JourneySession::PlacementOf(*badge);
     auto near = [](const unsigned char* p, int hex, int tolerance) {
@@ -103,7 +105,6 @@ void ExpectTargetTextPadded(JourneySession& s) {
             if (near(p, 0xffc857, 40)) grow(pill, x, y);
             if (near(p, 0x1f2340, 60)) grow(ink, x, y);
         }
-    stbi_image_free(rgb);
     ASSERT_GE(pill[2], 0) << "no target pill in the picture";
     ASSERT_GE(ink[2], 0) << "no target words in the pill";
     const int pillHeight = pill[3] - pill[1];
@@ -310,20 +311,17 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Journey, ::testing::ValuesIn(kShapes),
 // coin counter, and above the highest a chain's "+N" bubble may rise.
 TEST(JourneyShapes, TheCombosWordsStandBetweenTheHudAndTheBubblesOnEveryShape) {
     engine::Log::SetConsoleEnabled(false);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mergeshot-combo-band-" + std::to_string(getpid()));
     // clang-format off
     const Vec2i shapes[] = {{720, 1280}, {1080, 1920}, {1080, 2340}, {1080, 2400}, {1440, 3200}, {1536, 2048}};
     // clang-format on
     for (const Vec2i size : shapes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-        AppOptions options;
-        options.headless = true;
-        options.dataDir = (dir / ("data" + std::to_string(size.x) + "x" + std::to_string(size.y))).string();
+        test_support::GameUnderTest run("combo-band");
+        AppOptions options = run.Options();
         options.screenWidth = size.x;
         options.screenHeight = size.y;
-        options.seed = 1;
-        Game game(options);
+        run.Start(options);
+        Game& game = run.game();
         for (int frame = 0; frame < 3; ++frame) game.Step();
         const ComboText* combo = game.scene().FindFirst<ComboText>();
         const Rewards* rewards = game.scene().FindFirst<Rewards>();
@@ -344,7 +342,6 @@ TEST(JourneyShapes, TheCombosWordsStandBetweenTheHudAndTheBubblesOnEveryShape) {
             << "a chain's bubbles rise into the combo's words";
         EXPECT_GT(words.min.y, 0.5f * static_cast<float>(size.y)) << "the combo's words sit low on the board";
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A windowed run that takes screenshots moves the game on by the same 1/60 s every frame,
@@ -352,19 +349,15 @@ TEST(JourneyShapes, TheCombosWordsStandBetweenTheHudAndTheBubblesOnEveryShape) {
 // headless run.
 TEST(JourneyWindowedRun, ARunThatTakesScreenshotsStepsAFixedSixtiethOfASecond) {
     if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mergeshot-fixed-step-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string command = std::string(MERGESHOT_BINARY) + " --window 270x480 --frames 45 --data-dir " +
-                                (dir / "data").string() + " --screenshot 45:" + (dir / "shot.png").string() +
-                                " --state-out " + (dir / "state.json").string() + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const test_support::TempDir dir("fixed-step");
+    const std::string arguments = "--window 270x480 --frames 45 --data-dir " + (dir / "data").string() +
+                                  " --screenshot 45:" + (dir / "shot.png").string() + " --state-out " +
+                                  (dir / "state.json").string();
+    ASSERT_EQ(test_support::RunMergeshotQuietly(arguments), 0) << arguments;
     std::ifstream in(dir / "state.json");
     const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(state.contains("time")) << state.dump();
     EXPECT_NEAR(state["time"].get<double>(), 45.0 / 60.0, 1e-4);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

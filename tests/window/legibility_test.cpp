@@ -23,6 +23,7 @@
 #include "platform/sdl/backdrop.h"
 #include "platform/type_registry.h"
 #include "support/colour_measures.h"
+#include "support/game_under_test.h"
 
 namespace {
 
@@ -53,21 +54,14 @@ TEST(LegibilityTest, EveryLabelReadsOnItsBallFromTheLitFaceToHalfWayIntoTheShade
 // no ball colour melts into it.
 TEST(LegibilityTest, EveryBallColourStandsOutFromTheBackdropBehindTheBoard) {
     engine::Log::SetConsoleEnabled(false);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mergeshot-legibility-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "resources");
-    std::ofstream(dir / "resources" / "Level 1.json")
-        << R"({"name": "Level 1", "components": [{"type": "Level",
+    test_support::GameUnderTest run("legibility");
+    run.WriteResource("Level 1.json", R"({"name": "Level 1", "components": [{"type": "Level",
         "manualValues": true, "playerValues": [0], "info": {"target": 10, "table": [
         {"column": [0, 1, 2, 3, 4]}, {"column": [5, 6, 7, 8, 9]}, {"column": [10, 0, 1, 2]},
-        {"column": [3, 4, 5, 6]}, {"column": [7, 8, 9, 10]}, {"column": [1, 3, 5, 7]}]}}]})";
-    AppOptions options;
-    options.headless = true;
-    options.resourcesDir = (dir / "resources").string();
-    options.dataDir = (dir / "data").string();
-    options.seed = 1;
+        {"column": [3, 4, 5, 6]}, {"column": [7, 8, 9, 10]}, {"column": [1, 3, 5, 7]}]}}]})");
+    run.Start(run.UseOwnResources(run.Options()));
     {
-        Game game(options);
+        Game& game = run.game();
         game.Step();
         const engine::Camera& camera = *engine::Camera::main();
         const engine::Vec2 size = engine::Input::screenSize();
@@ -97,7 +91,6 @@ TEST(LegibilityTest, EveryBallColourStandsOutFromTheBackdropBehindTheBoard) {
                     << "value index " << i << " at " << at.x << ", " << at.y;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

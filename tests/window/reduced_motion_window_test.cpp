@@ -1,8 +1,6 @@
 // Less motion in a real window: the settings screen's dimmed backdrop is in full a few frames after
 // the tap, where the full fade is still on its way.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +9,8 @@
 #include <string>
 
 #include "platform/sdl/window.h"
+#include "support/temp_dir.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -20,15 +20,9 @@ class ReducedMotionWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ =
-            std::filesystem::temp_directory_path() / ("mergeshot-reduced-motion-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
         // The menu's settings button, in the window's pixels from the bottom left.
         std::ofstream(dir_ / "taps.json")
             << R"([{"frame": 10, "type": "down", "x": 476, "y": 882}, {"frame": 11, "type": "up"}])";
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     // How far the top of the screen (the backdrop behind the menu's top bar) is from its settled
@@ -38,31 +32,28 @@ protected:
         std::filesystem::create_directories(data);
         std::ofstream(data / "prefs.json") << "{\"ReducedMotionKey\": " << (reduced ? 1 : 0) << "}\n";
         const std::filesystem::path early = data / "early.png", settled = data / "settled.png";
-        const std::string command = std::string(MERGESHOT_BINARY) + " --window " + std::to_string(kWidth) +
-                                    "x" + std::to_string(kHeight) + " --frames 41 --data-dir " +
-                                    data.string() + " --input " + (dir_ / "taps.json").string() +
-                                    " --screenshot 20:" + early.string() +
-                                    " --screenshot 40:" + settled.string() + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        const std::string arguments = "--window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                      " --frames 41 --data-dir " + data.string() + " --input " +
+                                      (dir_ / "taps.json").string() + " --screenshot 20:" + early.string() +
+                                      " --screenshot 40:" + settled.string();
+        EXPECT_EQ(test_support::RunMergeshotQuietly(arguments), 0) << arguments;
         const int a = TopPixelSum(early), b = TopPixelSum(settled);
         return a < 0 || b < 0 ? -1 : std::abs(a - b);
     }
     static int TopPixelSum(const std::filesystem::path& shot) {
-        int width = 0, height = 0, channels = 0;
-        unsigned char* rgb = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+        const test_support::Png png = test_support::Png::Load(shot.string());
+        const int width = png.width, height = png.height;
+        const unsigned char* rgb = png.empty() ? nullptr : png.rgb.data();
         if (!rgb || width != kWidth || height != kHeight) {
             ADD_FAILURE() << "no " << kWidth << "x" << kHeight << " shot at " << shot;
-            stbi_image_free(rgb);
             return -1;
         }
         const unsigned char* p = rgb + (12 * width + width / 2) * 3;
         const int sum = p[0] + p[1] + p[2];
-        stbi_image_free(rgb);
         return sum;
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"reduced-motion"};
 };
 
 TEST_F(ReducedMotionWindow, TheSettingsBackdropIsInFullWithinAFewFramesOnlyWithLessMotion) {

@@ -2,8 +2,6 @@
 // the floor, as the screenshots show and as the engine, stepped alongside, says; another stands it
 // up again, rising over a second.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +22,10 @@
 #include "platform/sdl/window.h"
 #include "platform/time.h"
 #include "rig/ragdoll_manager.h"
+#include "support/game_under_test.h"
 #include "support/ragdoll_checks.h"
+#include "support/temp_dir.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -52,22 +53,8 @@ struct Silhouette {
     Vec2 size() const { return max - min; }
 };
 
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    static Screenshot Load(const std::string& path) {
-        Screenshot shot;
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
-        if (data) shot.rgb.assign(data, data + static_cast<std::ptrdiff_t>(shot.width) * shot.height * 3);
-        stbi_image_free(data);
-        return shot;
-    }
-    // Bottom-left origin, like the engine's screen.
-    const unsigned char* At(int x, int y) const {
-        return &rgb[static_cast<std::size_t>(((height - 1 - y) * width + x) * 3)];
-    }
+struct Screenshot : test_support::Png {
+    static Screenshot Load(const std::string& path) { return {test_support::Png::Load(path)}; }
     bool Between(int x, int y, const ColorRGBA& a, const ColorRGBA& b, int tolerance = 4) const {
         const unsigned char* p = At(x, y);
         const float from[3] = {a.r, a.g, a.b}, to[3] = {b.r, b.g, b.b};
@@ -103,49 +90,39 @@ class RigDemoWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-rig-window-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     // Runs the demo in a 540x960 window; the exit code, with the output after it on failure.
     int Play(const std::string& arguments, std::string& output) {
-        const std::string command = std::string(MERGESHOT_BINARY) +
-                                    " --scene scenes/rig.json --window 540x960" + " --data-dir " +
-                                    Path("data") + " " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        test_support::Run run = test_support::RunMergeshot(
+            "--scene scenes/rig.json --window 540x960 --data-dir " + Path("data") + " " + arguments);
+        output += run.output;
+        return run.exitCode;
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"rig-window"};
 };
 
 // The demo stepped in-process at 1/60 s, like the scripted window, with the same taps.
 struct Probe {
-    explicit Probe(const std::string& dataDir) : game(Options(dataDir)) { engine::Input::SetSource(&script); }
-    ~Probe() { engine::Input::SetSource(nullptr); }
-    static AppOptions Options(const std::string& dataDir) {
-        AppOptions options;
-        options.headless = true;
+    // The demo on a 540x960 screen, the pointer this probe's from the first frame.
+    static Game& Started(test_support::GameUnderTest& run) {
+        AppOptions options = run.Options();
         options.scenePath = "scenes/rig.json";
-        options.dataDir = dataDir;
         options.screenWidth = 540;
         options.screenHeight = 960;
-        return options;
+        run.Start(options);
+        return run.game();
     }
     void RunTo(int last) {
         for (; frame < last; ++frame) game.Step();
     }
     // The clock counts frames for the whole process; the scripted window's count starts at 0.
     void Tap(int atFrame, Vec2 at) { script.Tap(static_cast<int>(start) + atFrame, at); }
-    Game game;
-    engine::ScriptedInput script;
+    test_support::GameUnderTest run{"rig-probe"};
+    Game& game = Started(run);
+    engine::ScriptedInput& script = run.taps();
     std::uint64_t start = engine::Time::frameCount();
     int frame = 0;
 };
@@ -153,15 +130,9 @@ struct Probe {
 TEST_F(RigDemoWindow, ATapOnTheDummyLaysItOnTheFloorWhereTheScreenShowsIt) {
     // The same demo, stepped here at 1/60 s like the scripted window, to aim the tap and to ask
     // where the bodies end up.
-    AppOptions options;
-    options.headless = true;
-    options.scenePath = "scenes/rig.json";
-    options.dataDir = Path("probe");
-    options.screenWidth = 540;
-    options.screenHeight = 960;
-    Game game(options);
-    engine::ScriptedInput script;
-    engine::Input::SetSource(&script);
+    test_support::GameUnderTest run("rig-probe");
+    Game& game = Probe::Started(run);
+    engine::ScriptedInput& script = run.taps();
     int frame = 0;
     auto runTo = [&](int last) {
         for (; frame < last; ++frame) game.Step();
@@ -227,7 +198,6 @@ TEST_F(RigDemoWindow, ATapOnTheDummyLaysItOnTheFloorWhereTheScreenShowsIt) {
     const Vec3 hipsOnScreen = camera.WorldToScreenPoint(hips->position());
     EXPECT_TRUE(after.NearBody({hipsOnScreen.x, hipsOnScreen.y}, 6, shade, lit))
         << "no dummy at the hips' place " << hipsOnScreen.x << ", " << hipsOnScreen.y;
-    engine::Input::SetSource(nullptr);
 }
 
 // Wherever and whenever the dummy is tapped, the fall stays within what a body can do, nothing
@@ -247,7 +217,7 @@ TEST_F(RigDemoWindow, TappedAnywhereAtAnyMomentTheDummyFallsLikeABodyAndRisesInA
     constexpr int kHalfUp = 30, kUp = 75;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("tap on ") + c.part + " at frame " + std::to_string(c.knock));
-        Probe probe(Path(std::string("probe-") + std::to_string(c.knock)));
+        Probe probe;
         const auto body = engine::Assets::Load<engine::Material>("rig/dummy_body.json");
         const ColorRGBA shade = body->GetColor("_SColor"), lit = body->GetColor("_BaseColor");
         probe.RunTo(c.knock - 1);

@@ -2,8 +2,6 @@
 // the nearer of two balls that cut into each other shows: every pixel of a shot is checked
 // against where the camera's ray through it meets the balls.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -17,6 +15,8 @@
 
 #include "platform/math.h"
 #include "platform/sdl/window.h"
+#include "support/temp_dir.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -91,27 +91,20 @@ class SphereOutlineWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ =
-            std::filesystem::temp_directory_path() / ("mergeshot-sphere-outline-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
     }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"sphere-outline"};
 };
 
 TEST_F(SphereOutlineWindow, EveryPixelShowsTheNearestBallItsRayMeets) {
     const std::filesystem::path scene = dir_ / "balls.json", shot = dir_ / "balls.png";
     std::ofstream(scene) << Scene();
-    const std::string command = std::string(MERGESHOT_BINARY) + " --window " + std::to_string(kWidth) + "x" +
-                                std::to_string(kHeight) + " --frames 3 --scene " + scene.string() +
-                                " --data-dir " + (dir_ / "data").string() +
-                                " --screenshot 2:" + shot.string() + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* rgb = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+    const std::string arguments = "--window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                  " --frames 3 --scene " + scene.string() + " --data-dir " +
+                                  (dir_ / "data").string() + " --screenshot 2:" + shot.string();
+    ASSERT_EQ(test_support::RunMergeshotQuietly(arguments), 0) << arguments;
+    const test_support::Png png = test_support::Png::Load(shot.string());
+    const int width = png.width, height = png.height;
+    const unsigned char* rgb = png.empty() ? nullptr : png.rgb.data();
     ASSERT_TRUE(rgb && width == kWidth && height == kHeight) << "no " << kWidth << "x" << kHeight << " shot";
 
     const engine::Mat4 view = glm::inverse(glm::translate(engine::Mat4(1.0f), kCameraPosition) *
@@ -148,7 +141,6 @@ TEST_F(SphereOutlineWindow, EveryPixelShowsTheNearestBallItsRayMeets) {
                 std::string(kBalls[*nearest].material) == "ball_0" ? Seen::Yellow : Seen::Purple;
             wrong[*nearest] += seen != colour && seen != Seen::Unsure;
         }
-    stbi_image_free(rgb);
 
     int outlines = 0;
     for (std::size_t i = 0; i < kCount; ++i) {

@@ -2,8 +2,6 @@
 // stars fill one by one (each with a swell and a note a step higher), the record is saved, and
 // the next menu shows the total. Played with scripted taps, in-process and in a real window.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -30,6 +28,9 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/game_journey.h"
+#include "support/recording_audio.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -47,58 +48,33 @@ constexpr const char* kTaps = R"([
 constexpr int kWidth = 540, kHeight = 960;
 const engine::ColorRGBA kGold{1, 200 / 255.0f, 87 / 255.0f, 1};  // the filled star, #ffc857
 
-struct Device final : engine::AudioBackend {
-    explicit Device(std::vector<std::pair<std::string, float>>* out) : played(out) {}
-    void Play(const engine::Sound& sound, float, float pitch) override {
-        played->emplace_back(sound.name, pitch);
-    }
-    void SetGain(float) override {}
-    std::vector<std::pair<std::string, float>>* played;
-};
-
-class StarsJourney : public ::testing::Test {
+class StarsJourney : public test_support::GameJourney {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = fs::temp_directory_path() / ("mergeshot-stars-" + std::to_string(getpid()));
-        fs::create_directories(dir_ / "resources");
         // Two of them, so that "next level" has one to load.
-        for (const char* name : {"Level 1.json", "Level 2.json"})
-            std::ofstream(dir_ / "resources" / name) << kOneShotLevel;
+        for (const char* name : {"Level 1.json", "Level 2.json"}) WriteResource(name, kOneShotLevel);
         std::ofstream(dir_ / "taps.json") << kTaps;
     }
-    void TearDown() override {
-        engine::Audio::SetBackend(nullptr);
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
 
-    AppOptions Options(const std::string& data) const {
-        AppOptions options;
-        options.headless = true;
-        options.resourcesDir = (dir_ / "resources").string();
-        options.dataDir = (dir_ / data).string();
+    // The in-process run: the scripted taps on a screen of the window's size.
+    AppOptions ProbeOptions() const {
+        AppOptions options = UseOwnResources(Options());
+        options.dataDir = (dir_ / "probe").string();
         options.inputFile = (dir_ / "taps.json").string();
         options.screenWidth = kWidth;
         options.screenHeight = kHeight;
-        options.seed = 1;
         return options;
     }
 
-    static engine::SceneObject& Find(Game& game, const std::string& path) {
-        engine::SceneObject* ui = game.scene().FindObject("UI");
-        engine::Transform* found = ui ? ui->transform().Find(path) : nullptr;
-        if (!found) throw std::runtime_error("no UI/" + path);
-        return found->gameObject();
-    }
     static std::string Star(int i) { return "LevelComplete/Contents/Stars/Row/Star" + std::to_string(i + 1); }
-
-    fs::path dir_;
 };
 
 // How many pixels of a small box round `centre` (origin bottom-left) are near `color`.
-int CountNear(const std::string& png, Vec2 centre, const engine::ColorRGBA& color) {
-    int width = 0, height = 0, channels = 0;
-    unsigned char* rgb = stbi_load(png.c_str(), &width, &height, &channels, 3);
+int CountNear(const std::string& path, Vec2 centre, const engine::ColorRGBA& color) {
+    const test_support::Png png = test_support::Png::Load(path);
+    const int width = png.width, height = png.height;
+    const unsigned char* rgb = png.empty() ? nullptr : png.rgb.data();
     if (!rgb) return -1;
     int count = 0;
     for (int dy = -6; dy <= 6; ++dy)
@@ -109,18 +85,17 @@ int CountNear(const std::string& png, Vec2 centre, const engine::ColorRGBA& colo
             auto near = [](int v, float c) { return std::abs(v - static_cast<int>(c * 255 + 0.5f)) <= 10; };
             count += near(p[0], color.r) && near(p[1], color.g) && near(p[2], color.b);
         }
-    stbi_image_free(rgb);
     return count;
 }
 
 TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemAndTheMenuCountsThem) {
-    std::vector<std::pair<std::string, float>> played;
-    Game game(Options("probe"));
-    engine::Audio::SetBackend(std::make_unique<Device>(&played));
+    Start(ProbeOptions());
+    Game& game = this->game();
+    test_support::RecordingAudio audio;
     engine::Audio::SetMuted(false);
     auto* stars = game.scene().FindFirst<LevelStars>();
     ASSERT_NE(stars, nullptr);
-    auto* screen = Find(game, "LevelComplete").GetComponent<engine::CanvasGroup>();
+    auto* screen = Find("LevelComplete").GetComponent<engine::CanvasGroup>();
 
     // Frame by frame: when the screen is in, and when each star fills.
     int frame = 0, won = -1, screenIn = -1;
@@ -132,7 +107,7 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
         if (screenIn < 0 && won >= 0 && screen->alpha >= 1) screenIn = frame;
         while (static_cast<int>(filledAt.size()) < stars->shown()) filledAt.push_back(frame);
         if (!filledAt.empty())
-            firstStarSwell = std::max(firstStarSwell, Find(game, Star(0)).transform().localScale().x);
+            firstStarSwell = std::max(firstStarSwell, Find(Star(0)).transform().localScale().x);
     }
     ASSERT_GE(won, 0) << "the shot did not win the level";
     ASSERT_EQ(filledAt.size(), 3u) << "one shot on a one-shot level is three stars";
@@ -141,12 +116,12 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
     EXPECT_GE(filledAt[1] - filledAt[0], 10) << "one by one, not all at once";
     EXPECT_GE(filledAt[2] - filledAt[1], 10);
     EXPECT_GT(firstStarSwell, 1.1f) << "each star swells as it fills";
-    EXPECT_EQ(Find(game, "LevelComplete/Contents/Stars/Caption").GetComponent<engine::Text>()->text,
+    EXPECT_EQ(Find("LevelComplete/Contents/Stars/Caption").GetComponent<engine::Text>()->text,
               "1 shot, a perfect run!");
 
     std::vector<float> starPitches;
-    for (const auto& [name, pitch] : played)
-        if (name == "star") starPitches.push_back(pitch);
+    for (const test_support::RecordingAudio::Played& played : audio.played)
+        if (played.sound == "star") starPitches.push_back(played.pitch);
     ASSERT_EQ(starPitches.size(), 3u);
     EXPECT_LT(starPitches[0], starPitches[1]);
     EXPECT_LT(starPitches[1], starPitches[2]);
@@ -155,7 +130,7 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
     std::array<Vec2, 3> centres;
     for (int i = 0; i < 3; ++i)
         centres[static_cast<std::size_t>(i)] =
-            Find(game, Star(i)).GetComponent<engine::RectTransform>()->screenRect().center();
+            Find(Star(i)).GetComponent<engine::RectTransform>()->screenRect().center();
 
     EXPECT_EQ(engine::Prefs::GetInt("LevelStars0"), 3);
     ASSERT_TRUE(engine::Prefs::Flush());
@@ -165,24 +140,24 @@ TEST_F(StarsJourney, AFirstWinFillsThreeStarsOneByOneOnceTheScreenIsInSavesThemA
     // On to the next level: its menu counts the stars earned so far.
     engine::ScriptedInput next;
     engine::Input::SetSource(&next);
-    next.Tap(engine::Time::frameCount() + 2, Find(game, "LevelComplete/Contents/NextLevelButton")
+    next.Tap(engine::Time::frameCount() + 2, Find("LevelComplete/Contents/NextLevelButton")
                                                  .GetComponent<engine::RectTransform>()
                                                  ->screenRect()
                                                  .center());
     for (int i = 0; i < 150; ++i) game.Step();
     engine::Input::SetSource(nullptr);
     ASSERT_EQ(GameStateManagerBase::Instance()->GameState(), GameState::MainMenu);
-    EXPECT_EQ(Find(game, "MainMenu/Contents/Stars/StarTotal/Amount").GetComponent<engine::Text>()->text, "3");
+    EXPECT_EQ(Find("MainMenu/Contents/Stars/StarTotal/Amount").GetComponent<engine::Text>()->text, "3");
 
     // The same taps in a real window: one gold star just after the first fills, three at the end.
     const std::string oneStar = (dir_ / "one.png").string(), allStars = (dir_ / "all.png").string();
-    const std::string command =
-        std::string(MERGESHOT_BINARY) + " --window " + std::to_string(kWidth) + "x" +
-        std::to_string(kHeight) + " --resources " + (dir_ / "resources").string() + " --data-dir " +
-        (dir_ / "window").string() + " --input " + (dir_ / "taps.json").string() + " --seed 1 --frames " +
-        std::to_string(filledAt[2] + 40) + " --screenshot " + std::to_string(filledAt[0] + 4) + ":" +
-        oneStar + " --screenshot " + std::to_string(filledAt[2] + 30) + ":" + allStars + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string arguments = "--window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                  " --resources " + (dir_ / "resources").string() + " --data-dir " +
+                                  (dir_ / "window").string() + " --input " + (dir_ / "taps.json").string() +
+                                  " --seed 1 --frames " + std::to_string(filledAt[2] + 40) +
+                                  " --screenshot " + std::to_string(filledAt[0] + 4) + ":" + oneStar +
+                                  " --screenshot " + std::to_string(filledAt[2] + 30) + ":" + allStars;
+    ASSERT_EQ(test_support::RunMergeshotQuietly(arguments), 0) << arguments;
     for (int i = 0; i < 3; ++i) {
         const Vec2 at = centres[static_cast<std::size_t>(i)];
         if (i == 0)

@@ -1,8 +1,6 @@
 // The widget gallery in a real window: the slider, dragged by a scripted pointer, changes the
 // fill, the percentage, the colour band and the ring that are bound to its variable.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,9 @@
 #include "platform/scene_object.h"
 #include "platform/sdl/window.h"
 #include "platform/ui/rect_transform.h"
+#include "support/game_under_test.h"
+#include "support/temp_dir.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -36,17 +37,8 @@ std::ostream& operator<<(std::ostream& out, const Rgb& p) {
 }
 
 // Pixels addressed like the engine's screen: origin at the bottom-left.
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    static Shot Load(const std::string& path) {
-        Shot shot;
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
-        if (data) shot.rgb.assign(data, data + static_cast<std::ptrdiff_t>(shot.width) * shot.height * 3);
-        stbi_image_free(data);
-        return shot;
-    }
+struct Shot : test_support::Png {
+    static Shot Load(const std::string& path) { return {test_support::Png::Load(path)}; }
     Rgb At(Vec2 p) const {
         const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
         const int y = height - 1 - std::clamp(static_cast<int>(p.y), 0, height - 1);
@@ -61,31 +53,22 @@ class WidgetGallery : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-gallery-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     int Run(const std::string& arguments) {
-        const std::string command = std::string(MERGESHOT_BINARY) +
-                                    " --window 540x960 --scene scenes/widgets.json --data-dir " +
-                                    (dir_ / "data").string() + " " + arguments + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return test_support::RunMergeshotQuietly("--window 540x960 --scene scenes/widgets.json --data-dir " +
+                                                 (dir_ / "data").string() + " " + arguments);
     }
 
     // Where an element of the gallery is on a screen of the shot's size, as the engine lays it out.
     engine::Rect RectOf(const Shot& shot, const std::string& name) {
-        AppOptions options;
-        options.headless = true;
+        test_support::GameUnderTest probe("gallery-probe");
+        AppOptions options = probe.Options();
         options.scenePath = "scenes/widgets.json";
-        options.dataDir = (dir_ / "probe").string();
         options.screenWidth = shot.width;
         options.screenHeight = shot.height;
-        Game game(options);
-        for (const auto& child : game.scene().FindObject("Gallery")->children())
+        probe.Start(options);
+        for (const auto& child : probe.scene().FindObject("Gallery")->children())
             if (child->name() == name) return child->GetComponent<engine::RectTransform>()->screenRect();
         ADD_FAILURE() << "no " << name << " in the gallery";
         return {};
@@ -93,7 +76,7 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"gallery"};
 };
 
 TEST_F(WidgetGallery, DraggingTheSliderChangesEverythingBoundToItsValue) {

@@ -1,31 +1,20 @@
 // The window's options on the command line: a bad one stops the run before any window opens,
 // with a line that names it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <unistd.h>
-
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
 
+#include "support/temp_dir.h"
+#include "support/window_files.h"
+
 namespace {
 
-std::string RunMergeshot(const std::string& arguments, int& status) {
-    const std::string command = std::string(MERGESHOT_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    status = pclose(pipe);
-    return output;
-}
+using test_support::RunMergeshot;
 
 double WallClockSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -49,9 +38,8 @@ TEST(WindowOptionsTest, BadWindowOptionsAreRefusedByName) {
         {"--headless --startup-report", "--startup-report"},
     };
     for (const Case& c : cases) {
-        int status = 0;
-        const std::string output = RunMergeshot(c.arguments, status);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << c.arguments;
+        const auto [code, output] = RunMergeshot(c.arguments);
+        EXPECT_GT(code, 0) << c.arguments;
         EXPECT_NE(output.find(c.named), std::string::npos) << c.arguments << ": " << output;
         EXPECT_EQ(output.find("initialized"), std::string::npos) << c.arguments << ": the game started";
     }
@@ -60,15 +48,12 @@ TEST(WindowOptionsTest, BadWindowOptionsAreRefusedByName) {
 // bench/startup.sh reads this line: the stages in the order they happen, and the wall-clock time
 // at which the first frame was on screen, between the start and the end of the run.
 TEST(WindowOptionsTest, TheStartupReportTimesEveryStageAndSaysWhenTheFirstFrameWasShown) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("mergeshot-startup-" + std::to_string(getpid()));
+    const test_support::TempDir data("startup");
     const double started = WallClockSeconds();
-    int status = 0;
-    const std::string output = RunMergeshot(
-        "--window 360x640 --frames 2 --mute --startup-report --data-dir " + data.string(), status);
+    const auto [code, output] = RunMergeshot(
+        "--window 360x640 --frames 2 --mute --startup-report --data-dir " + (data / "data").string());
     const double ended = WallClockSeconds();
-    std::filesystem::remove_all(data);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    ASSERT_EQ(code, 0) << output;
 
     const std::regex line(
         "startup: game ([0-9.]+) ms, window ([0-9.]+) ms, devices ([0-9.]+) ms, renderer ([0-9.]+) ms, "
@@ -87,24 +72,21 @@ TEST(WindowOptionsTest, TheStartupReportTimesEveryStageAndSaysWhenTheFirstFrameW
 // The bot in a window stops where it would headless: on the frame that completes the levels asked
 // for, and a run that ends before it got there fails, naming how far it came.
 TEST(WindowOptionsTest, TheBotInAWindowStopsOnceItsLevelsAreCompleteAndFailsShortOfThem) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("mergeshot-levels-" + std::to_string(getpid()));
+    const test_support::TempDir data("levels");
     const std::filesystem::path state = data / "state.json";
-    std::filesystem::create_directories(data);
     const std::string common = "--window 360x640 --mute --autoplay --seed 1 --data-dir " + data.string() +
                                " --state-out " + state.string();
-    int status = 0;
     // Enough frames for several levels: only --levels can end the run after the first.
-    std::string output = RunMergeshot(common + " --levels 1 --frames 3600", status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    test_support::Run run = RunMergeshot(common + " --levels 1 --frames 3600");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(state);
     const std::string dump{std::istreambuf_iterator<char>(in), {}};
     EXPECT_NE(dump.find("\"levelsCompleted\": 1,"), std::string::npos) << dump;
 
-    output = RunMergeshot(common + " --levels 3 --frames 30", status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << output;
-    EXPECT_NE(output.find("Autoplay completed 0 of 3 levels in 30 frames"), std::string::npos) << output;
-    std::filesystem::remove_all(data);
+    run = RunMergeshot(common + " --levels 3 --frames 30");
+    EXPECT_GT(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Autoplay completed 0 of 3 levels in 30 frames"), std::string::npos)
+        << run.output;
 }
 
 }  // namespace

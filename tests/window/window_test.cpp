@@ -1,8 +1,6 @@
 // The game in a real window, read back from its screenshots: what the camera sees, where the
 // engine says it is, and what changes when the player taps.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -33,6 +31,9 @@
 #include "platform/ui/rect_transform.h"
 #include "player/player_controller.h"
 #include "screens/main_menu_ui.h"
+#include "support/game_under_test.h"
+#include "support/temp_dir.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -76,19 +77,8 @@ ColorRGBA Mix(const ColorRGBA& a, const ColorRGBA& b, float t) {
 }
 
 // A screenshot, addressed like the engine's screen: pixels, origin at the bottom-left.
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    static Screenshot Load(const std::string& path) {
-        Screenshot shot;
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
-        if (data) shot.rgb.assign(data, data + static_cast<std::ptrdiff_t>(shot.width) * shot.height * 3);
-        stbi_image_free(data);
-        return shot;
-    }
-    Vec2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+struct Screenshot : test_support::Png {
+    static Screenshot Load(const std::string& path) { return {test_support::Png::Load(path)}; }
     Pixel At(Vec2 p) const {
         const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
         const int y = height - 1 - std::clamp(static_cast<int>(p.y), 0, height - 1);
@@ -105,20 +95,17 @@ struct Screenshot {
     }
 };
 
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
+using RunResult = test_support::Run;
 
 // The same game as the window runs, stepped in this process at 1/60 s so that the test can ask
 // the engine where things are and what they look like.
 class Probe {
 public:
-    explicit Probe(const AppOptions& options) : game_(options) {}
+    explicit Probe(const AppOptions& options) { run_.Start(options); }
 
     // Steps on until `frame` frames have run in all.
     void RunTo(int frame) {
-        for (; frames_ < frame; ++frames_) game_.Step();
+        for (; frames_ < frame; ++frames_) run_.game().Step();
     }
 
     const engine::Camera& camera() const { return *engine::Camera::main(); }
@@ -128,11 +115,11 @@ public:
     // The balls of the board: every ball but the player's.
     std::vector<Ball*> BoardBalls() {
         std::vector<Ball*> balls;
-        for (const auto& root : game_.scene().roots())
+        for (const auto& root : run_.game().scene().roots())
             if (root->name() != "Player") root->GetComponentsInChildren(balls);
         return balls;
     }
-    Autoplay* bot() const { return game_.bot(); }
+    Autoplay* bot() const { return run_.game().bot(); }
     Ball* PlayerBall() {
         FSM::PlayerController* player = Find<FSM::PlayerController>();
         return player ? player->ball() : nullptr;
@@ -140,13 +127,13 @@ public:
     int frames() const { return frames_; }
     template <class T>
     T* Find() {
-        return game_.scene().FindFirst<T>();
+        return run_.game().scene().FindFirst<T>();
     }
 
     // What the UI draws now, in drawing order.
     std::vector<engine::DrawItem> DrawList() {
         std::vector<engine::DrawItem> items;
-        engine::EventSystem* events = game_.scene().FindService<engine::EventSystem>();
+        engine::EventSystem* events = run_.game().scene().FindService<engine::EventSystem>();
         if (!events) return items;
         std::vector<engine::Canvas*> canvases;
         events->CanvasesInDrawOrder(canvases);
@@ -162,7 +149,7 @@ public:
             camera().projectionMatrix(size.x / size.y) * camera().viewMatrix();
         engine::Ground ground;
         std::vector<engine::MeshRenderer*> renderers;
-        for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
+        for (const auto& root : run_.game().scene().roots()) root->GetComponentsInChildren(renderers);
         for (const engine::MeshRenderer* renderer : renderers)
             if (renderer->renderedMaterial() &&
                 renderer->renderedMaterial()->shader == engine::Material::Shader::Floor) {
@@ -178,7 +165,7 @@ public:
     // faint shadow counts too). The probe's backdrop leaves these shadows out.
     bool MayBeShaded(Vec2 pixel) {
         std::vector<engine::MeshRenderer*> renderers;
-        for (const auto& root : game_.scene().roots()) root->GetComponentsInChildren(renderers);
+        for (const auto& root : run_.game().scene().roots()) root->GetComponentsInChildren(renderers);
         std::optional<float> ground;
         for (const engine::MeshRenderer* renderer : renderers)
             if (renderer->renderedMaterial() &&
@@ -250,7 +237,7 @@ public:
     }
 
 private:
-    Game game_;
+    test_support::GameUnderTest run_{"window-probe"};
     int frames_ = 0;
 };
 
@@ -269,26 +256,13 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-window-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     // Runs mergeshot in a window on a fresh data folder.
     RunResult Play(const std::string& arguments, const std::string& window = "540x960") {
         const std::filesystem::path data = dir_ / ("data" + std::to_string(runs_++));
-        const std::string command = std::string(MERGESHOT_BINARY) + " --window " + window + " --data-dir " +
-                                    data.string() + " " + arguments + " 2>&1";
-        RunResult run{-1, ""};
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-            run.output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return test_support::RunMergeshot("--window " + window + " --data-dir " + data.string() + " " +
+                                          arguments);
     }
 
     // Options for a probe of the run that made `shot`, on a screen of the screenshot's size.
@@ -308,7 +282,7 @@ protected:
         return Path(name);
     }
 
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"window"};
     int runs_ = 0;
 };
 

@@ -1,7 +1,5 @@
 // A text that lives in the 3D scene: drawn where the camera sees its point, as tall as authored.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +8,8 @@
 #include <string>
 
 #include "platform/sdl/window.h"
+#include "support/temp_dir.h"
+#include "support/window_files.h"
 
 namespace {
 
@@ -17,13 +17,8 @@ class WorldTextWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
-        dir_ = std::filesystem::temp_directory_path() / ("mergeshot-worldtext-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
     }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"worldtext"};
 };
 
 // Red pixels in the columns [x0, x1) and rows [y0, y1) of the shot (rows from the top).
@@ -46,14 +41,13 @@ TEST_F(WorldTextWindow, TheTextStandsOnItsPointFacingTheCamera) {
         {"name": "Score", "position": [0, 0, 5], "components": [{"type": "WorldText", "text": "+64", "color": "#ff2020", "height": 1}]}
     ]})";
     const std::filesystem::path shot = dir_ / "shot.png";
-    const std::string command = std::string(MERGESHOT_BINARY) + " --window 400x600 --frames 5 --scene " +
-                                scene.string() + " --data-dir " + (dir_ / "data").string() +
-                                " --screenshot 3:" + shot.string() + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string arguments = "--window 400x600 --frames 5 --scene " + scene.string() + " --data-dir " +
+                                  (dir_ / "data").string() + " --screenshot 3:" + shot.string();
+    ASSERT_EQ(test_support::RunMergeshotQuietly(arguments), 0) << arguments;
 
-    int width = 0, height = 0, channels = 0;
-    unsigned char* rgb = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+    const test_support::Png png = test_support::Png::Load(shot.string());
+    const int width = png.width, height = png.height;
+    const unsigned char* rgb = png.empty() ? nullptr : png.rgb.data();
     ASSERT_NE(rgb, nullptr);
     ASSERT_EQ(width, 400);
     // The ink fills a band about 1/5.8 of the height, centred on the screen.
@@ -61,7 +55,6 @@ TEST_F(WorldTextWindow, TheTextStandsOnItsPointFacingTheCamera) {
     const int inside = RedPixels(rgb, width, 100, 300, height / 2 - band / 2, height / 2 + band / 2);
     const int above = RedPixels(rgb, width, 0, width, 0, height / 2 - band);
     const int below = RedPixels(rgb, width, 0, width, height / 2 + band, height);
-    stbi_image_free(rgb);
     EXPECT_GT(inside, 800) << "the text is drawn at its point";
     EXPECT_EQ(above + below, 0) << "and no taller than authored";
 }
