@@ -443,13 +443,13 @@ TEST_F(ShippedMainScene, EveryScreenGivesEachTextAndButtonItsOwnPlace) {
         Find("LevelMap/Contents/Stop2").GetComponent<engine::RectTransform>()->screenRect().center().y -
         Find("LevelMap/Contents/Stop1").GetComponent<engine::RectTransform>()->screenRect().center().y;
     const std::uint64_t at = engine::Time::frameCount() + 1;
-    script.Down(at, from);
-    script.Move(at + 1, from + engine::Vec2(0, stop * 1.5f));
-    script.Move(at + 2, from + engine::Vec2(0, stop * 3));
-    script.Up(at + 3, from + engine::Vec2(0, stop * 3));
+    taps().Down(at, from);
+    taps().Move(at + 1, from + engine::Vec2(0, stop * 1.5f));
+    taps().Move(at + 2, from + engine::Vec2(0, stop * 3));
+    taps().Up(at + 3, from + engine::Vec2(0, stop * 3));
     Settle();
     ASSERT_TRUE(Find("LevelMap/Contents/Stop10/Here").activeInHierarchy());
-    ExpectScreenLaidOut(scene, "the level map scrolled");
+    ExpectScreenLaidOut(scene(), "the level map scrolled");
     Tap("LevelMap/Contents/CloseButton");
     Settle();
     levels.SetLevelIndex(3);

@@ -206,7 +206,8 @@ TEST_F(FramingTest, TheMenusWordsAndButtonsStayClearOfTheBoardOnEveryScreenShape
         for (const Vec2 size : screens) {
             SCOPED_TRACE(std::string(board.name) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
                          std::to_string(static_cast<int>(size.y)));
-            Game game(Options(board.level, static_cast<int>(size.x), static_cast<int>(size.y)));
+            test_support::GameUnderTest run("framing");
+            Game& game = Boot(run, board.level, static_cast<int>(size.x), static_cast<int>(size.y));
             engine::Transform& contents =
                 *game.scene().FindObject("UI")->transform().Find("MainMenu/Contents");
             const auto* menu = contents.parent()->gameObject().GetComponent<engine::CanvasGroup>();
