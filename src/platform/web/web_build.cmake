@@ -69,7 +69,7 @@ target_link_options(mergeshot PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_mergeshot_state','_mergeshot_play_haptic','_mergeshot_pause']"
+  "-sEXPORTED_FUNCTIONS=['_main','_mergeshot_state','_mergeshot_play_haptic','_mergeshot_pause','_mergeshot_ui']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
   # what SDL2's browser audio calls into the runtime for, as emscripten's own SDL2 port asks
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
