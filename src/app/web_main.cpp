@@ -229,6 +229,7 @@ int main() {
     options.windowHeight = 844;
     try {
         engine::UnpackSounds(options.assetsDir + "/sounds");
+        EM_ASM(performance.mark('mergeshot sounds unpacked'));
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
         // Until the player chooses, the browser's reduced-motion preference holds.
         MotionSettings::SetSystemPreference(BrowserPrefersReducedMotion() != 0);

@@ -74,6 +74,7 @@ target_link_options(mergeshot PRIVATE
   # what SDL2's browser audio calls into the runtime for, as emscripten's own SDL2 port asks
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/early_sounds.js"
   "SHELL:--exclude-file *.wav"
   "SHELL:--preload-file ${MERGESHOT_ASSETS_DIR}@/assets"
   "SHELL:--preload-file ${page_sounds}@/assets/sounds"
@@ -82,4 +83,5 @@ add_dependencies(mergeshot mergeshot_page_fonts mergeshot_page_sounds)
 # The packed assets change with any file below them: relink then.
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/*)
 set_property(TARGET mergeshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js
+                                                          ${CMAKE_CURRENT_LIST_DIR}/early_sounds.js
                                                           ${fonts_out} ${sounds_out} ${packed_assets})
