@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser test need from Debian's archive, and only what is
-# missing: emscripten (with its LLVM, lld and binaryen), Chromium for the headless test, Node.js
-# with npm for the test driver, and the source-package tools, with a deb-src entry so that
+# missing: emscripten (with its LLVM, lld and binaryen), Chromium for the headless test, Firefox ESR
+# and WebKitGTK's WebDriver (with Xvfb for its window) where the archive has them, Node.js with npm
+# for the test driver, and the source-package tools, with a deb-src entry so that
 # scripts/web-deps.sh can fetch the sources of the libraries it builds to WebAssembly.
 # Usage: scripts/install-web-deps.sh
 set -euo pipefail
@@ -19,6 +20,9 @@ packages=(
   # the browser test: headless Chromium driven from Node.js
   chromium
 )
+# The browser test's other engines: it skips one the machine does not have, so an archive without
+# them (another release, another architecture) still builds and tests in Chromium.
+optional_packages=(firefox-esr webkit2gtk-driver xvfb xauth)
 
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
@@ -30,12 +34,24 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# Which packages the archive has is known only once its lists are in.
+lists_updated=false
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+  "${sudo_cmd[@]}" apt-get update -qq
+  lists_updated=true
+fi
+for p in "${optional_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" &&
+     apt-cache policy "$p" 2>/dev/null | grep -q "Candidate: [0-9]"; then
+    missing+=("$p")
+  fi
+done
 # Any Node.js with npm serves the test driver; Debian's npm brings one when there is none.
 if ! command -v npm >/dev/null; then missing+=(npm); fi
 
 # The sources of the archive the machine installs from, for `apt-get source`.
 sources_file=/etc/apt/sources.list.d/mergeshot-deb-src.sources
-updated=false
+updated=$lists_updated
 if ! grep -rqs "^Types:.*deb-src\|^deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
   echo "Adding a deb-src entry: $sources_file"
   # The same archives, suites and components as the binary entries, for source packages.

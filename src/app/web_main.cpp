@@ -28,6 +28,11 @@
 #include "platform/scene.h"
 #include "platform/strings.h"
 #include "platform/time.h"
+#include "platform/transform.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_clipboard.h"
 #include "platform/web/web_haptics.h"
@@ -184,6 +189,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
     return text.c_str();
 }
 
+// What a player sees of the UI element at `path` below the scene's UI ("MainMenu/Contents/ShopButton"):
+// whether it shows, its words, its colour, and where a tap reaches it right now (drawable pixels,
+// origin bottom-left; null while it is covered or hidden). Null for a path that names nothing. The
+// browser test taps its way through the screens with it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_ui(const char* path) {
+    static std::string text;
+    engine::Scene* scene = engine::Scene::Current();
+    engine::SceneObject* ui = scene ? scene->FindObject("UI") : nullptr;
+    engine::Transform* found = ui && path ? ui->transform().Find(path) : nullptr;
+    nlohmann::ordered_json element = nullptr;
+    if (found) {
+        engine::SceneObject& object = found->gameObject();
+        element = {{"shown", object.activeInHierarchy()}, {"tap", nullptr}};
+        if (const auto* words = object.GetComponent<engine::Text>()) element["text"] = words->text;
+        if (const auto* graphic = object.GetComponent<engine::Graphic>())
+            element["color"] = {graphic->color.r, graphic->color.g, graphic->color.b, graphic->color.a};
+        const auto* rect = object.GetComponent<engine::RectTransform>();
+        if (rect && object.activeInHierarchy()) {
+            const engine::Vec2 at = rect->screenRect().center();
+            engine::SceneObject* hit = engine::EventSystem::Of(*scene).Raycast(at);
+            if (hit && hit->transform().IsChildOf(*found)) element["tap"] = {{"x", at.x}, {"y", at.y}};
+        }
+    }
+    text = element.dump();
+    return text.c_str();
+}
+
 // One haptic pulse of `kind` (a HapticKind value) through the game's haptics service, for the
 // page's scripts: the browser test feels the page's vibration with it.
 extern "C" EMSCRIPTEN_KEEPALIVE void mergeshot_play_haptic(int kind) {
@@ -214,6 +246,7 @@ int main() {
     options.windowHeight = 844;
     try {
         engine::UnpackSounds(options.assetsDir + "/sounds");
+        EM_ASM(performance.mark('mergeshot sounds unpacked'));
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
         // Until the player chooses, the browser's reduced-motion preference holds.
         MotionSettings::SetSystemPreference(BrowserPrefersReducedMotion() != 0);

@@ -66,17 +66,89 @@ export async function framesDrawn(page, count) {
   expect(!failed, `the game failed to start: ${failed}`);
 }
 
-// A tap at a point of the game's drawable pixels (origin bottom-left), as a finger or the mouse.
+// Where a point of the game's drawable pixels (origin bottom-left) is on the page.
+const pageAt = (page, point) => page.evaluate(({ x, y }) => {
+  const canvas = document.getElementById('canvas');
+  const box = canvas.getBoundingClientRect();
+  return { x: box.left + x * box.width / canvas.width, y: box.top + (canvas.height - y) * box.height / canvas.height };
+}, point);
+// A tap at a point of the game's drawable pixels, as a finger or the mouse.
 export async function tapAt(page, point, how = 'touch') {
-  const at = await page.evaluate(({ x, y }) => {
-    const canvas = document.getElementById('canvas');
-    const box = canvas.getBoundingClientRect();
-    return { x: box.left + x * box.width / canvas.width, y: box.top + (canvas.height - y) * box.height / canvas.height };
-  }, point);
+  const at = await pageAt(page, point);
   if (how === 'touch') await page.touchscreen.tap(at.x, at.y);
   else await page.mouse.click(at.x, at.y);
 }
 export async function tapCentre(page, how) {
   const s = await state(page);
   await tapAt(page, { x: s.screen.width / 2, y: s.screen.height / 2 }, how);
+}
+
+// A UI element below the game's UI as a player sees it (shown, its words, its colour, where a
+// tap reaches it), null when the path names nothing.
+export const ui = (page, elementPath) => page.evaluate((p) => window.mergeshot.ui(p), elementPath);
+// Taps the UI element at `elementPath` once a tap can reach it (its screen faded in, nothing over it),
+// with a finger that rests on the glass a tenth of a second as a player's does.
+const touchSessions = new WeakMap();
+export async function tapUi(page, elementPath) {
+  await until(page, (p) => { const e = window.mergeshot.ui(p); return e && e.tap; }, elementPath, 20_000)
+    .catch(async () => { throw new Error(`no tap reaches ${elementPath}: ${JSON.stringify(await ui(page, elementPath))}`); });
+  await page.waitForTimeout(250);  // the screen's fade finishes
+  const at = await pageAt(page, (await ui(page, elementPath)).tap);
+  if (!touchSessions.has(page)) touchSessions.set(page, await page.context().newCDPSession(page));
+  const cdp = touchSessions.get(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y }] });
+  await page.waitForTimeout(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+// Shoots with taps in the middle of the screen, each once the ball is back, until the level ends:
+// gives 'LevelComplete' or 'LevelFailed' and the shots it took. A tap the game turns down (the ball
+// not ready) is tried again and not counted.
+export async function shootToTheEnd(page, most = 40) {
+  const ended = (s) => s.gameState === 'LevelComplete' || s.gameState === 'LevelFailed';
+  let shots = 0;
+  for (let tap = 1; shots < most && tap <= 3 * most; tap++) {
+    const before = await state(page);
+    if (ended(before)) return { end: before.gameState, shots };
+    await tapCentre(page, 'touch');
+    const taken = await until(page, (left) => {
+      const s = window.mergeshot.state();
+      return s.gameState !== 'Gameplay' || s.player.state !== 'idleState' || s.level.shotsLeft !== left;
+    }, before.level.shotsLeft, 3000).then(() => true, () => false);
+    if (taken) shots++;
+    const outcome = await until(page, () => {
+      const s = window.mergeshot.state();
+      if (s.gameState === 'LevelComplete' || s.gameState === 'LevelFailed') return s.gameState;
+      return s.player && s.player.state === 'idleState' && s.player.active ? 'again' : null;
+    }, null, 15_000).catch(() => null);
+    const result = outcome && await outcome.jsonValue();
+    if (result && result !== 'again') return { end: result, shots };
+    await page.waitForTimeout(137 * tap % 400);  // another moment of the hop
+  }
+  // The last shot's end may come a moment after the ball is back.
+  const end = await until(page, () => ['LevelComplete', 'LevelFailed'].includes(window.mergeshot.state().gameState)
+    && window.mergeshot.state().gameState, null, 5000).then((h) => h.jsonValue(), () => null);
+  if (end) return { end, shots };
+  throw new Error(`the level did not end in ${shots} shots: ${JSON.stringify((await state(page)).level)}`);
+}
+
+// Run in the page: how many colours a PNG screenshot (base64) shows, and how much of it is not its
+// most common colour (the background).
+export async function pixelStats(base64) {
+  const image = new Image();
+  image.src = 'data:image/png;base64,' + base64;
+  await image.decode();
+  const canvas = document.createElement('canvas');
+  canvas.width = image.width;
+  canvas.height = image.height;
+  const g = canvas.getContext('2d');
+  g.drawImage(image, 0, 0);
+  const data = g.getImageData(0, 0, image.width, image.height).data;
+  const counts = new Map();
+  for (let i = 0; i < data.length; i += 4) {
+    const key = (data[i] >> 3) << 10 | (data[i + 1] >> 3) << 5 | data[i + 2] >> 3;
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const total = data.length / 4;
+  return { width: image.width, height: image.height, colours: counts.size,
+           notBackground: 1 - Math.max(...counts.values()) / total };
 }

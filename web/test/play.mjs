@@ -8,7 +8,7 @@
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import {
-  PHONE, check, expect, finish, framesDrawn, launchChromium, results, startServer, state, tapAt, tapCentre, until,
+  PHONE, check, expect, finish, framesDrawn, launchChromium, pixelStats, results, startServer, state, tapAt, tapCentre, until,
 } from './harness.mjs';
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
@@ -18,23 +18,7 @@ mkdirSync(outDir, { recursive: true });
 // Pixel statistics of what the page shows, decoded in the page itself from a screenshot.
 async function pixelsOf(page, file) {
   const png = await page.screenshot({ path: path.join(outDir, file) });
-  return page.evaluate(async (base64) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + base64;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const g = canvas.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const data = g.getImageData(0, 0, image.width, image.height).data;
-    const counts = new Map();
-    for (let i = 0; i < data.length; i += 4) {
-      const key = (data[i] >> 3) << 10 | (data[i + 1] >> 3) << 5 | data[i + 2] >> 3;
-      counts.set(key, (counts.get(key) || 0) + 1);
-    }
-    const total = data.length / 4;
-    const dominant = Math.max(...counts.values());
-    return { width: image.width, height: image.height, colours: counts.size, notBackground: 1 - dominant / total };
-  }, png.toString('base64'));
+  return page.evaluate(pixelStats, png.toString('base64'));
 }
 
 // Frame statistics over about two seconds of the running game.

@@ -71,11 +71,12 @@ target_link_options(mergeshot PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_mergeshot_state','_mergeshot_play_haptic','_mergeshot_pause']"
+  "-sEXPORTED_FUNCTIONS=['_main','_mergeshot_state','_mergeshot_play_haptic','_mergeshot_pause','_mergeshot_ui']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
   # what SDL2's browser audio calls into the runtime for, as emscripten's own SDL2 port asks
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/early_sounds.js"
   "SHELL:--exclude-file *.wav"
   "SHELL:--preload-file ${MERGESHOT_ASSETS_DIR}@/assets"
   "SHELL:--preload-file ${page_sounds}@/assets/sounds"
@@ -84,4 +85,5 @@ add_dependencies(mergeshot mergeshot_page_fonts mergeshot_page_sounds)
 # The packed assets change with any file below them: relink then.
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${MERGESHOT_ASSETS_DIR}/*)
 set_property(TARGET mergeshot APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js
+                                                          ${CMAKE_CURRENT_LIST_DIR}/early_sounds.js
                                                           ${fonts_out} ${sounds_out} ${packed_assets})

@@ -1,6 +1,7 @@
 #pragma once
 // The page carries the game's sounds as Ogg Vorbis, a tenth of their size as WAV. Before the game
-// loads anything they become again the WAV files its sound loader reads, in the page's memory.
+// loads anything they become again the WAV files its sound loader reads, in the page's memory:
+// most already by the browser (early_sounds.js), the rest here.
 #include <string>
 
 namespace engine {
