@@ -80,7 +80,7 @@ IdleState::HopExtent IdleState::HopExtentOver(int boardHeight) const {
 }
 
 void IdleState::Update() {
-    if (engine::Input::GetPointerDown()) {
+    if (engine::Input::GetPointerDown() && playerController->PressBeganInPlay()) {
         playerController->OnPlayerShot();
         playerController->ChangeState(playerController->attackState);
         return;

@@ -51,6 +51,10 @@ int PlayerController::GetBallValue() {
     return board ? board->GetPlayerBallValue() : 0;
 }
 
+bool PlayerController::PressBeganInPlay() const {
+    return engine::Time::frameCount() >= playFromFrame_;
+}
+
 void PlayerController::OnPlayerShot() {
     PlayerShotEvent.Raise();
 }

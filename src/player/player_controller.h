@@ -5,6 +5,7 @@
 //
 // The controller's own transform is the one the states move; the player's Ball hangs below it
 // with a local offset (the hop's squash and stretch).
+#include <cstdint>
 #include <memory>
 
 #include "board/ball.h"
@@ -13,6 +14,7 @@
 #include "platform/event.h"
 #include "platform/fields.h"
 #include "platform/ref.h"
+#include "platform/time.h"
 #include "player/attack_state.h"
 #include "player/base_state.h"
 #include "player/idle_state.h"
@@ -48,6 +50,11 @@ public:
     // A new level: the idle state with a new ball, whatever was going on.
     void Initialize() override;
 
+    // Whether this frame's press began while the level was in play. A press whose release is a
+    // button's tap that starts play (the menu's, "+3 shots", Retry) comes in the same frame when
+    // a finger is quick or a frame is long, and must not also shoot.
+    bool PressBeganInPlay() const;
+
 protected:
     void OnCreate() override;
     void Update() override;
@@ -57,12 +64,14 @@ private:
     void OnPlayerSpawnAllowed();
     void OnGameStateChanged(GameStateChange change) {
         if (change.to == GameState::Shop) shopOpenedFrom_ = change.from;
+        if (change.to == GameState::Gameplay) playFromFrame_ = engine::Time::frameCount() + 1;
     }
     // The scene gave the controller a ball and its three states.
     bool IsComplete() const { return ball_ && idleState && attackState && recoilState; }
 
     engine::Ref<Ball> ball_;
     GameState shopOpenedFrom_ = GameState::None;
+    std::uint64_t playFromFrame_ = 0;  // the first frame whose press may shoot
 };
 
 }  // namespace FSM

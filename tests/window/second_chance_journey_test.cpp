@@ -119,4 +119,26 @@ TEST_F(SecondChanceJourney, ThreeMoreShotsForCoinsOncePerAttemptAndARetryOffersT
     EXPECT_TRUE(Shows(kOffer)) << "a retry is a new attempt";
 }
 
+// A quick finger (or a long frame) puts the press and the release of a tap in one frame: the
+// tap that buys the shots, and the menu's tap after a retry, start play and shoot nothing.
+TEST_F(SecondChanceJourney, ATapWithinOneFrameBuysTheShotsWithoutShootingOne) {
+    FailWith(100);
+    const auto quickTap = [this](const std::string& path) {
+        const std::uint64_t at = engine::Time::frameCount() + 2;
+        taps_.Down(at, RectOf(path).center());
+        taps_.Up(at, RectOf(path).center());
+        Run(30);
+    };
+    quickTap(kOffer);
+    ASSERT_EQ(State(), GameState::Gameplay);
+    EXPECT_EQ(TextOf("InGame/Contents/TopBar/ShotsText"), "Shots 3");
+
+    Miss(3);
+    Tap("LevelFailed/Contents/RetryButton");
+    ASSERT_EQ(State(), GameState::MainMenu);
+    quickTap("MainMenu/Contents/MainMenuTap");
+    ASSERT_EQ(State(), GameState::Gameplay);
+    EXPECT_EQ(TextOf("InGame/Contents/TopBar/ShotsText"), "Shots " + std::to_string(LevelFourLimit()));
+}
+
 }  // namespace
