@@ -1,17 +1,17 @@
 #include "screens/daily_level_name.h"
 
-#include <array>
-
-#include <fmt/format.h>
+#include <string>
 
 #include "flow/level_manager_base.h"
 #include "platform/prefs.h"
 #include "platform/scene_object.h"
+#include "platform/strings.h"
 
+// The day and the month's short name in the language's own order ("Daily Dec 31", "Diario 31 dic").
 std::string DailyLevelName::Name(const DailyChallenge::Date& date) {
-    static constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return fmt::format("Daily {} {}", kMonths[static_cast<std::size_t>((date.month + 11) % 12)], date.day);
+    const int month = (date.month + 11) % 12 + 1;
+    return engine::Strings::Format("daily.name", date.day,
+                                   engine::Strings::Get("daily.month." + std::to_string(month)));
 }
 
 std::string DailyLevelName::NameOfStarted() {

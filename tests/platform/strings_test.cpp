@@ -17,6 +17,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui/text.h"
+#include "screens/daily_level_name.h"
 
 namespace {
 
@@ -92,6 +93,23 @@ TEST_F(StringsTest, CountsAndNumbersAreWrittenTheWayEachLanguageWritesThem) {
     Strings::SetLanguage(Index("fr"));
     EXPECT_EQ(Strings::Format("coins.refusal", Strings::Count("coins", 30), 5),
               "Pas assez de pièces\u00A0: il en faut 30 pièces, vous en avez 5");
+}
+
+// The day's challenge names its day in the language's own order and month names.
+TEST_F(StringsTest, TheDaysChallengeIsNamedTheWayEachLanguageWritesADate) {
+    const struct {
+        const char* code;
+        const char* name;
+    } cases[] = {
+        {"en", "Daily Dec 31"},    {"es", "Diario 31 dic"},    {"pt", "Diário 31 dez"},
+        {"fr", "Défi du 31 déc."}, {"de", "Täglich 31. Dez."}, {"ru", "Задание 31 дек"},
+    };
+    for (const auto& c : cases) {
+        Strings::SetLanguage(Index(c.code));
+        EXPECT_EQ(DailyLevelName::Name({2026, 12, 31}), c.name) << c.code;
+    }
+    Strings::SetLanguage(Index("en"));
+    EXPECT_EQ(DailyLevelName::Name({2027, 1, 2}), "Daily Jan 2");
 }
 
 // The player's choice, else the first locale variable that is set (LC_ALL over LC_MESSAGES over
