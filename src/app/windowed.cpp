@@ -123,7 +123,10 @@ struct WindowedRun::Parts {
         devices.emplace();
         startup.Mark("devices");
         if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
-        game->scene().Service<engine::Renderer>();
+        engine::Renderer& renderer = game->scene().Service<engine::Renderer>();
+        // A player sees the backdrop at once and the whole picture a frame later; a run that takes
+        // screenshots or plays a script by frame number draws every frame whole.
+        if (o.inputFile.empty() && o.screenshots.empty()) renderer.ShowTheBackdropFirst();
         startup.Mark("renderer");
         // The game's clock starts once it can be shown: loading and building take no game time.
         last = Clock::now();

@@ -23,6 +23,20 @@ public:
 
     void OnRenderStage() override;
 
+    // The first frame shows the backdrop alone (one small program, ready in a fraction of the
+    // time the whole picture takes the first time a software driver meets it), and the whole
+    // picture follows from the next frame on. Without it the first frame is whole, as a run that
+    // takes screenshots by frame number wants. Either way the frames after the first whole one
+    // ready the programs for every way play draws with them, a few new ones a frame here, all at
+    // once without it; see DrawStatesSeen.
+    void ShowTheBackdropFirst() { backdropFirst_ = true; }
+    // True once every program is ready for every way a frame draws with it: from then on no frame
+    // makes the driver compile.
+    bool warmedUp() const { return primed_; }
+    // How many ways of drawing frames after the warm-up met that no frame had met before: each
+    // was a compile in the middle of play. Zero, unless the warm-up misses one.
+    int drawStatesMetAfterWarmUp() const { return metAfterWarmUp_; }
+
 private:
     Scene& scene_;
     std::unique_ptr<Font> regular_;
@@ -32,6 +46,10 @@ private:
     std::unique_ptr<SpriteBatch> sprites_;
     std::unique_ptr<SceneRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
+    bool backdropFirst_ = false;
+    bool drawn_ = false;   // a frame has been drawn
+    bool primed_ = false;  // warmedUp
+    int metAfterWarmUp_ = 0;
 };
 
 }  // namespace engine
