@@ -55,9 +55,11 @@ public:
       "manualValues": true, "playerValues": [0, 0, 0],
       "info": {"target": 1, "table": [{"column": [0, 3]}, {"column": [5]}]}}]})";
 
-    // `assetsDir`, when given, is the assets folder the game loads (another build's, say).
+    // `assetsDir`, when given, is the assets folder the game loads (another build's, say);
+    // `backdropFirst` starts the renderer as the game's window does for a player
+    // (Renderer::ShowTheBackdropFirst).
     SteadyWindow(engine::Window& window, SteadyState state, const std::string& tag,
-                 const std::string& assetsDir = {})
+                 const std::string& assetsDir = {}, bool backdropFirst = false)
         : window_(window),
           dir_(std::filesystem::temp_directory_path() /
                ("mergeshot-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(++Runs()))) {
@@ -72,7 +74,8 @@ public:
         options.screenWidth = window.drawableSize().x;
         options.screenHeight = window.drawableSize().y;
         game_ = std::make_unique<Game>(options);
-        game_->scene().Service<engine::Renderer>();
+        engine::Renderer& renderer = game_->scene().Service<engine::Renderer>();
+        if (backdropFirst) renderer.ShowTheBackdropFirst();
         engine::Input::SetSource(&taps_);
         reached_ = Reach(state);
     }

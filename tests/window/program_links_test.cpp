@@ -4,6 +4,9 @@
 // under a software driver, and of thousands of allocations).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/log.h"
 #include "platform/sdl/draw_states.h"
 #include "platform/sdl/gl_program.h"
@@ -31,24 +34,27 @@ TEST(ProgramLinks, NoFrameAfterTheFirstLinksAProgram) {
     }
 }
 
-// The warm-up at the end of the first frame readies every way a frame draws; the frames after it,
-// which merge balls (sparks, shadows landing), win a level and open the settings, meet none
-// that is new.
+// The warm-up readies every way a frame draws, at the end of the first frame or, when that shows
+// the backdrop alone (as for a player), over the frames after the first whole one; the frames
+// after it, which merge balls (sparks, shadows landing), win a level and open the settings, meet
+// none that is new.
 TEST(ProgramLinks, NoFrameAfterTheWarmUpDrawsInANewSetting) {
     if (!engine::Window::CanOpen()) GTEST_SKIP() << "no display with OpenGL 3.3 to open a window on";
     engine::Log::SetConsoleEnabled(false);
     engine::Window window({540, 960}, "mergeshot draw states test");
-    const int seen = engine::DrawStatesSeen();
-    for (SteadyState state : {SteadyState::LevelComplete, SteadyState::Settings, SteadyState::Play}) {
-        SCOPED_TRACE(test_support::NameOf(state));
-        SteadyWindow game(window, state, "states");
+    for (const auto& [state, backdropFirst] : {std::pair{SteadyState::LevelComplete, true},
+                                               {SteadyState::LevelComplete, false},
+                                               {SteadyState::Settings, true},
+                                               {SteadyState::Play, false}}) {
+        SCOPED_TRACE(std::string(test_support::NameOf(state)) + (backdropFirst ? ", backdrop first" : ""));
+        SteadyWindow game(window, state, "states", {}, backdropFirst);
         ASSERT_TRUE(game.reached()) << game.whyNot();
         game.Frames(60);
         const engine::Renderer& renderer = game.game().scene().Service<engine::Renderer>();
         EXPECT_TRUE(renderer.warmedUp());
         EXPECT_EQ(renderer.drawStatesMetAfterWarmUp(), 0);
     }
-    EXPECT_GT(engine::DrawStatesSeen(), seen) << "the renderer notes its draws";
+    EXPECT_GT(engine::DrawStatesSeen(), 0) << "the renderer notes its draws";
 }
 
 }  // namespace

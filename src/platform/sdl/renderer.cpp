@@ -52,8 +52,12 @@ void Renderer::OnRenderStage() {
     ui_->Draw(scene_, size);
     text_->EndFrame();
     if (primed_) metAfterWarmUp_ += DrawStatesSeen() - seen;
+    // After the backdrop the whole picture comes as soon as it can, and the warm-up starts a
+    // frame later.
+    const bool firstWhole = backdropFirst_ && !wholeDrawn_;
+    wholeDrawn_ = true;
     drawn_ = true;
-    if (!primed_)
+    if (!primed_ && !firstWhole)
         primed_ = world_->Prime(backdropFirst_ ? kNewDrawStatesPerFrame : std::numeric_limits<int>::max());
 }
 

@@ -24,11 +24,10 @@ public:
     void OnRenderStage() override;
 
     // The first frame shows the backdrop alone (one small program, ready in a fraction of the
-    // time the whole picture takes the first time a software driver meets it), and the whole
-    // picture follows from the next frame on. Without it the first frame is whole, as a run that
-    // takes screenshots by frame number wants. Either way the frames after the first whole one
-    // ready the programs for every way play draws with them, a few new ones a frame here, all at
-    // once without it; see DrawStatesSeen.
+    // time the whole picture takes the first time a software driver meets it), the next the whole
+    // picture, and the frames after that ready the programs for every way play draws with them, a
+    // few new ones a frame (see DrawStatesSeen). Without it the first frame is whole and readies
+    // them all at its end, as a run that takes screenshots or plays a script by frame number wants.
     void ShowTheBackdropFirst() { backdropFirst_ = true; }
     // True once every program is ready for every way a frame draws with it: from then on no frame
     // makes the driver compile.
@@ -47,8 +46,9 @@ private:
     std::unique_ptr<SceneRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
     bool backdropFirst_ = false;
-    bool drawn_ = false;   // a frame has been drawn
-    bool primed_ = false;  // warmedUp
+    bool drawn_ = false;       // a frame has been drawn
+    bool wholeDrawn_ = false;  // a frame with the whole picture has been drawn
+    bool primed_ = false;      // warmedUp
     int metAfterWarmUp_ = 0;
 };
 
