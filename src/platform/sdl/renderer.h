@@ -17,7 +17,9 @@ class UiRenderer;
 class Renderer final : public SceneService {
 public:
     // Loads the fonts and builds the GPU resources; throws std::runtime_error when a font is
-    // missing or a shader does not build.
+    // missing. The programs are compiled on their first use, all of them within the first frames
+    // (the warm-up): a shader that does not build throws std::runtime_error from the frame that
+    // first uses it.
     explicit Renderer(Scene& scene);
     ~Renderer() override;
 
