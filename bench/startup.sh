@@ -40,18 +40,23 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data"
 
 # One run of game number $1 with the shader cache $2; appends "<ms from start to first frame>
-# <the game's stage line>" to file $3.
+# <ms from start to the whole picture> <the game's stage line>" to file $3. The game's first frame
+# shows its backdrop alone and the next the whole picture ("whole picture at"); a program that
+# reports no such line (the bare window) shows its whole picture in its first frame.
 run_once() {
-  local game="${games[$1]}" cache="$2" started line shown
+  local game="${games[$1]}" cache="$2" started out line shown whole
   started="$EPOCHREALTIME"
-  line="$(MESA_SHADER_CACHE_DIR="$cache" XDG_CACHE_HOME="$cache" "$game" --window 720x1280 --frames 1 \
-    --mute --data-dir "$work/data" --startup-report 2>&1 >/dev/null | grep '^startup:')" || {
+  out="$(MESA_SHADER_CACHE_DIR="$cache" XDG_CACHE_HOME="$cache" "$game" --window 720x1280 --frames 2 \
+    --mute --data-dir "$work/data" --startup-report 2>&1 >/dev/null)"
+  line="$(grep '^startup:' <<<"$out")" || {
     echo "bench/startup.sh: $game did not report its first frame" >&2
     exit 1
   }
   shown="${line##*first frame at }"
   shown="${shown% s}"
-  awk -v a="$started" -v b="$shown" -v l="$line" 'BEGIN { printf "%.1f %s\n", (b - a) * 1000, l }' >>"$3"
+  whole="$(sed -n 's/^whole picture at \([0-9.]*\) s$/\1/p' <<<"$out")"
+  awk -v a="$started" -v b="$shown" -v w="${whole:-$shown}" -v l="$line" \
+    'BEGIN { printf "%.1f %.1f %s\n", (b - a) * 1000, (w - a) * 1000, l }' >>"$3"
 }
 
 for g in "${!games[@]}"; do
@@ -77,6 +82,7 @@ report() {
   local name="$1" file="$2" stages stage
   printf '  %-4s start to first frame: median %s ms of %d runs (%s)\n' "$name" \
     "$(cut -d' ' -f1 "$file" | median)" "$runs" "$(cut -d' ' -f1 "$file" | sort -g | tr '\n' ' ' | sed 's/ $//')"
+  printf '       start to the whole picture: median %s ms\n' "$(cut -d' ' -f2 "$file" | median)"
   # "startup: window 21.3 ms, devices 0.1 ms, ...; 80.1 ms in all; ..." -> one median per stage
   # (bench/window_floor reports no stages).
   grep -q ' ms in all' "$file" || return 0
@@ -101,6 +107,9 @@ if ((ratio)); then
       printf '%s %s: %.2f x the bare window (%s ms against %s ms)\n' "${games[$g]}" "$kind" \
         "$(awk -v a="$(cut -d' ' -f1 "$work/$kind$g.txt" | median)" -v b="$base" 'BEGIN { print a / b }')" \
         "$(cut -d' ' -f1 "$work/$kind$g.txt" | median)" "$base"
+      printf '%s %s, to the whole picture: %.2f x the bare window (%s ms)\n' "${games[$g]}" "$kind" \
+        "$(awk -v a="$(cut -d' ' -f2 "$work/$kind$g.txt" | median)" -v b="$base" 'BEGIN { print a / b }')" \
+        "$(cut -d' ' -f2 "$work/$kind$g.txt" | median)"
     done
   done
 fi

@@ -95,9 +95,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                        "With --autoplay: the bot taps like a person, each tap early or late by a normal "
                        "draw of this width in seconds (0.06 is a casual player)")
             ->check(CLI::Range(0.0, 1.0));
-    app.add_flag("--startup-report", options.startupReport,
-                 "Print to stderr, once the first frame is on screen, how long each stage of the start "
-                 "took and the wall-clock time of that moment");
+    app.add_flag(
+        "--startup-report", options.startupReport,
+        "Print to stderr, once the first frame is on screen, how long each stage of the start "
+        "took and the wall-clock time of that moment (and that of the next frame, the first with the "
+        "whole picture, when the first shows the backdrop alone)");
     app.add_flag("--mute", options.mute, "Start with sound off for this run only (the saved switch is kept)");
     try {
         app.parse(argc, argv);

@@ -123,7 +123,11 @@ struct WindowedRun::Parts {
         devices.emplace();
         startup.Mark("devices");
         if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
-        game->scene().Service<engine::Renderer>();
+        engine::Renderer& renderer = game->scene().Service<engine::Renderer>();
+        // A player sees the backdrop at once and the whole picture a frame later; a run that takes
+        // screenshots or plays a script by frame number draws every frame whole.
+        backdropFirst = o.inputFile.empty() && o.screenshots.empty();
+        if (backdropFirst) renderer.ShowTheBackdropFirst();
         startup.Mark("renderer");
         // The game's clock starts once it can be shown: loading and building take no game time.
         last = Clock::now();
@@ -137,6 +141,7 @@ struct WindowedRun::Parts {
     std::optional<Game> game;
     Clock::time_point last;
     int frame = 0;
+    bool backdropFirst = false;  // the first frame shows the backdrop alone
 };
 
 WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Parts>(options)) {}
@@ -184,6 +189,11 @@ bool WindowedRun::Frame() {
         p.startup.Mark("present");
         if (options.startupReport) std::fprintf(stderr, "%s\n", p.startup.Line().c_str());
     }
+    // The frame after the backdrop is the first with the whole picture.
+    if (p.frame == 2 && options.startupReport && p.backdropFirst)
+        std::fprintf(
+            stderr, "whole picture at %.6f s\n",
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
     return true;
 }
 

@@ -54,9 +54,11 @@ public:
       "manualValues": true, "playerValues": [0, 0, 0],
       "info": {"target": 1, "table": [{"column": [0, 3]}, {"column": [5]}]}}]})";
 
-    // `assetsDir`, when given, is the assets folder the game loads (another build's, say).
+    // `assetsDir`, when given, is the assets folder the game loads (another build's, say);
+    // `backdropFirst` starts the renderer as the game's window does for a player
+    // (Renderer::ShowTheBackdropFirst).
     SteadyWindow(engine::Window& window, SteadyState state, const std::string& tag,
-                 const std::string& assetsDir = {})
+                 const std::string& assetsDir = {}, bool backdropFirst = false)
         : window_(window), run_(tag) {
         run_.WriteResource("Level 1.json",
                            state == SteadyState::LevelComplete ? kOneShotFromTheTarget : kFullBoard);
@@ -65,7 +67,8 @@ public:
         options.screenWidth = window.drawableSize().x;
         options.screenHeight = window.drawableSize().y;
         run_.Start(options);
-        run_.scene().Service<engine::Renderer>();
+        engine::Renderer& renderer = run_.scene().Service<engine::Renderer>();
+        if (backdropFirst) renderer.ShowTheBackdropFirst();
         reached_ = Reach(state);
     }
     SteadyWindow(const SteadyWindow&) = delete;

@@ -7,6 +7,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/sdl/draw_states.h"
 #include "platform/sdl/shaders.h"
 #include "platform/transform.h"
 
@@ -91,6 +92,7 @@ void Backdrop::Draw(const Camera& camera, const Mat4& viewProjection, const Grou
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     program_.Use();
+    NoteDrawState(program_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),

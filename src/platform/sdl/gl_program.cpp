@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -70,40 +71,48 @@ int GlProgram::Links() {
     return linked;
 }
 
-GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
-    GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
+GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fragmentSource)
+    : name_(std::move(name)), vertexSource_(vertexSource), fragmentSource_(fragmentSource) {}
+
+void GlProgram::Build() const {
+    if (id_ != 0) return;
+    const std::string& name = name_;
+    GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource_);
     GLuint fragment = 0;
     try {
-        fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+        fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource_);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
     }
-    id_ = glCreateProgram();
-    glAttachShader(id_, vertex);
-    glAttachShader(id_, fragment);
-    glLinkProgram(id_);
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vertex);
+    glAttachShader(id, fragment);
+    glLinkProgram(id);
     ++linked;
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
-    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (!ok) {
-        std::string log = InfoLog(id_, true);
-        glDeleteProgram(id_);
+        std::string log = InfoLog(id, true);
+        glDeleteProgram(id);
         throw std::runtime_error("the " + name + " shaders do not link: " + log);
     }
+    id_ = id;
 }
 
 GlProgram::~GlProgram() {
-    glDeleteProgram(id_);
+    if (id_ != 0) glDeleteProgram(id_);
 }
 
 void GlProgram::Use() const {
+    Build();
     glUseProgram(id_);
 }
 
 int GlProgram::Uniform(const char* name) const {
+    Build();
     return glGetUniformLocation(id_, name);
 }
 

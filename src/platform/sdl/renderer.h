@@ -17,11 +17,26 @@ class UiRenderer;
 class Renderer final : public SceneService {
 public:
     // Loads the fonts and builds the GPU resources; throws std::runtime_error when a font is
-    // missing or a shader does not build.
+    // missing. The programs are compiled on their first use, all of them within the first frames
+    // (the warm-up): a shader that does not build throws std::runtime_error from the frame that
+    // first uses it.
     explicit Renderer(Scene& scene);
     ~Renderer() override;
 
     void OnRenderStage() override;
+
+    // The first frame shows the backdrop alone (one small program, ready in a fraction of the
+    // time the whole picture takes the first time a software driver meets it), the next the whole
+    // picture, and the frames after that ready the programs for every way play draws with them, a
+    // few new ones a frame (see DrawStatesSeen). Without it the first frame is whole and readies
+    // them all at its end, as a run that takes screenshots or plays a script by frame number wants.
+    void ShowTheBackdropFirst() { backdropFirst_ = true; }
+    // True once every program is ready for every way a frame draws with it: from then on no frame
+    // makes the driver compile.
+    bool warmedUp() const { return primed_; }
+    // How many ways of drawing frames after the warm-up met that no frame had met before: each
+    // was a compile in the middle of play. Zero, unless the warm-up misses one.
+    int drawStatesMetAfterWarmUp() const { return metAfterWarmUp_; }
 
 private:
     Scene& scene_;
@@ -32,6 +47,11 @@ private:
     std::unique_ptr<SpriteBatch> sprites_;
     std::unique_ptr<SceneRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
+    bool backdropFirst_ = false;
+    bool drawn_ = false;       // a frame has been drawn
+    bool wholeDrawn_ = false;  // a frame with the whole picture has been drawn
+    bool primed_ = false;      // warmedUp
+    int metAfterWarmUp_ = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene.h"
 #include "platform/sdl/backdrop.h"
+#include "platform/sdl/draw_states.h"
 #include "platform/sdl/shaders.h"
 #include "platform/sdl/sprite_batch.h"
 #include "platform/sdl/text_atlas.h"
@@ -74,7 +75,10 @@ SceneRenderer::SceneRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& 
       labelFont_(labelFont),
       program_("mesh", shaders::kLitMeshVert, shaders::kLitMeshFrag),
       unlitProgram_("unlit mesh", shaders::kMeshVert, shaders::kUnlitFrag),
-      backdrop_() {
+      backdrop_() {}
+
+void SceneRenderer::UseMeshPrograms() {
+    if (program_.built() && unlitProgram_.built()) return;
     modelLocation_ = program_.Uniform("model");
     viewProjectionLocation_ = program_.Uniform("viewProjection");
     normalMatrixLocation_ = program_.Uniform("normalMatrix");
@@ -83,18 +87,40 @@ SceneRenderer::SceneRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& 
     toLightLocation_ = program_.Uniform("toLight");
     cameraPositionLocation_ = program_.Uniform("cameraPosition");
     rimColorLocation_ = program_.Uniform("rimColor");
+    glossLocation_ = program_.Uniform("gloss");
     unlitModelLocation_ = unlitProgram_.Uniform("model");
     unlitViewProjectionLocation_ = unlitProgram_.Uniform("viewProjection");
     unlitColorLocation_ = unlitProgram_.Uniform("baseColor");
-    glossLocation_ = program_.Uniform("gloss");
 }
 
-void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
+namespace {
+
+// The settings the passes draw in (and the priming draws in the same).
+void SetOpaquePass() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // The engine's world is left-handed and its projection keeps it so: front faces wind clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+}
+
+// Transparent things blend over what is behind them and hide nothing from each other.
+void SetTransparentPass() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+}  // namespace
+
+const Camera* SceneRenderer::Begin(const Scene& scene, Vec2 screenSize) {
     const Camera* camera = Camera::main();
     const ColorRGBA background = camera ? camera->backgroundColor : ColorRGBA{0, 0, 0, 1};
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || screenSize.x <= 0 || screenSize.y <= 0) return;
+    if (!camera || screenSize.x <= 0 || screenSize.y <= 0) return nullptr;
 
     view_ = camera->viewMatrix();
     viewProjection_ = camera->projectionMatrix(screenSize.x / screenSize.y) * view_;
@@ -112,6 +138,58 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     for (const auto& root : scene.roots())
         if (root->activeSelf()) Collect(*root);
     if (camera->backgroundGradient || !floors_.empty()) backdrop_.Draw(*camera, viewProjection_, GroundOf());
+    return camera;
+}
+
+void SceneRenderer::DrawBackdrop(const Scene& scene, Vec2 screenSize) {
+    Begin(scene, screenSize);
+}
+
+bool SceneRenderer::Prime(int budget) {
+    // One step a program in one setting, in the order a frame meets them.
+    constexpr int kSpriteFillers = 6;
+    constexpr int kSteps = 5 + 2 * kSpriteFillers;
+    const Mat4 nowhere(0.0f);  // every corner of a mesh on one point
+    auto mesh = [&](const GlProgram& program, int modelLocation) {
+        UseMeshPrograms();
+        program.Use();
+        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(nowhere));
+        glEnable(GL_CULL_FACE);
+        const bool met = NoteDrawState(program);
+        meshes_.Draw(PrimitiveMesh::Quad);
+        return met ? 1 : 0;
+    };
+    for (int met = 0; primed_ < kSteps && met < budget; ++primed_) {
+        const int step = primed_;
+        if (step < 3) {
+            SetOpaquePass();
+            met += step == 0   ? spheres_.Prime()
+                   : step == 1 ? mesh(program_, modelLocation_)
+                               : mesh(unlitProgram_, unlitModelLocation_);
+        } else if (step < 5 + kSpriteFillers) {
+            SetOpaquePass();
+            SetTransparentPass();
+            met += step == 3   ? mesh(program_, modelLocation_)
+                   : step == 4 ? mesh(unlitProgram_, unlitModelLocation_)
+                               : sprites_.Prime(step - 5);
+        } else {
+            // The UI's: over everything, blended.
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            met += sprites_.Prime(step - 5 - kSpriteFillers);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    return primed_ == kSteps;
+}
+
+void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
+    const Camera* camera = Begin(scene, screenSize);
+    if (!camera) return;
+    const Quat cameraRotation = camera->transform().rotation();
     // Higher sorting orders go on top; within one order, the farthest first.
     // Ties keep the hierarchy's order. (A stable sort would do the same but takes a buffer from
     // the heap every frame.)
@@ -122,6 +200,7 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
         return a.collected < b.collected;
     });
 
+    UseMeshPrograms();
     program_.Use();
     glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glUniform3fv(toLightLocation_, 1, glm::value_ptr(cameraRotation * kToLightInCameraSpace));
@@ -131,13 +210,7 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
     glUniformMatrix4fv(unlitViewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     screenHeight_ = screenSize.y;
     pixelsPerUnit_ = camera->projectionMatrix(screenSize.x / screenSize.y)[1][1] * 0.5f * screenSize.y;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    // The engine's world is left-handed and its projection keeps it so: front faces wind clockwise.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
+    SetOpaquePass();
     spheres_.Begin(viewProjection_, cameraPosition_, cameraUp_, cameraRotation * kToLightInCameraSpace,
                    kRimColor);
     for (const Item& item : opaque_)
@@ -146,11 +219,8 @@ void SceneRenderer::Draw(const Scene& scene, Vec2 screenSize) {
             DrawMesh(item);
     spheres_.Flush();
 
-    // Transparent things blend over what is behind them and hide nothing from each other. The
-    // shadows on the ground come first.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    // The shadows on the ground come first.
+    SetTransparentPass();
     sprites_.Begin(viewProjection_);
     if (!floors_.empty()) AddContactShadows(floors_.front());
     for (const Item& item : transparent_) {
@@ -226,6 +296,7 @@ void SceneRenderer::DrawMesh(const Item& item) {
     glEnable(GL_CULL_FACE);
     if (material.shader == Material::Shader::Unlit) {
         unlitProgram_.Use();
+        NoteDrawState(unlitProgram_);
         glUniformMatrix4fv(unlitModelLocation_, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniform4fv(unlitColorLocation_, 1, glm::value_ptr(ToVec4(base)));
         meshes_.Draw(item.renderer->mesh, screenRadius);
@@ -234,6 +305,7 @@ void SceneRenderer::DrawMesh(const Item& item) {
     const LitColors colors = LitColorsOf(material);
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
     program_.Use();
+    NoteDrawState(program_);
     glUniformMatrix4fv(modelLocation_, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(normalMatrixLocation_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(baseColorLocation_, 1, glm::value_ptr(ToVec4(colors.base)));

@@ -28,6 +28,14 @@ public:
     SceneRenderer(SpriteBatch& sprites, TextAtlas& text, const Font& labelFont);
 
     void Draw(const Scene& scene, Vec2 screenSize);
+    // The picture a window shows first: the clear and the backdrop with its ground, which take one
+    // small program; the rest of the frame is drawn from the next frame on.
+    void DrawBackdrop(const Scene& scene, Vec2 screenSize);
+    // Readies the programs for every setting of depth and blending a frame draws them in (the
+    // scene's opaque and transparent passes, the UI's), by draws that touch no pixel, so that no
+    // later frame makes the driver compile; at most `budget` settings new to the driver this call.
+    // True once all are ready.
+    bool Prime(int budget);
 
 private:
     struct Item {
@@ -38,7 +46,11 @@ private:
         int collected;  // its place in the hierarchy's order, for ties
     };
 
+    // Clears, finds what the camera sees and draws the backdrop; the camera, or null when nothing
+    // more is to be drawn.
+    const Camera* Begin(const Scene& scene, Vec2 screenSize);
     void Collect(const SceneObject& object);
+    void UseMeshPrograms();   // builds them on their first use and finds their uniforms
     Ground GroundOf() const;  // the first "Floor" renderer's disc
     void AddContactShadows(const Item& floor);
     void DrawMesh(const Item& item);
@@ -51,10 +63,11 @@ private:
     GlProgram program_;
     GlProgram unlitProgram_;
     Backdrop backdrop_;
-    int modelLocation_, viewProjectionLocation_, normalMatrixLocation_;
-    int baseColorLocation_, shadeColorLocation_, toLightLocation_;
-    int cameraPositionLocation_, rimColorLocation_, glossLocation_;
-    int unlitModelLocation_, unlitViewProjectionLocation_, unlitColorLocation_;
+    int modelLocation_ = -1, viewProjectionLocation_ = -1, normalMatrixLocation_ = -1;
+    int baseColorLocation_ = -1, shadeColorLocation_ = -1, toLightLocation_ = -1;
+    int cameraPositionLocation_ = -1, rimColorLocation_ = -1, glossLocation_ = -1;
+    int unlitModelLocation_ = -1, unlitViewProjectionLocation_ = -1, unlitColorLocation_ = -1;
+    int primed_ = 0;  // the priming steps done
     MeshCache meshes_;
     SphereBatch spheres_;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include "platform/sdl/draw_states.h"
 #include "platform/sdl/shaders.h"
 
 namespace engine {
@@ -23,12 +24,6 @@ constexpr float kQuadMargin = 1.02f;
 }  // namespace
 
 SphereBatch::SphereBatch() : program_("lit spheres", shaders::kSphereVert, shaders::kSphereFrag) {
-    viewProjectionLocation_ = program_.Uniform("viewProjection");
-    cameraPositionLocation_ = program_.Uniform("cameraPosition");
-    cameraUpLocation_ = program_.Uniform("cameraUp");
-    eyeDepthLocation_ = program_.Uniform("eyeClipDepth");
-    toLightLocation_ = program_.Uniform("toLight");
-    rimColorLocation_ = program_.Uniform("rimColor");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &corners_);
     glGenBuffers(1, &instances_);
@@ -95,6 +90,14 @@ bool SphereBatch::Add(const Mat4& model, const LitColors& colors) {
 
 void SphereBatch::Flush() {
     if (gathered_.empty()) return;
+    if (!program_.built()) {
+        viewProjectionLocation_ = program_.Uniform("viewProjection");
+        cameraPositionLocation_ = program_.Uniform("cameraPosition");
+        cameraUpLocation_ = program_.Uniform("cameraUp");
+        eyeDepthLocation_ = program_.Uniform("eyeClipDepth");
+        toLightLocation_ = program_.Uniform("toLight");
+        rimColorLocation_ = program_.Uniform("rimColor");
+    }
     program_.Use();
     glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glUniform3fv(cameraPositionLocation_, 1, glm::value_ptr(cameraPosition_));
@@ -104,6 +107,7 @@ void SphereBatch::Flush() {
     glUniform3fv(toLightLocation_, 1, glm::value_ptr(toLight_));
     glUniform3fv(rimColorLocation_, 1, glm::value_ptr(rimColor_));
     glDisable(GL_CULL_FACE);  // the quads face the camera whichever way the world is handed
+    NoteDrawState(program_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gathered_.size() * sizeof(Instance)),
@@ -111,6 +115,13 @@ void SphereBatch::Flush() {
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 8, static_cast<GLsizei>(gathered_.size()));
     glBindVertexArray(0);
     gathered_.clear();
+}
+
+int SphereBatch::Prime() {
+    const int before = DrawStatesSeen();
+    gathered_.assign(1, Instance{});  // a sphere of no size: its octagon is a point
+    Flush();
+    return DrawStatesSeen() - before;
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ public:
     bool Add(const Mat4& model, const LitColors& colors);
     // Draws what was gathered, depth tested and written as the caller has set.
     void Flush();
+    // Draws a sphere of no size in the depth and blending the caller has set, so that the driver
+    // readies the program for it; 1 when that setting was new to it (NoteDrawState), else 0.
+    int Prime();
 
 private:
     // One sphere as the vertex shader reads it (attributes with a divisor of one).
@@ -48,8 +51,9 @@ private:
     };
 
     GlProgram program_;
-    int viewProjectionLocation_, cameraPositionLocation_, cameraUpLocation_, eyeDepthLocation_;
-    int toLightLocation_, rimColorLocation_;
+    // Found when the program is built, on its first draw.
+    int viewProjectionLocation_ = -1, cameraPositionLocation_ = -1, cameraUpLocation_ = -1;
+    int eyeDepthLocation_ = -1, toLightLocation_ = -1, rimColorLocation_ = -1;
     unsigned vertexArray_ = 0;
     unsigned corners_ = 0;    // the octagon's corners round the unit circle
     unsigned instances_ = 0;  // this frame's spheres

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
+#include "platform/sdl/draw_states.h"
 #include "platform/sdl/shaders.h"
 
 namespace engine {
@@ -32,8 +34,12 @@ unsigned CoverageTexture(int size, const std::vector<std::uint8_t>& pixels) {
 }  // namespace
 
 SpriteBatch::Filler::Filler(const char* name, const char* fragmentShader)
-    : program(name, shaders::kSpriteVert, fragmentShader),
-      viewProjectionLocation(program.Uniform("viewProjection")) {}
+    : program(name, shaders::kSpriteVert, fragmentShader) {}
+
+void SpriteBatch::Filler::Use() const {
+    if (!program.built()) viewProjectionLocation = program.Uniform("viewProjection");
+    program.Use();
+}
 
 SpriteBatch::SpriteBatch()
     : textured_("sprite", shaders::kSpriteFrag),
@@ -137,7 +143,8 @@ void SpriteBatch::Flush() {
     if (vertices_.empty()) return;
     glDisable(GL_CULL_FACE);  // flat things are seen from either side
     const Filler& filler = FillerFor(texture_);
-    filler.program.Use();
+    filler.Use();
+    NoteDrawState(filler.program);
     glUniformMatrix4fv(filler.viewProjectionLocation, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, &filler == &textured_ ? texture_ : white_);
@@ -147,6 +154,24 @@ void SpriteBatch::Flush() {
                  vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     vertices_.clear();
+}
+
+int SpriteBatch::Prime(int filler) {
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    // One triangle with its corners on one point: no pixel is touched.
+    const SpriteVertex point{};
+    const SpriteVertex triangle[3] = {point, point, point};
+    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STREAM_DRAW);
+    const Filler* fillers[] = {&textured_, &plain_, &rounded_, &icons_, &disc_, &blot_};
+    const Filler& chosen = *fillers[static_cast<std::size_t>(filler) % std::size(fillers)];
+    chosen.Use();
+    const bool met = NoteDrawState(chosen.program);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    return met ? 1 : 0;
 }
 
 }  // namespace engine

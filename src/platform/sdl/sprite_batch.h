@@ -50,13 +50,19 @@ public:
     void Shape(Vec2 lo, Vec2 hi, float radius, Icon icon, const ColorRGBA& color);
     // Draws what was gathered (blending and depth as the caller has set them).
     void Flush();
+    // Draws nothing with way of filling number `filler` (of six) in the blending and depth the
+    // caller has set, so that the driver readies it for them; 1 when that setting was new to it
+    // (NoteDrawState), else 0.
+    int Prime(int filler);
 
 private:
     // A program for one way of filling, all with the batch's vertex shader.
     struct Filler {
         Filler(const char* name, const char* fragmentShader);
+        // Builds the program on its first use, and finds its uniform.
+        void Use() const;
         GlProgram program;
-        int viewProjectionLocation;
+        mutable int viewProjectionLocation = -1;
     };
 
     void UseTexture(unsigned texture);
