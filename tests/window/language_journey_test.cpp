@@ -53,7 +53,7 @@ TEST_F(LanguageJourney, TheLanguageButtonTurnsEveryTextAndALevelIsPlayedInTheCho
     EXPECT_EQ(Saved().value("LanguageKey", -1), 5) << "kept at once";
 
     Tap("Settings/Contents/Panel/CloseButton");
-    EXPECT_EQ(TextOf("MainMenu/Contents/MainMenuTap/TapToPlay/Label"), "Коснитесь, чтобы играть");
+    EXPECT_EQ(TextOf("MainMenu/Contents/MainMenuTap/TapToPlay/Label"), "Нажми и играй");
     Tap("MainMenu/Contents/MainMenuTap");
     ASSERT_EQ(State(), GameState::Gameplay);
     EXPECT_EQ(TextOf("InGame/Contents/TopBar/LevelText"), "Уровень 4");
