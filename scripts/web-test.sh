@@ -5,8 +5,10 @@
 # test controls: a new build after an old one, downloads cut off, a slow download, no storage, two
 # tabs, the background, sound on a touch-only phone, no WebGL 2 (web/test/faults.mjs); the reasons
 # to come back: the daily challenge and its share, stars on the level map and a replay from it, a
-# skin bought and worn, the second chance (web/test/rewards.mjs); and the page in Firefox and
-# WebKit where the machine has them (web/test/engines.mjs). Screenshots land in build/web-test/.
+# skin bought and worn, the second chance (web/test/rewards.mjs); the settings: the browser's
+# languages and one chosen in the panel, larger text, reduced motion and the music switch, each kept
+# over a reload (web/test/settings.mjs); and the page in Firefox and WebKit where the machine has
+# them (web/test/engines.mjs). Screenshots land in build/web-test/.
 # Exits with the tests' status.
 # Usage: scripts/web-test.sh
 set -euo pipefail
@@ -32,5 +34,6 @@ status=0
 node web/test/play.mjs build/web build/web-test || status=1
 node web/test/faults.mjs build/web build/web-test || status=1
 node web/test/rewards.mjs build/web build/web-test || status=1
+node web/test/settings.mjs build/web build/web-test || status=1
 node web/test/engines.mjs build/web build/web-test || status=1
 exit $status

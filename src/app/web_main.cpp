@@ -190,9 +190,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
 }
 
 // What a player sees of the UI element at `path` below the scene's UI ("MainMenu/Contents/ShopButton"):
-// whether it shows, its words, its colour, and where a tap reaches it right now (drawable pixels,
-// origin bottom-left; null while it is covered or hidden). Null for a path that names nothing. The
-// browser test taps its way through the screens with it.
+// whether it shows, its words, its colour, its rectangle while it shows and where a tap reaches it
+// right now (drawable pixels, origin bottom-left; null while it is covered or hidden). Null for a
+// path that names nothing. The browser test taps its way through the screens with it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_ui(const char* path) {
     static std::string text;
     engine::Scene* scene = engine::Scene::Current();
@@ -207,7 +207,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_ui(const char* path) {
             element["color"] = {graphic->color.r, graphic->color.g, graphic->color.b, graphic->color.a};
         const auto* rect = object.GetComponent<engine::RectTransform>();
         if (rect && object.activeInHierarchy()) {
-            const engine::Vec2 at = rect->screenRect().center();
+            const engine::Rect box = rect->screenRect();
+            element["rect"] = {
+                {"x", box.min.x}, {"y", box.min.y}, {"width", box.size.x}, {"height", box.size.y}};
+            const engine::Vec2 at = box.center();
             engine::SceneObject* hit = engine::EventSystem::Of(*scene).Raycast(at);
             if (hit && hit->transform().IsChildOf(*found)) element["tap"] = {{"x", at.x}, {"y", at.y}};
         }

@@ -19,6 +19,7 @@ void LargerTextToggle::Start() {
 
 void LargerTextToggle::Switched() {
     engine::Prefs::SetInt(StringConsts::LargerTextKey, isEnabled ? 1 : 0);
+    engine::Prefs::Flush();  // a switch flipped is kept at once
     ApplyStored();
     ValueChangedEvent.Raise(isEnabled);
 }

@@ -15,6 +15,7 @@ void MusicToggle::Start() {
 
 void MusicToggle::Switched() {
     engine::Prefs::SetInt(StringConsts::MusicEnabledKey, isEnabled ? 1 : 0);
+    engine::Prefs::Flush();  // a switch flipped is kept at once
     ValueChangedEvent.Raise(isEnabled);
     MusicEnabledStateChangedEvent.Raise(isEnabled);
 }

@@ -1,5 +1,6 @@
 // What the browser tests share: the phone, Debian's Chromium, the test's own server (web/serve.mjs,
 // which the tests can slow down, break or switch to another build) and the steps of a check.
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { serveBuild } from '../serve.mjs';
@@ -40,6 +41,15 @@ export async function startServer(root, options = {}) {
   const server = serveBuild(settings);
   const port = await server.listen();
   return { settings, served: server.served, url: `http://127.0.0.1:${port}/`, close: () => server.close() };
+}
+
+// The start of a test file's run (`node FILE.mjs BUILD_DIR [OUT_DIR]`): the folder for its
+// screenshots, the test's server for the build and Debian's Chromium.
+export async function startRun() {
+  const outDir = path.resolve(process.argv[3] || 'build/web-test');
+  mkdirSync(outDir, { recursive: true });
+  const server = await startServer(path.resolve(process.argv[2] || 'build/web'));
+  return { outDir, server, browser: await launchChromium() };
 }
 
 export function launchChromium() {
@@ -131,8 +141,9 @@ export async function shootToTheEnd(page, most = 40) {
   throw new Error(`the level did not end in ${shots} shots: ${JSON.stringify((await state(page)).level)}`);
 }
 
-// Run in the page: how many colours a PNG screenshot (base64) shows, and how much of it is not its
-// most common colour (the background).
+// Run in the page: how many colours a PNG screenshot (base64) shows, how much of it is not its
+// most common colour (the background), and the box (in pixels) of what stands out from that
+// colour clearly, as a text's ink does.
 export async function pixelStats(base64) {
   const image = new Image();
   image.src = 'data:image/png;base64,' + base64;
@@ -149,6 +160,25 @@ export async function pixelStats(base64) {
     counts.set(key, (counts.get(key) || 0) + 1);
   }
   const total = data.length / 4;
+  const background = [...counts].reduce((a, b) => (b[1] > a[1] ? b : a))[0];
+  const back = [(background >> 10) << 3, (background >> 5 & 31) << 3, (background & 31) << 3];
+  const ink = { left: Infinity, right: -1, top: Infinity, bottom: -1 };
+  for (let i = 0; i < data.length; i += 4) {
+    if (Math.abs(data[i] - back[0]) + Math.abs(data[i + 1] - back[1]) + Math.abs(data[i + 2] - back[2]) < 120) continue;
+    const x = (i / 4) % image.width, y = Math.floor(i / 4 / image.width);
+    ink.left = Math.min(ink.left, x), ink.right = Math.max(ink.right, x), ink.top = Math.min(ink.top, y), ink.bottom = Math.max(ink.bottom, y);
+  }
   return { width: image.width, height: image.height, colours: counts.size,
-           notBackground: 1 - Math.max(...counts.values()) / total };
+           notBackground: 1 - Math.max(...counts.values()) / total,
+           ink: ink.right < 0 ? { width: 0, height: 0 } : { width: ink.right - ink.left + 1, height: ink.bottom - ink.top + 1 } };
+}
+
+// The end of a test file's run: the last lines of each page's log when a check failed (`error` a
+// failure outside the checks), the browser and the server closed; exits with the tally.
+export async function endRun(error, logs, browser, server) {
+  if (error && !results.some((r) => !r.ok)) results.push({ name: 'setup', ok: false }), console.log(`FAIL: ${error.stack}`);
+  if (results.some((r) => !r.ok)) for (const log of logs) console.log(log.slice(-30).join('\n'));
+  await browser.close();
+  await server.close();
+  process.exit(finish());
 }

@@ -5,19 +5,12 @@
 // fail. Prints "N passed, N failed".
 //
 // Usage: node rewards.mjs BUILD_DIR [OUT_DIR]   (Debian's /usr/bin/chromium, or CHROMIUM=...)
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import {
-  PHONE, check, expect, finish, framesDrawn, launchChromium, results, shootToTheEnd, startServer, state, tapCentre,
-  tapUi, ui, until,
+  PHONE, check, endRun, expect, framesDrawn, shootToTheEnd, startRun, state, tapCentre, tapUi, ui, until,
 } from './harness.mjs';
 
-const buildDir = path.resolve(process.argv[2] || 'build/web');
-const outDir = path.resolve(process.argv[3] || 'build/web-test');
-mkdirSync(outDir, { recursive: true });
-
-const server = await startServer(buildDir);
-const browser = await launchChromium();
+const { outDir, server, browser } = await startRun();
 
 // A phone whose share sheet and clipboard keep what they were given; `saved` (the preference
 // file's keys) stands in the browser's storage as a returning player's before the game reads it,
@@ -69,6 +62,7 @@ async function starsShown(page, stop, empty) {
   return filled;
 }
 const logs = [];
+let failure = null;
 
 try {
   await check('the day\'s challenge plays from the menu once, and its result is shared and copied', async () => {
@@ -221,11 +215,7 @@ try {
     await context.close();
   }, { needed: false });
 
-  if (results.some((r) => !r.ok)) for (const log of logs) console.log(log.slice(-30).join('\n'));
 } catch (error) {
-  if (!results.some((r) => !r.ok)) results.push({ name: 'setup', ok: false }), console.log(`FAIL: ${error.stack}`);
-} finally {
-  await browser.close();
-  await server.close();
+  failure = error;
 }
-process.exit(finish());
+await endRun(failure, logs, browser, server);
