@@ -4,8 +4,9 @@
 //   cold   a first visit at localhost (nothing stored)
 //   warm   the next launch (the service worker's store)
 //   slow4g a first visit over slow 4G (150 ms round trip, 1.6 Mbit/s down) with the CPU 4x slower
-// For each: the bytes on the wire before the first frame, the first frame's time since navigation,
-// and the longest task after it. A measurement, not a test: it prints figures and passes or fails
+// For each: the bytes on the wire before the first frame, the first frame's time since navigation
+// (the game's backdrop, drawn before the game is built), the whole menu's, and the longest task
+// after the first frame. A measurement, not a test: it prints figures and passes or fails
 // nothing.
 //
 // Usage: node bench/web_load.mjs [BUILD_DIR] [RUNS]   (after scripts/web.sh; the browser test's
@@ -45,13 +46,16 @@ async function load(page, cdp, reload) {
   counting = false;
   cdp.off('Network.loadingFinished', onFinished);
   const firstFrameMs = await page.evaluate(() => window.mergeshot.firstFrameMs);
+  await page.waitForFunction(() => window.menuSeenMs || window.mergeshot.failed, null,
+                             { timeout: 120_000, polling: 20 });
+  const menuMs = await page.evaluate(() => window.menuSeenMs);
   // The page's own marks: each file in hand, the runtime started, main, the game loaded.
   const marks = await page.evaluate(() => performance.getEntriesByType('mark')
     .filter((m) => m.name.startsWith('mergeshot ')).map((m) => [m.name.slice(10), Math.round(m.startTime)]));
   await page.waitForTimeout(2000);
   const longestTaskMs = await page.evaluate(() => Math.max(0, ...window.longTasks
     .filter((t) => t.startTime > window.mergeshot.firstFrameMs).map((t) => t.duration)));
-  return { bytes, firstFrameMs, longestTaskMs, marks };
+  return { bytes, firstFrameMs, menuMs, longestTaskMs, marks };
 }
 
 async function profile(name, slow) {
@@ -61,6 +65,13 @@ async function profile(name, slow) {
     await context.addInitScript(() => {
       window.longTasks = [];
       new PerformanceObserver((list) => window.longTasks.push(...list.getEntries())).observe({ type: 'longtask', buffered: true });
+      // The whole menu is the game's second frame (its first is the backdrop): seen at the start of
+      // the animation frame after it, the same way for every build.
+      const watch = () => {
+        if (window.mergeshot && window.mergeshot.frames >= 2) window.menuSeenMs = performance.now();
+        else requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
     });
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
@@ -81,7 +92,7 @@ async function profile(name, slow) {
   }
   const median = (key) => rows.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(rows.length / 2)];
   console.log(`${name.padEnd(7)} first frame ${median('firstFrameMs').toFixed(0).padStart(6)} ms   ` +
-              `on the wire ${(median('bytes') / 1024).toFixed(0).padStart(5)} KiB   ` +
+              `menu ${median('menuMs').toFixed(0).padStart(6)} ms   on the wire ${(median('bytes') / 1024).toFixed(0).padStart(5)} KiB   ` +
               `longest task after it ${median('longestTaskMs').toFixed(0)} ms   (median of ${rows.length})`);
   console.log(`        marks of the last run (ms): ${rows[rows.length - 1].marks.map(([n, t]) => `${n} ${t}`).join(', ')}`);
 }

@@ -2,6 +2,7 @@
 // frame of the browser. The page (web/index.html) sizes the canvas; the game's files come packed
 // with the page, the player's progress lives in the browser's storage.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,18 +22,24 @@
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
 #include "foundation/motion_settings.h"
+#include "game_types.h"
+#include "platform/asset.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/sdl/renderer.h"
 #include "platform/strings.h"
+#include "platform/template.h"
 #include "platform/time.h"
 #include "platform/transform.h"
+#include "platform/type_registry.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/web/early_input.h"
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_clipboard.h"
 #include "platform/web/web_haptics.h"
@@ -46,11 +53,18 @@ namespace {
 // The run lives as long as the page: the browser calls back into it every frame after main returns.
 WindowedRun* theRun = nullptr;
 int framesDrawn = 0;
+bool gameBuilt = false;
+std::string assetsFolder;
 
 // clang-format off
 EM_JS(void, ReportFrame, (int frame, double milliseconds), {
     if (Module.onGameFrame) Module.onGameFrame(frame, milliseconds);
 });
+EM_JS(void, ReportFirstPicture, (), {
+    if (Module.onFirstPicture) Module.onFirstPicture();
+});
+// Whether the browser is done turning the sounds into WAV files (early_sounds.js).
+EM_JS(int, SoundsDecoded, (), { return Module.soundsDecoded ? 1 : 0; });
 EM_JS(void, ReportFailure, (const char* message), {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
 });
@@ -111,9 +125,10 @@ private:
         LevelManagerBase* levels = LevelManagerBase::Instance();
         if (!levels || !levels->latestLevelInfo()) return "";
         // The level as the player counts them, or the day's challenge as its pill names it.
-        const std::string level = levels->DailyInPlay()
-                                      ? DailyLevelName::NameOfStarted()
-                                      : engine::Strings::Format("hud.level", levels->latestLevelInfo()->level_count);
+        const std::string level =
+            levels->DailyInPlay()
+                ? DailyLevelName::NameOfStarted()
+                : engine::Strings::Format("hud.level", levels->latestLevelInfo()->level_count);
         const std::string shots = shotsLeft_ ? " " + ShotsLine(shotsSaid_) + "." : "";
         switch (state) {
             case GameState::MainMenu:
@@ -147,9 +162,30 @@ private:
 };
 Announcer theAnnouncer;
 
+// The game is built across the browser's first animation frames, after the first picture: the
+// scene, then the devices and the renderer; then it runs a frame at a time.
+void BuildStep() {
+    if (!gameBuilt) {
+        if (!SoundsDecoded()) return;  // the game's sounds are read as it loads
+        engine::UnpackSounds(assetsFolder + "/sounds");
+        EM_ASM(performance.mark('mergeshot sounds unpacked'));
+        theRun->BuildGame();
+        gameBuilt = true;
+        EM_ASM(performance.mark('mergeshot game loaded'));
+        return;
+    }
+    theRun->Start();
+    engine::Haptics::SetBackend(engine::OpenWebHaptics());
+    engine::Clipboard::SetBackend(engine::OpenWebClipboard());
+    // Touches on the first picture fell on no game: they go, and its first frame starts untouched.
+    engine::DropQueuedPointerEvents();
+    EM_ASM(performance.mark('mergeshot game started'));
+}
+
 void OneFrame() {
     const double start = emscripten_get_now();
     try {
+        if (!theRun->started()) return BuildStep();
         // The run never ends by itself in a page: a quit request (leaving the page) just stops
         // drawing with the page.
         theRun->Frame();
@@ -161,6 +197,35 @@ void OneFrame() {
         return;
     }
     ReportFrame(++framesDrawn, emscripten_get_now() - start);
+}
+
+// The picture the game opens on, before it is built: its backdrop (the camera's gradient and the
+// ground) from the main scene's camera and stage alone, shown as the browser gets control back.
+void DrawFirstPicture(const std::string& assets) {
+    engine::Assets::SetRoot(assets);
+    RegisterGameTypes(engine::TypeRegistry::Instance());
+    const std::string file = assets + "/scenes/main.json";
+    const nlohmann::json scene = engine::ReadJsonFile(file);
+    std::vector<std::unique_ptr<engine::SceneObject>> roots;
+    for (const nlohmann::json& node : scene.at("objects")) {
+        const std::string name = node.value("name", "");
+        if (name == "Stage") roots.push_back(engine::BuildTree(node, file));
+        if (name != "Main Camera") continue;
+        // The camera as it stands in the file, without what frames it on the board.
+        nlohmann::json camera = node;
+        nlohmann::json& components = camera["components"];
+        for (auto it = components.begin(); it != components.end();)
+            it = it->value("type", "") == "Camera" ? std::next(it) : components.erase(it);
+        roots.push_back(engine::BuildTree(camera, file));
+    }
+    engine::Scene backdrop;
+    backdrop.AddRoots(std::move(roots));
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    engine::Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    engine::Renderer& renderer = backdrop.Service<engine::Renderer>();
+    renderer.ShowTheBackdropFirst();
+    renderer.OnRenderStage();
 }
 
 // Where a tap reaches the level-complete screen's next-level button right now (drawable pixels,
@@ -179,6 +244,7 @@ nlohmann::ordered_json NextLevelButtonTarget() {
 // next level, for the page's scripts and the browser test.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
     static std::string text;
+    if (!theRun || !theRun->started()) return "null";  // not built yet
     nlohmann::ordered_json state = DumpState();
     const engine::Vec2 screen = engine::Input::screenSize();
     state["screen"] = {{"width", screen.x}, {"height", screen.y}};
@@ -248,8 +314,7 @@ int main() {
     options.windowWidth = 390;
     options.windowHeight = 844;
     try {
-        engine::UnpackSounds(options.assetsDir + "/sounds");
-        EM_ASM(performance.mark('mergeshot sounds unpacked'));
+        assetsFolder = options.assetsDir;
         engine::Prefs::SetAfterWrite(&engine::PersistStorage);
         // Until the player chooses, the browser's reduced-motion preference holds.
         MotionSettings::SetSystemPreference(BrowserPrefersReducedMotion() != 0);
@@ -262,10 +327,12 @@ int main() {
         ::setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);
         // The window's run opens the sound (SDL's Web Audio, let out by the first tap) and a game
         // controller's rumble; in a page the phone's own vibration takes the rumble's place.
-        theRun = new WindowedRun(options);
-        engine::Haptics::SetBackend(engine::OpenWebHaptics());
-        engine::Clipboard::SetBackend(engine::OpenWebClipboard());
-        EM_ASM(performance.mark('mergeshot game loaded'));
+        // The window opens first and shows the game's backdrop; the game is built in the frames
+        // after it (BuildStep).
+        theRun = new WindowedRun(options, WindowedRun::WindowFirst{});
+        EM_ASM(performance.mark('mergeshot window'));
+        DrawFirstPicture(options.assetsDir);
+        ReportFirstPicture();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mergeshot: %s\n", e.what());
         ReportFailure(e.what());

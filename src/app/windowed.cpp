@@ -107,26 +107,29 @@ AppOptions SizedFor(const AppOptions& options, const engine::Window& window) {
 }  // namespace
 
 struct WindowedRun::Parts {
-    explicit Parts(const AppOptions& o) : options(o) {
+    Parts(const AppOptions& o, bool gameLater) : options(o) {
         std::function<void()> loadWhileTheDriverLoads;
-        if (o.inputFile.empty())
-            loadWhileTheDriverLoads = [&] {
-                game.emplace(SizedFor(o));
-                startup.Mark("game");
-            };
+        if (o.inputFile.empty() && !gameLater) loadWhileTheDriverLoads = [&] { BuildGame(SizedFor(o)); };
         window.emplace(engine::Vec2i{o.windowWidth, o.windowHeight}, "mergeshot", loadWhileTheDriverLoads);
         startup.Mark("window");
-        if (!game) {
-            game.emplace(SizedFor(o, *window));
-            startup.Mark("game");
-        }
+        if (!gameLater) Start();
+    }
+
+    void BuildGame(const AppOptions& sized) {
+        game.emplace(sized);
+        startup.Mark("game");
+    }
+
+    // The game (unless it is built), the devices and the renderer: from here on frames can be drawn.
+    void Start() {
+        if (!game) BuildGame(SizedFor(options, *window));
         devices.emplace();
         startup.Mark("devices");
         if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
         engine::Renderer& renderer = game->scene().Service<engine::Renderer>();
         // A player sees the backdrop at once and the whole picture a frame later; a run that takes
         // screenshots or plays a script by frame number draws every frame whole.
-        backdropFirst = o.inputFile.empty() && o.screenshots.empty();
+        backdropFirst = options.inputFile.empty() && options.screenshots.empty();
         if (backdropFirst) renderer.ShowTheBackdropFirst();
         startup.Mark("renderer");
         // The game's clock starts once it can be shown: loading and building take no game time.
@@ -144,7 +147,22 @@ struct WindowedRun::Parts {
     bool backdropFirst = false;  // the first frame shows the backdrop alone
 };
 
-WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Parts>(options)) {}
+WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Parts>(options, false)) {}
+
+WindowedRun::WindowedRun(const AppOptions& options, WindowFirst)
+    : parts_(std::make_unique<Parts>(options, true)) {}
+
+void WindowedRun::BuildGame() {
+    if (!parts_->game) parts_->BuildGame(SizedFor(parts_->options));
+}
+
+void WindowedRun::Start() {
+    if (!parts_->devices) parts_->Start();
+}
+
+bool WindowedRun::started() const {
+    return parts_->devices.has_value();
+}
 
 WindowedRun::~WindowedRun() = default;
 

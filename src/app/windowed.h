@@ -14,6 +14,15 @@ public:
     // Opens the window and loads the game; throws std::exception when the window, the renderer or
     // the game cannot start.
     explicit WindowedRun(const AppOptions& options);
+    // Opens the window alone, for a host that shows a first picture before the game is built (a
+    // page hands the browser back between the steps): BuildGame loads the game, as laid out for
+    // the window's size, then Start opens the devices and readies the renderer. Frame is for a
+    // started run only.
+    struct WindowFirst {};
+    WindowedRun(const AppOptions& options, WindowFirst);
+    void BuildGame();
+    void Start();
+    bool started() const;
     ~WindowedRun();
     WindowedRun(const WindowedRun&) = delete;
     WindowedRun& operator=(const WindowedRun&) = delete;

@@ -1,12 +1,13 @@
-// Before main(): the browser turns the page's Ogg Vorbis sounds into the WAV files the game reads,
-// on its own decoding threads, while the progress loads from storage; the game's own decoder
-// (web_sounds.h) then has only what the browser could not do: a browser without Vorbis, a sound it
-// refuses, or one not done within a moment.
+// From before main(): the browser turns the page's Ogg Vorbis sounds into the WAV files the game
+// reads, on its own decoding threads, while the progress loads from storage and the game draws its
+// first picture; the game is built once Module.soundsDecoded says they are done (or there is no
+// decoding at all). The game's own decoder (web_sounds.h) then has only what the browser could not
+// do: a browser without Vorbis, a sound it refuses, or one not done within a moment.
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   var FOLDER = '/assets/sounds';
   var MOMENT_MS = 1500;
   var Offline = typeof OfflineAudioContext !== 'undefined' ? OfflineAudioContext : null;
-  if (!Offline) return;
+  if (!Offline) return void (Module['soundsDecoded'] = true);
 
   // The sample rate an Ogg Vorbis file's identification header names, 0 for anything else.
   var rateOf = function (bytes) {
@@ -45,13 +46,12 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     return new Uint8Array(out.buffer);
   };
 
-  addRunDependency('mergeshot-sounds');
   var done = false;
   var finish = function () {
     if (done) return;
     done = true;
     performance.mark('mergeshot sounds decoded');
-    removeRunDependency('mergeshot-sounds');
+    Module['soundsDecoded'] = true;
   };
   setTimeout(finish, MOMENT_MS);
   // The runtime calls the callbacks before main() last one first: the packed files are written by
