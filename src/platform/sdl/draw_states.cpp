@@ -20,7 +20,7 @@ std::vector<DrawState>& Seen() {
     return seen;
 }
 
-unsigned SettingNow() {
+[[maybe_unused]] unsigned SettingNow() {
     GLboolean depthWrites = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     return (glIsEnabled(GL_DEPTH_TEST) ? 1u : 0u) | (depthWrites ? 2u : 0u) |
@@ -30,11 +30,18 @@ unsigned SettingNow() {
 }  // namespace
 
 bool NoteDrawState(const GlProgram& program) {
+#ifdef __EMSCRIPTEN__
+    // In a browser each of these queries is a round trip to the GPU process that stalls the page's
+    // thread, several times a draw; only the desktop's tests read the count.
+    (void)program;
+    return false;
+#else
     const unsigned setting = SettingNow();
     for (const DrawState& state : Seen())
         if (state.setting == setting && state.program == program.name()) return false;
     Seen().push_back({program.name(), setting});
     return true;
+#endif
 }
 
 int DrawStatesSeen() {
