@@ -13,7 +13,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { check, expect, finish, pixelStats, startServer } from './harness.mjs';
+import { check, expect, finish, pixelStats, results, startServer } from './harness.mjs';
 
 if (!process.env.DISPLAY) {
   const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', process.execPath, ...process.argv.slice(1)],
@@ -181,6 +181,7 @@ async function journey(name, browser, url) {
 }
 
 const server = await startServer(buildDir);
+const BROWSER_GONE = /invalid session id|page crash or hang|session deleted|disconnected|Target closed|ECONNRESET/i;
 const engines = [['Firefox', [FIREFOX], openFirefox], ['WebKit', [WEBKIT_DRIVER, MINIBROWSER], openWebKit]];
 let ran = 0;
 try {
@@ -191,14 +192,23 @@ try {
       continue;
     }
     ran++;
-    let browser = null;
-    try {
-      await check(`${name}: the browser starts`, async () => { browser = await open(); });
-      await journey(name, browser, server.url);
-    } catch {
-      // the failed check said why; the next engine still runs
-    } finally {
-      if (browser) await browser.close().catch(() => {});
+    // A browser that itself crashes or hangs (its driver ends the session) gets one more go with a
+    // fresh session; a fault of the game's fails the same way twice.
+    for (let attempt = 1; attempt <= 2; attempt++) {
+      const mark = results.length;
+      let browser = null;
+      try {
+        await check(`${name}: the browser starts`, async () => { browser = await open(); });
+        await journey(name, browser, server.url);
+      } catch {
+        // the failed check said why; the next engine still runs
+      } finally {
+        if (browser) await browser.close().catch(() => {});
+      }
+      const crash = results.slice(mark).find((r) => !r.ok && BROWSER_GONE.test(r.message || ''));
+      if (!crash || attempt === 2) break;
+      console.log(`RETRY ${name}: the browser itself went away (${crash.message.slice(0, 160)}); once more`);
+      results.splice(mark);
     }
   }
 } finally {

@@ -20,7 +20,7 @@ export async function check(name, body, { needed = true } = {}) {
     results.push({ name, ok: true });
     console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   } catch (error) {
-    results.push({ name, ok: false });
+    results.push({ name, ok: false, message: error.message });
     console.log(`FAIL ${name}: ${error.message}`);
     if (needed) throw error;
   }

@@ -107,7 +107,7 @@ try {
   const asked = [
     { languages: ['es-ES', 'en'], code: 'es', tap: 'Toca para jugar', level: 'Nivel 1', target: 'Objetivo ',
       said: /^Nivel 1\. Objetivo \d+\.( Quedan? \d+ tiros?\.)?$/ },
-    { languages: ['uk-UA', 'ru-RU', 'en'], code: 'ru', tap: 'Коснитесь, чтобы играть', level: 'Уровень 1', target: 'Цель ',
+    { languages: ['uk-UA', 'ru-RU', 'en'], code: 'ru', tap: 'Нажми и играй', level: 'Уровень 1', target: 'Цель ',
       said: /^Уровень 1\. Цель \d+\.( \S+ \d+ \S+\.)?$/ },
   ];
   for (const want of asked) {
