@@ -8,6 +8,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/strings.h"
 
 namespace DailyChallenge {
 namespace {
@@ -102,20 +103,21 @@ std::optional<Result> ResultOn(const Date& date) {
 }
 
 std::string ShareText(const Date& date, const Result& result) {
-    const std::string head = "mergeshot daily " + ToString(date) + ": ";
-    const std::string shots = std::to_string(result.shots) + (result.shots == 1 ? " shot" : " shots");
+    // The day stays in ISO form in every language: whoever reads the line can tell the day.
+    const std::string day = ToString(date);
+    const std::string shots = engine::Strings::Count("share.shots", result.shots);
     switch (result.outcome) {
         case Outcome::Won: {
             std::string stars;
             for (int i = 0; i < 3; ++i) stars += i < result.stars ? "\u2605" : "\u2606";
-            return head + "won in " + shots + " " + stars;
+            return engine::Strings::Format("share.won", day, shots, stars);
         }
         case Outcome::Lost:
-            return head + "not won in " + shots;
+            return engine::Strings::Format("share.lost", day, shots);
         case Outcome::Unfinished:
             break;
     }
-    return head + "left unfinished";
+    return engine::Strings::Format("share.unfinished", day);
 }
 
 }  // namespace DailyChallenge

@@ -61,7 +61,7 @@ bool Finish(const Result& result, bool playedOn = false);
 std::optional<Result> ResultOn(const Date& date);
 
 // One line to share, naming the day, the shots and the stars and nothing of the board:
-// "mergeshot daily 2026-12-31: won in 7 shots ★★☆".
+// "mergeshot daily 2026-12-31: won in 7 shots ★★☆", in the player's language.
 std::string ShareText(const Date& date, const Result& result);
 // Shares the line of the day's result (the share sheet where there is one, else the clipboard);
 // false when the day has no result to share yet or nothing took it.

@@ -14,6 +14,7 @@
 #include "flow_fixture.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/log.h"
+#include "platform/strings.h"
 
 using namespace flow_test;
 using ::testing::Contains;
@@ -76,7 +77,13 @@ TEST(DailyChallengeDate, TodayIsTheDayTheEnvironmentNamesElseTheClocks) {
     EXPECT_THAT(log.texts(), Contains(HasSubstr("MERGESHOT_DATE \"tomorrow\" is not a day")));
 }
 
-TEST(DailyChallengeShare, TheLineNamesTheDayShotsAndStarsOnly) {
+// The share line in the game's words, in English unless a test chooses otherwise.
+class DailyChallengeShare : public FlowFixture {
+protected:
+    ~DailyChallengeShare() override { engine::Strings::SetLanguage(0); }
+};
+
+TEST_F(DailyChallengeShare, TheLineNamesTheDayShotsAndStarsOnly) {
     const dc::Date day = Day("2026-12-31");
     struct Case {
         dc::Result result;
@@ -89,6 +96,29 @@ TEST(DailyChallengeShare, TheLineNamesTheDayShotsAndStarsOnly) {
         {{dc::Outcome::Unfinished, 3, 0}, "mergeshot daily 2026-12-31: left unfinished"},
     };
     for (const Case& c : cases) EXPECT_EQ(dc::ShareText(day, c.result), c.text);
+}
+
+TEST_F(DailyChallengeShare, TheLineIsInThePlayersLanguageWithItsPlurals) {
+    const dc::Date day = Day("2026-12-31");
+    struct Case {
+        const char* language;
+        dc::Result result;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"es", {dc::Outcome::Won, 1, 3}, "mergeshot diario 2026-12-31: ganado en 1 tiro \u2605\u2605\u2605"},
+        {"ru",
+         {dc::Outcome::Won, 2, 2},
+         "mergeshot задание 2026-12-31: пройдено за 2 броска \u2605\u2605\u2606"},
+        {"ru", {dc::Outcome::Lost, 5, 0}, "mergeshot задание 2026-12-31: не пройдено за 5 бросков"},
+        {"de", {dc::Outcome::Unfinished, 3, 0}, "mergeshot täglich 2026-12-31: nicht beendet"},
+    };
+    for (const Case& c : cases) {
+        const auto code = std::find(engine::Strings::kCodes.begin(), engine::Strings::kCodes.end(),
+                                    std::string_view(c.language));
+        engine::Strings::SetLanguage(static_cast<int>(code - engine::Strings::kCodes.begin()));
+        EXPECT_EQ(dc::ShareText(day, c.result), c.text) << c.language;
+    }
 }
 
 using DailyChallengeTest = FlowFixture;

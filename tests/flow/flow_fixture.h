@@ -14,6 +14,7 @@
 #include "flow/level_manager.h"
 #include "flow/register_flow_types.h"
 #include "foundation/shared_variables.h"
+#include "platform/asset.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/template.h"
@@ -29,6 +30,7 @@ protected:
         RegisterBoardTypes(engine::TypeRegistry::Instance());
         RegisterFlowTypes(engine::TypeRegistry::Instance());
         engine::Resources::SetRoot(MERGESHOT_TEST_DATA_DIR "/flow/resources");
+        engine::Assets::SetRoot(MERGESHOT_ASSETS_DIR);  // the game's words
         engine::Prefs::Open(prefsDir.string());
         levels->SetName("Levels");
         levels->names = {"Level 1.json", "Pack+Level 2.json", "Level 3.json"};
