@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the web version (warnings are errors) and plays it in headless Chromium: the page loads and
+# Builds the web version (warnings are errors) and plays it, first in headless Chromium: the page loads and
 # draws the menu, taps start and complete level 1, a reload keeps the progress, and a reload without
 # a connection still plays (web/test/play.mjs); then the faults around the game against a server the
 # test controls: a new build after an old one, downloads cut off, a slow download, no storage, two

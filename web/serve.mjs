@@ -96,7 +96,8 @@ export function serveBuild(options) {
   };
 }
 
-if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+// Run as a script (not imported, nor from `node -e`, which has no script path).
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
   const [root = 'build/web', port = '8080', host = '127.0.0.1'] = process.argv.slice(2);
   const server = serveBuild({ root });
   await server.listen(Number(port), host);

@@ -32,6 +32,12 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
+// Phones tall and taller, square, tablets, and each of them on its side.
+const Vec2 kScreenShapes[] = {
+    {1080, 1920}, {1080, 2400}, {1170, 2532}, {720, 1600},  {1080, 1080},
+    {1920, 1080}, {1536, 2048}, {2048, 1536}, {1080, 2520}, {2520, 1080},
+};
+
 struct Board {
     const char* name;
     std::string level;  // a level template's text
@@ -136,13 +142,9 @@ TEST_F(FramingTest, EveryBoardAndTheWholeHopFitTheSafeAreaOnEveryScreenShape) {
         {"26 columns of one", Table(Columns(26, R"({"column": [4]})"))},
         {"two empty columns first", Table(Columns(3, R"({"column": [1, 2]})", 2))},
     };
-    const Vec2 screens[] = {
-        {1080, 1920}, {1080, 2400}, {1170, 2532}, {720, 1600}, {1080, 1080}, {1920, 1080},
-        {1536, 2048}, {2048, 1536}, {1080, 2520}, {2520, 1080},
-    };
     // clang-format on
     for (const Board& board : boards)
-        for (const Vec2 size : screens) {
+        for (const Vec2 size : kScreenShapes) {
             SCOPED_TRACE(std::string(board.name) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
                          std::to_string(static_cast<int>(size.y)));
             test_support::GameUnderTest run("framing");
@@ -200,10 +202,8 @@ TEST_F(FramingTest, TheMenusWordsAndButtonsStayClearOfTheBoardOnEveryScreenShape
         {"the largest made level", LargestMade()},
         {"the daily of 2026-12-31", DailyBoard()},
     };
-    const Vec2 screens[] = {{1080, 1920}, {1080, 2400}, {1170, 2532}, {720, 1600},  {1080, 1080},
-                            {1920, 1080}, {1536, 2048}, {2048, 1536}, {1080, 2520}, {2520, 1080}};
     for (const Board& board : boards)
-        for (const Vec2 size : screens) {
+        for (const Vec2 size : kScreenShapes) {
             SCOPED_TRACE(std::string(board.name) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
                          std::to_string(static_cast<int>(size.y)));
             test_support::GameUnderTest run("framing");
