@@ -22,6 +22,9 @@
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_pointer.h"
 #include "platform/time.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_audio.h"
+#endif
 
 namespace {
 
@@ -52,14 +55,20 @@ private:
 
 // The window's sound and rumble devices, closed again before the window shuts SDL down. The sound
 // device opens in the background while the game loads and draws its first frames; until it is
-// there, sounds are counted as asked for but not heard.
+// there, sounds are counted as asked for but not heard. In a page the sound is the browser's Web
+// Audio, there at once, and SDL's audio is never started.
 class Devices {
 public:
     Devices() {
         engine::Haptics::SetBackend(engine::OpenSdlHaptics());
         engine::Clipboard::SetBackend(engine::OpenSdlClipboard());
+#ifdef __EMSCRIPTEN__
+        std::string whyNot;
+        UseSound(engine::OpenWebAudio(whyNot), whyNot);
+#else
         // After the controller's SDL start: the opener must have SDL's start and stop to itself.
         opening_.emplace();
+#endif
     }
     ~Devices() {
         opening_.reset();  // waits for the attempt, before any other SDL stop
@@ -74,14 +83,18 @@ public:
     void TakeOpenedSound() {
         if (!opening_ || !opening_->Ready()) return;
         std::string whyNot;
-        if (std::unique_ptr<engine::AudioBackend> audio = opening_->Take(whyNot))
-            engine::Audio::SetBackend(std::move(audio));
-        else
-            std::fprintf(stderr, "mergeshot: no sound device (%s); playing silently\n", whyNot.c_str());
+        UseSound(opening_->Take(whyNot), whyNot);
         opening_.reset();
     }
 
 private:
+    static void UseSound(std::unique_ptr<engine::AudioBackend> audio, const std::string& whyNot) {
+        if (audio)
+            engine::Audio::SetBackend(std::move(audio));
+        else
+            std::fprintf(stderr, "mergeshot: no sound device (%s); playing silently\n", whyNot.c_str());
+    }
+
     std::optional<engine::SdlAudioOpener> opening_;
 };
 

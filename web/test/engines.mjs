@@ -154,6 +154,10 @@ async function journey(name, browser, url) {
     syncsBeforeWin = await browser.evaluate(() => window.mergeshot.storageSyncs);
     await clickAt(browser);
     await until(browser, () => window.mergeshot.state().gameState === 'Gameplay', null, 20_000, 'the level to start');
+    // The page's sound is there, held or running (a machine without a sound server never runs it),
+    // and the level's sounds go to it.
+    const sound = await browser.evaluate(() => window.Module.webAudio && window.Module.webAudio.context.state);
+    expect(sound === 'running' || sound === 'suspended', `the page's sound: ${sound}`);
     await new Promise((r) => setTimeout(r, 500));
     for (let shot = 1; shot <= 15; shot++) {
       await clickAt(browser);

@@ -226,12 +226,12 @@ try {
     await page.goto(server.url);
     await framesDrawn(page, 10);
     await tapCentre(page, 'touch');
-    await until(page, () => Module.SDL2.audioContext.state === 'running');
+    await until(page, () => Module.webAudio.context.state === 'running');
     // The music is on and playing through the page's sound, which the background holds.
     const music = (await state(page)).music;
     expect(music && music.enabled && music.playing, `no music before the background: ${JSON.stringify(music)}`);
     await page.evaluate(() => window.setHidden(true));
-    await until(page, () => Module.SDL2.audioContext.state === 'suspended', null, 5000)
+    await until(page, () => Module.webAudio.context.state === 'suspended', null, 5000)
       .catch(() => { throw new Error('the sound plays on in the background'); });
     const hidden = await page.evaluate(() => ({ frames: window.mergeshot.frames, time: window.mergeshot.state().time }));
     await page.waitForTimeout(1500);
@@ -244,7 +244,7 @@ try {
       window.setHidden(false);
       return { time: window.mergeshot.state().time, at: performance.now() };
     });
-    await until(page, () => Module.SDL2.audioContext.state === 'running', null, 5000)
+    await until(page, () => Module.webAudio.context.state === 'running', null, 5000)
       .catch(() => { throw new Error('the sound did not come back'); });
     await page.waitForTimeout(500);
     const after = await page.evaluate(() => ({ time: window.mergeshot.state().time, at: performance.now(), frames: window.mergeshot.frames }));
@@ -342,7 +342,7 @@ try {
       await tapCentre(page, 'touch');
       await page.waitForTimeout(300);
     }
-    await until(page, () => Module.SDL2.audioContext.state === 'running', null, 5000)
+    await until(page, () => Module.webAudio.context.state === 'running', null, 5000)
       .catch(() => { throw new Error('two taps and no sound'); });
     await context.close();
   }, { needed: false });

@@ -41,10 +41,17 @@ const browser = await launchChromium();
 const measured = {};
 try {
   const context = await browser.newContext(PHONE);
-  // The phone's vibration motor, as the page asks for it.
+  // The phone's vibration motor, as the page asks for it, and every script processor (a deprecated
+  // audio node that mixes on the page's thread) anything makes.
   await context.addInitScript(() => {
     window.vibrations = [];
     navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+    window.scriptProcessors = 0;
+    const create = BaseAudioContext.prototype.createScriptProcessor;
+    BaseAudioContext.prototype.createScriptProcessor = function (...args) {
+      window.scriptProcessors++;
+      return create.apply(this, args);
+    };
   });
   const page = await context.newPage();
   const log = [];
@@ -83,11 +90,16 @@ try {
   await check('a tap starts the level and the sound, and only that: the tap does not also shoot', async () => {
     // Phones' browsers hold a page's sound until the player touches it; the first tap lets it play.
     // (Headless Chromium may let it play earlier, whatever the autoplay policy says.)
-    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    const audio = await page.evaluate(() => Module.webAudio && Module.webAudio.context.state);
     expect(audio === 'suspended' || audio === 'running', `no sound device in the page: ${audio}`);
     measured.soundBeforeTap = audio;
     await tapCentre(page, 'touch');
-    await until(page, () => Module.SDL2.audioContext.state === 'running');
+    await until(page, () => Module.webAudio.context.state === 'running');
+    // The sound runs on nodes the browser mixes itself: no script processor, nothing deprecated.
+    const processors = await page.evaluate(() => window.scriptProcessors);
+    expect(processors === 0, `the page made ${processors} script processors`);
+    const deprecated = log.filter((line) => /deprecat/i.test(line));
+    expect(deprecated.length === 0, `the console warns: ${JSON.stringify(deprecated.slice(0, 3))}`);
     await until(page, () => window.mergeshot.state().gameState === 'Gameplay');
     await page.waitForTimeout(500);
     const s = await state(page);

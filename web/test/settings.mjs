@@ -3,8 +3,8 @@
 // language and the screen reader's lines in it; a language chosen in the settings panel wins over
 // the browser's and outlives a reload; larger text draws a text larger and stays on over a reload;
 // reduced motion stays on over a reload; the music switch silences what the page plays and stays
-// off over a reload. Prints
-// "N passed, N failed".
+// off over a reload; taps made while the phone holds the page's sound are not heard when it
+// starts, and a tap after it is. Prints "N passed, N failed".
 //
 // Usage: node settings.mjs BUILD_DIR [OUT_DIR]   (Debian's /usr/bin/chromium, or CHROMIUM=...)
 import path from 'node:path';
@@ -17,32 +17,52 @@ const { outDir, server, browser } = await startRun();
 const switches = 'Settings/Contents/Panel/Switches';
 const tapToPlay = 'MainMenu/Contents/MainMenuTap/TapToPlay/Label';
 
-// A phone whose browser asks pages for `languages`, most wanted first, on the game's menu. Every
-// block of sound the page hands the speaker is looked at: `window.loudest` keeps the largest
-// sample since it was last set to 0.
-async function phone(languages = ['en-US', 'en']) {
+// A phone whose browser asks pages for `languages`, most wanted first, on the game's menu. All the
+// sound that reaches the speaker is looked at: `window.loudest` keeps the largest sample since it
+// was last set to 0. With `holdSound` the phone keeps the page's sound held, whatever the player
+// touches, until `window.letSoundOut()`.
+async function phone(languages = ['en-US', 'en'], { holdSound = false } = {}) {
   const context = await browser.newContext({ ...PHONE, locale: languages[0] });
-  await context.addInitScript((list) => {
+  await context.addInitScript(({ list, hold }) => {
     Object.defineProperty(Navigator.prototype, 'languages', { configurable: true, get: () => Object.freeze([...list]) });
     Object.defineProperty(Navigator.prototype, 'language', { configurable: true, get: () => list[0] });
     window.loudest = 0;
-    const create = AudioContext.prototype.createScriptProcessor;
-    AudioContext.prototype.createScriptProcessor = function (...args) {
-      const node = create.apply(this, args);
-      const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
-      Object.defineProperty(node, 'onaudioprocess', {
-        configurable: true,
-        get: () => handler.get.call(node),
-        set: (fill) => handler.set.call(node, (event) => {
-          fill(event);
-          for (let c = 0; c < event.outputBuffer.numberOfChannels; c++) {
-            for (const sample of event.outputBuffer.getChannelData(c)) window.loudest = Math.max(window.loudest, Math.abs(sample));
-          }
-        }),
-      });
-      return node;
+    // Whatever is connected to a speaker is connected to an analyser too, read more often than it
+    // fills.
+    const connect = AudioNode.prototype.connect;
+    const analysers = new Map();
+    AudioNode.prototype.connect = function (target, ...rest) {
+      if (target instanceof AudioDestinationNode) {
+        if (!analysers.has(target)) {
+          const analyser = target.context.createAnalyser();
+          analyser.fftSize = 8192;
+          const block = new Float32Array(analyser.fftSize);
+          setInterval(() => {
+            analyser.getFloatTimeDomainData(block);
+            for (const sample of block) window.loudest = Math.max(window.loudest, Math.abs(sample));
+          }, 40);
+          analysers.set(target, analyser);
+        }
+        connect.call(this, analysers.get(target));
+      }
+      return connect.call(this, target, ...rest);
     };
-  }, languages);
+    window.speakerRunning = () => [...analysers.keys()].some((speaker) => speaker.context.state === 'running');
+    if (hold) {
+      // Its sound starts held (which a sound started later does not undo) and stays so.
+      let held = true;
+      window.letSoundOut = () => { held = false; };
+      const Context = window.AudioContext;
+      window.AudioContext = window.webkitAudioContext = class extends Context {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+      const resume = Context.prototype.resume;
+      Context.prototype.resume = function () { return held ? new Promise(() => {}) : resume.call(this); };
+    }
+  }, { list: languages, hold: holdSound });
   const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
@@ -199,7 +219,7 @@ try {
     const { context, page, log } = await phone();
     logs.push(log);
     await openSettings(page);  // the first touch lets the sound out
-    await until(page, () => Module.SDL2.audioContext.state === 'running', null, 5000);
+    await until(page, () => window.speakerRunning(), null, 5000);
     expect(await switchShows(page, 'MusicButton') && await switchShows(page, 'SoundButton'), 'music or sound off at first');
     await page.waitForTimeout(1000);  // the tap's own sound ends: what is left is the music
     const playing = await loudestOver(page, 1500);
@@ -217,11 +237,38 @@ try {
     const s = await state(page);
     expect(s.prefs.MusicEnabledKey === 0 && !s.music.enabled && !s.music.playing, `after the reload: ${JSON.stringify(s.music)}`);
     await openSettings(page);
-    await until(page, () => Module.SDL2.audioContext.state === 'running', null, 5000);
+    await until(page, () => window.speakerRunning(), null, 5000);
     expect(!(await switchShows(page, 'MusicButton')), 'the switch shows the music on after the reload');
     await page.waitForTimeout(1000);
     const still = await loudestOver(page, 1500);
     expect(still === 0, `after the reload the music is heard: the loudest sample ${still}`);
+    await context.close();
+  }, { needed: false });
+
+  await check('taps while the sound is held are not heard when it starts; a tap after it is', async () => {
+    const { context, page, log } = await phone(['en-US', 'en'], { holdSound: true });
+    logs.push(log);
+    await openSettings(page);
+    await tapUi(page, `${switches}/MusicButton`);
+    await until(page, () => !window.mergeshot.state().music.enabled, null, 5000);
+    for (let tap = 0; tap < 4; tap++) await tapUi(page, `${switches}/ReducedMotionButton`);
+    await page.waitForTimeout(500);
+    expect(!(await page.evaluate(() => window.speakerRunning())), 'the sound ran while the phone held it');
+    await page.evaluate(() => {
+      window.letSoundOut();
+      window.loudest = 0;
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Shift' }));  // the page tries again
+    });
+    await until(page, () => window.speakerRunning(), null, 5000)
+      .catch(() => { throw new Error('the sound did not start once the phone let it'); });
+    await page.waitForTimeout(1000);
+    const burst = await page.evaluate(() => window.loudest);
+    expect(burst === 0, `the held taps sounded when the sound started: the loudest sample ${burst}`);
+    await page.evaluate(() => { window.loudest = 0; });
+    await tapUi(page, `${switches}/ReducedMotionButton`);
+    await page.waitForTimeout(800);
+    const heardClick = await page.evaluate(() => window.loudest);
+    expect(heardClick > 0.01, `the tap is not heard: the loudest sample ${heardClick}`);
     await context.close();
   }, { needed: false });
 

@@ -1,13 +1,12 @@
 #pragma once
 // Audio: the game's sound, one process-wide service in front of a device backend.
 //
-// The app picks the backend before the scene loads: the SDL device in a window, the silent one
-// in headless runs and tests (the default). Either way the service counts what the run asked the
-// device to play, per sound name, so tests and the state dump can see it. Muting silences what
-// is playing at once and keeps new sounds from being asked for at all.
+// The app picks the backend before the scene loads: the SDL device in a window, the browser's Web
+// Audio in a page, the silent one in headless runs and tests (the default). Either way the service counts
+// what the run asked the device to play, per sound name, so tests and the state dump can see it. Muting
+// silences what is playing at once and keeps new sounds from being asked for at all.
 //
-// A new platform (the browser's Web Audio, say) adds an AudioBackend; game code only ever sees
-// this header.
+// A new platform adds an AudioBackend; game code only ever sees this header.
 #include <memory>
 #include <string>
 #include <utility>

@@ -73,13 +73,7 @@ SdlAudioOpener::SdlAudioOpener() {
         outcome.device = OpenSdlAudio(outcome.whyNot);
         return outcome;
     };
-#ifdef __EMSCRIPTEN__
-    std::promise<Outcome> done;
-    done.set_value(open());
-    outcome_ = done.get_future();
-#else
     outcome_ = std::async(std::launch::async, open);
-#endif
 }
 
 SdlAudioOpener::~SdlAudioOpener() {

@@ -15,8 +15,8 @@ std::unique_ptr<AudioBackend> OpenSdlAudio(std::string& whyNot);
 // Opens the default output device on a thread of its own, so that a slow sound server, or SDL's
 // wait on a device that is not there (a tenth of a second on a machine without a sound card),
 // never holds up the window's first frame. Start it once SDL's video is up; until the attempt has
-// ended, make no other SDL init or quit call (SDL counts its subsystems without a lock). In a
-// browser, which has no threads here, the device opens at once.
+// ended, make no other SDL init or quit call (SDL counts its subsystems without a lock). A web
+// page has no use for it: its sound is the browser's own (web_audio.h).
 class SdlAudioOpener {
 public:
     SdlAudioOpener();

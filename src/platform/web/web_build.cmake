@@ -1,5 +1,5 @@
 # The web page's build, included by src/CMakeLists.txt under emscripten in place of the desktop
-# executable: the browser backends (storage, vibration) and the game as mergeshot.js + .wasm +
+# executable: the browser backends (storage, vibration, sound) and the game as mergeshot.js + .wasm +
 # .data (the assets and the fonts, preloaded into the page's file system).
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_library(mergeshot_web STATIC ${WEB_BACKEND_SOURCES})
@@ -65,7 +65,6 @@ foreach(wav ${sound_wavs})
   list(APPEND sounds_out ${page_sounds}/${name}.ogg)
 endforeach()
 add_custom_target(mergeshot_page_sounds DEPENDS ${sounds_out})
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt "$autoResumeAudioContext\n$dynCall\n")
 target_link_options(mergeshot PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
@@ -73,8 +72,6 @@ target_link_options(mergeshot PRIVATE
   -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_mergeshot_state','_mergeshot_play_haptic','_mergeshot_pause','_mergeshot_ui']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
-  # what SDL2's browser audio calls into the runtime for, as emscripten's own SDL2 port asks
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/web-runtime-functions.txt"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/persistent_storage.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/early_sounds.js"
   "SHELL:--exclude-file *.wav"
