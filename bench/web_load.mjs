@@ -4,7 +4,9 @@
 //   cold   a first visit at localhost (nothing stored)
 //   warm   the next launch (the service worker's store)
 //   slow4g a first visit over slow 4G (150 ms round trip, 1.6 Mbit/s down) with the CPU 4x slower
-// For each: the bytes on the wire before the first frame, the first frame's time since navigation
+// For each: the bytes on the wire before the first frame, and over the whole visit (every byte the
+// server sent from navigation until the service worker's store holds the build, its fetches and
+// revalidations included), the first frame's time since navigation
 // (the game's backdrop, drawn before the game is built), the whole menu's, and the longest task
 // after the first frame. A measurement, not a test: it prints figures and passes or fails
 // nothing.
@@ -35,6 +37,7 @@ const browser = await chromium.launch({
 // One page load: its bytes on the wire until the first frame, the first frame's time, the longest
 // task in the two seconds after it.
 async function load(page, cdp, reload) {
+  const sentBefore = server.bytesSent();
   let bytes = 0;
   let counting = true;
   const onFinished = (e) => { if (counting) bytes += e.encodedDataLength; };
@@ -55,7 +58,13 @@ async function load(page, cdp, reload) {
   await page.waitForTimeout(2000);
   const longestTaskMs = await page.evaluate(() => Math.max(0, ...window.longTasks
     .filter((t) => t.startTime > window.mergeshot.firstFrameMs).map((t) => t.duration)));
-  return { bytes, firstFrameMs, menuMs, longestTaskMs, marks };
+  // The visit is over once this build is in the service worker's store.
+  await page.waitForFunction(async () => {
+    await navigator.serviceWorker.ready;
+    return caches.has('mergeshot-' + window.mergeshot.build);
+  }, null, { timeout: 120_000, polling: 100 });
+  const wholeBytes = server.bytesSent() - sentBefore;
+  return { bytes, wholeBytes, firstFrameMs, menuMs, longestTaskMs, marks };
 }
 
 async function profile(name, slow) {
@@ -92,7 +101,8 @@ async function profile(name, slow) {
   }
   const median = (key) => rows.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(rows.length / 2)];
   console.log(`${name.padEnd(7)} first frame ${median('firstFrameMs').toFixed(0).padStart(6)} ms   ` +
-              `menu ${median('menuMs').toFixed(0).padStart(6)} ms   on the wire ${(median('bytes') / 1024).toFixed(0).padStart(5)} KiB   ` +
+              `menu ${median('menuMs').toFixed(0).padStart(6)} ms   on the wire ${(median('bytes') / 1024).toFixed(0).padStart(5)} KiB ` +
+              `(whole visit ${(median('wholeBytes') / 1024).toFixed(0).padStart(5)} KiB)   ` +
               `longest task after it ${median('longestTaskMs').toFixed(0)} ms   (median of ${rows.length})`);
   console.log(`        marks of the last run (ms): ${rows[rows.length - 1].marks.map(([n, t]) => `${n} ${t}`).join(', ')}`);
 }

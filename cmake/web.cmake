@@ -24,11 +24,13 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${MERGESHOT_WEB_DEPS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${MERGESHOT_WEB_DEPS}/lib/pkgconfig:${web_pc}")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Exceptions carry the game's errors for bad authored data, as on the desktop.
-add_compile_options(-fexceptions)
+# Exceptions carry the game's errors for bad authored data, as on the desktop: as WebAssembly's own
+# exceptions (every browser with WebGL 2 and a current engine has them), not a JavaScript wrapper
+# round every call that may throw. Nothing in the game jumps with longjmp.
+add_compile_options(-fwasm-exceptions)
 # The toolchain's library has only <experimental/coroutine>; platform/coroutine.h covers that.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions -sSUPPORT_LONGJMP=0)
 # A phone downloads every byte of the game before it draws: the game's own code is built for size,
 # across its libraries at link time.
 add_compile_options(-Oz -flto)

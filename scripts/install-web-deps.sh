@@ -17,6 +17,8 @@ packages=(
   fonttools brotli
   # the page's sounds, encoded as Ogg Vorbis
   vorbis-tools
+  # the home-screen icons, cut to a palette and deflated harder
+  pngquant zopfli
   # the browser test: headless Chromium driven from Node.js
   chromium
 )

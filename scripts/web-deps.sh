@@ -39,15 +39,23 @@ source_of() {
   find "$deps/src/$package" -mindepth 1 -maxdepth 1 -type d | head -n1
 }
 
-# Builds and installs a CMake project once per source version: build_cmake NAME SOURCE_DIR ARGS...
+# Both are built for size and linked with the game's own code at link time, as the game is
+# (cmake/web.cmake): a phone downloads every byte of them.
+size_flags="-Oz -flto -DNDEBUG"
+
+# Builds and installs a CMake project once per source version and set of options:
+# build_cmake NAME SOURCE_DIR ARGS...
 build_cmake() {
   local name=$1 dir=$2; shift 2
-  local stamp=$prefix/.$name-$(basename "$dir").built
+  local options
+  options=$(echo "$size_flags $*" | sha256sum | cut -c1-8)
+  local stamp=$prefix/.$name-$(basename "$dir")-$options.built
   [[ -f $stamp ]] && return 0
   echo "web-deps: building $name from $(basename "$dir")"
   rm -rf "$deps/build-$name"
   emcmake cmake -S "$dir" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build-$name.log" 2>&1 ||
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_C_FLAGS_RELEASE="$size_flags" -DCMAKE_CXX_FLAGS_RELEASE="$size_flags" "$@" >"$deps/build-$name.log" 2>&1 ||
     { tail -n 30 "$deps/build-$name.log"; exit 1; }
   cmake --build "$deps/build-$name" --parallel "$jobs" >>"$deps/build-$name.log" 2>&1 &&
     cmake --install "$deps/build-$name" >>"$deps/build-$name.log" 2>&1 ||
@@ -62,8 +70,14 @@ build_cmake bullet "$(source_of bullet)" \
   -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF \
   -DCMAKE_CXX_FLAGS="-fno-exceptions"
 
-# SDL2 with its emscripten video, input and audio drivers.
+# SDL2 with its emscripten video, input and audio drivers, and none of the subsystems the page
+# never starts (game controllers and their mapping database, haptics, sensors, power, locale,
+# URLs, the 2D renderer, the dummy and offscreen drivers), nor its optimised software blitters
+# (SDL_LEAN_AND_MEAN): the game draws with WebGL and never blits a surface.
 build_cmake sdl2 "$(source_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+  -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+  -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_RENDER=OFF \
+  -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
+  -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1
 
 echo "web-deps: ready in $prefix"

@@ -14,17 +14,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# (The build itself fails when a first visit would download more than web/finish_build.py allows.)
 MERGESHOT_WERROR=ON scripts/web.sh
-
-# What a phone downloads on its first visit as the project's server sends it (web/serve.mjs: the
-# brotli copy where there is one, else the gzip one).
-total=0
-for f in build/web/index.html build/web/manifest.webmanifest build/web/service-worker.js \
-         build/web/mergeshot.js build/web/mergeshot.wasm build/web/mergeshot.data build/web/icons/*.png; do
-  if [[ -f $f.br ]]; then sent=$f.br; elif [[ -f $f.gz ]]; then sent=$f.gz; else sent=$f; fi
-  total=$(( total + $(stat -c %s "$sent") ))
-done
-echo "web: first visit downloads $(( total / 1024 )) KiB as served"
 
 # The test drivers: playwright-core and puppeteer-core at the versions the lock file pins, no
 # browser download (the browsers are Debian's).

@@ -3,10 +3,14 @@
 night blue with the player's small ball rising into it, the two about to merge.
 
 Pure Python (zlib for PNG), no image library: shapes are circles and rounded squares with
-analytic anti-aliasing.  Usage: make_icons.py OUT_DIR"""
+analytic anti-aliasing. Each icon is then cut to a 256-colour palette with dithering (pngquant) and
+deflated again harder (zopflipng), a third of its size: every visitor's first visit downloads them.
+Usage: make_icons.py OUT_DIR"""
 import math
 import os
+import shutil
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -85,6 +89,15 @@ def write_png(path, rows):
         f.write(png)
 
 
+def shrink_png(path):
+    """The same picture in a palette of 256 colours (the gradients dithered), deflated once more."""
+    for tool in ("pngquant", "zopflipng"):
+        if not shutil.which(tool):
+            sys.exit(f"make_icons.py: {tool} is missing: run scripts/install-web-deps.sh")
+    subprocess.run(["pngquant", "256", "--speed", "1", "--strip", "--force", "--output", path, path], check=True)
+    subprocess.run(["zopflipng", "-y", path, path], check=True, stdout=subprocess.DEVNULL)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "icons"
     os.makedirs(out, exist_ok=True)
@@ -95,6 +108,7 @@ def main():
         if os.path.exists(path) and os.path.getmtime(path) >= os.path.getmtime(__file__):
             continue
         write_png(path, draw(size, safe))
+        shrink_png(path)
 
 
 if __name__ == "__main__":

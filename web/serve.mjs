@@ -84,8 +84,16 @@ export function serveBuild(options) {
       stream.pipe(response);
     }
   });
+  // Every byte the server has put on the wire, headers and all, over every connection it took.
+  let closedBytes = 0;
+  const open = new Set();
+  server.on('connection', (socket) => {
+    open.add(socket);
+    socket.on('close', () => { open.delete(socket); closedBytes += socket.bytesWritten; });
+  });
   return {
     served,
+    bytesSent: () => [...open].reduce((sum, socket) => sum + socket.bytesWritten, closedBytes),
     listen: (port = 0, host = '127.0.0.1') => new Promise((resolve) => {
       server.listen(port, host, () => resolve(server.address().port));
     }),

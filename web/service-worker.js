@@ -13,15 +13,16 @@ async function sha256(buffer) {
   return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-// One file of this build: asked of the server (a copy the browser kept counts only if the server
-// says it is current), and once more past every cache when what came is another build's.
+// One file of this build, its body and type: asked of the server (a copy the browser kept counts
+// only if the server says it is current), and once more past every cache when what came is
+// another build's.
 async function fetchOfThisBuild(file) {
   for (const cache of ['no-cache', 'reload']) {
     const response = await fetch(file.url, { cache });
     if (!response.ok) throw new Error(`${file.url}: HTTP ${response.status}`);
     const body = await response.arrayBuffer();
     if (await sha256(body) === file.sha256) {
-      return new Response(body, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
+      return { body, type: response.headers.get('Content-Type') || '' };
     }
   }
   throw new Error(`${file.url} is not the file of build ${BUILD}`);
@@ -29,11 +30,17 @@ async function fetchOfThisBuild(file) {
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const responses = await Promise.all(FILES.map(fetchOfThisBuild));
+    // A file kept under two addresses (the page as "./" and as index.html) is downloaded once.
+    const fetched = new Map();
+    for (const file of FILES) {
+      if (!fetched.has(file.sha256)) fetched.set(file.sha256, fetchOfThisBuild(file));
+    }
+    const files = await Promise.all(FILES.map((file) => fetched.get(file.sha256)));
     // All or nothing: the store appears only when every file is in hand.
     await caches.delete(STORE);
     const store = await caches.open(STORE);
-    await Promise.all(FILES.map((file, i) => store.put(file.url, responses[i])));
+    await Promise.all(FILES.map((file, i) => store.put(file.url, new Response(files[i].body, {
+      headers: { 'Content-Type': files[i].type } }))));
   })());
 });
 

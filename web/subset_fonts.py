@@ -3,7 +3,8 @@
 kilobytes of font instead of a megabyte and a half: Latin (with the accented letters of Western
 and Central European languages), Russian's Cyrillic, punctuation, a few common symbols, and every character written
 anywhere in the game's assets (a text the code builds from other characters needs them here). Kerning stays; hinting goes (the game's
-rasteriser does not use it).
+rasteriser does not use it). A face that only stands in for another's missing characters keeps
+just those.
 
 Usage: subset_fonts.py ASSETS_DIR OUT_DIR FONT.ttf...   (Debian's fonttools)"""
 import os
@@ -23,6 +24,10 @@ RANGES = [
     (0x2605, 0x2606),  # stars
     (0x2713, 0x2717),  # check marks and crosses
 ]
+
+# The text face draws a character from Comfortaa's regular face only where Quicksand's medium
+# has none (its Cyrillic): font.cpp's RegularFace.
+STANDS_IN_FOR = {"Comfortaa-Regular.ttf": "Quicksand-Medium.ttf"}
 
 
 def authored_characters(assets):
@@ -44,10 +49,15 @@ def main():
     options.hinting = False
     options.name_IDs = ["*"]
     options.notdef_outline = True
+    by_name = {os.path.basename(path): path for path in fonts}
     for font_path in fonts:
         font = subset.load_font(font_path, options)
         subsetter = subset.Subsetter(options)
-        subsetter.populate(unicodes=unicodes)
+        wanted = unicodes
+        first_choice = by_name.get(STANDS_IN_FOR.get(os.path.basename(font_path)))
+        if first_choice:
+            wanted = unicodes - set(subset.load_font(first_choice, options).getBestCmap())
+        subsetter.populate(unicodes=wanted)
         subsetter.subset(font)
         subset.save_font(font, os.path.join(out, os.path.basename(font_path)), options)
 

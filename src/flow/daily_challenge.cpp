@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 
 #include "platform/clipboard/clipboard.h"
 #include "platform/log.h"
@@ -25,10 +24,13 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 std::optional<Date> ParseDate(const std::string& text) {
-    static const std::regex shape(R"((\d{4})-(\d{2})-(\d{2}))");
-    std::smatch parts;
-    if (!std::regex_match(text, parts, shape)) return std::nullopt;
-    const Date date{std::stoi(parts[1]), std::stoi(parts[2]), std::stoi(parts[3])};
+    // YYYY-MM-DD, digits and dashes only
+    if (text.size() != 10) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return std::nullopt;
+    }
+    const Date date{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2))};
     if (date.year < 2000 || date.month < 1 || date.month > 12 || date.day < 1 || !AsCivil(date).ok())
         return std::nullopt;
     return date;

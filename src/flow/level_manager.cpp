@@ -1,7 +1,6 @@
 #include "flow/level_manager.h"
 
 #include <exception>
-#include <regex>
 
 #include "flow/level_validation.h"
 #include "platform/log.h"
@@ -45,11 +44,12 @@ std::string LevelManager::WithoutExtension(const std::string& input) {
 }
 
 std::string LevelManager::ResourcePath(const std::string& folder, const std::string& name) {
-    static const std::regex plus(R"(\+)");
-    static const std::regex slashes("/+");
-    std::string path = folder + "/" + WithoutExtension(name);
-    path = std::regex_replace(path, plus, "/");
-    path = std::regex_replace(path, slashes, "/");
+    // "+" stands for a folder's slash, and a run of slashes counts as one.
+    std::string path;
+    for (char c : folder + "/" + WithoutExtension(name)) {
+        if (c == '+') c = '/';
+        if (c != '/' || path.empty() || path.back() != '/') path += c;
+    }
     static const std::string resources = "Resources/";
     if (std::size_t at = path.find(resources); at != std::string::npos) path.erase(0, at + resources.size());
     return path;
