@@ -70,14 +70,15 @@ build_cmake bullet "$(source_of bullet)" \
   -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF \
   -DCMAKE_CXX_FLAGS="-fno-exceptions"
 
-# SDL2 with its emscripten video, input and audio drivers, and none of the subsystems the page
-# never starts (game controllers and their mapping database, haptics, sensors, power, locale,
-# URLs, the 2D renderer, the dummy and offscreen drivers), nor its optimised software blitters
+# SDL2 with its emscripten video and input drivers, and none of the subsystems the page never
+# starts (audio, which the page plays on Web Audio itself, game controllers and their mapping
+# database, haptics, sensors, power, locale, URLs, the 2D renderer, the dummy and offscreen
+# drivers), nor its optimised software blitters
 # (SDL_LEAN_AND_MEAN): the game draws with WebGL and never blits a surface.
 build_cmake sdl2 "$(source_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_TESTS=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
   -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_RENDER=OFF \
-  -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
+  -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_AUDIO=OFF \
   -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1
 
 echo "web-deps: ready in $prefix"
