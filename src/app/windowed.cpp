@@ -152,8 +152,15 @@ WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Pa
 WindowedRun::WindowedRun(const AppOptions& options, WindowFirst)
     : parts_(std::make_unique<Parts>(options, true)) {}
 
-void WindowedRun::BuildGame() {
-    if (!parts_->game) parts_->BuildGame(SizedFor(parts_->options));
+bool WindowedRun::BuildGame(std::chrono::steady_clock::duration budget) {
+    Parts& p = *parts_;
+    if (!p.game) {
+        p.game.emplace(SizedFor(p.options), Game::Sliced{});
+        return false;
+    }
+    if (!p.game->LoadSome(budget)) return false;
+    p.startup.Mark("game");
+    return true;
 }
 
 void WindowedRun::Start() {
