@@ -22,6 +22,7 @@
 #include "board/spawner.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "foundation/culture_number_format.h"
 #include "foundation/motion_settings.h"
 #include "platform/asset.h"
 #include "platform/clipboard/clipboard.h"
@@ -55,12 +56,13 @@ int framesDrawn = 0;
 bool soundsUnpacked = false;
 bool gameBuilt = false;
 bool programsBuilt = false;
+bool numbersReady = false;
 int framesWaitedForPrograms = 0;
 std::string assetsFolder;
 
 // How long one animation frame may go on loading the game: the browser gets its thread back
 // well within a frame or two, and a tap or a scroll is never held up long.
-constexpr double kLoadingMsPerFrame = 20;
+constexpr double kLoadingMsPerFrame = 10;
 // A browser that tells when a program is made (KHR_parallel_shader_compile) lets the game start
 // once they all are; after this many frames it starts anyway, and waits for the rest as it
 // draws with them.
@@ -199,6 +201,13 @@ void BuildStep() {
         return;
     }
     if (!programsBuilt) return;
+    if (!numbersReady) {
+        // Made once, on its first use: the first frame, which starts every number on screen,
+        // would wait for it.
+        CurrentCulture();
+        numbersReady = true;
+        return;
+    }
     theRun->Start();
     engine::Haptics::SetBackend(engine::OpenWebHaptics());
     engine::Clipboard::SetBackend(engine::OpenWebClipboard());

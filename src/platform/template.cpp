@@ -305,9 +305,7 @@ void LoadScene(Scene& scene, const std::string& file) {
 }
 
 struct SceneLoader::Work {
-    Work(Scene& into, std::string path) : scene(into), file(std::move(path)), json(ReadSceneFile(file)) {
-        for (const auto& node : json["objects"]) FindTemplates(node);
-    }
+    Work(Scene& into, std::string path) : scene(into), file(std::move(path)) {}
 
     // The templates the scene's nodes stand for, in file order: each is loaded in a step of its
     // own before the roots that copy them are built.
@@ -326,6 +324,7 @@ struct SceneLoader::Work {
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<SceneObject*> rootPointers;
     BuildBudget budget;
+    bool read = false;  // the file
     std::vector<std::string> templates;
     std::size_t templatesLoaded = 0;
     std::unique_ptr<TreePaths> resolver;
@@ -337,6 +336,12 @@ struct SceneLoader::Work {
     // One step of the load: one template loaded, one root built, a few components' fields read,
     // the trees placed, or one root's creation hooks run.
     void Step() {
+        if (!read) {
+            json = ReadSceneFile(file);
+            for (const auto& node : json["objects"]) FindTemplates(node);
+            read = true;
+            return;
+        }
         if (templatesLoaded < templates.size()) {
             try {
                 Template::Load(templates[templatesLoaded++]);

@@ -99,14 +99,15 @@ void LoadScene(Scene& scene, const std::string& file);
 // until the load is done.
 class SceneLoader {
 public:
-    // Reads and checks the file; throws AssetError.
+    // Reads nothing yet: the file is read and checked in the first step.
     SceneLoader(Scene& scene, std::string file);
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
 
     // Goes on with the load for about `budget` (one step at least); true once the scene is loaded.
-    // An error throws AssetError, with nothing added to the scene when it comes before the hooks.
+    // An error throws AssetError (a file that is not a scene, from the first step), with nothing
+    // added to the scene when it comes before the hooks.
     bool Continue(std::chrono::steady_clock::duration budget);
     bool done() const;
 

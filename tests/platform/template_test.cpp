@@ -259,8 +259,8 @@ TEST_F(TemplateTest, ASceneWithAnErrorAddsNothing) {
     // Loaded a step at a time, the error comes from the step that meets it, and the steps before
     // it left nothing in the scene either.
     SceneLoader loader(scene, file);
-    EXPECT_FALSE(loader.Continue({})) << "one step builds one root";
-    EXPECT_THROW(while (!loader.Continue({})){}, AssetError);
+    EXPECT_FALSE(loader.Continue({})) << "a step reads the file, the next builds a root";
+    EXPECT_THROW(for (bool done = false; !done;) done = loader.Continue({}), AssetError);
     EXPECT_TRUE(scene.roots().empty());
     EXPECT_EQ(scene.ComponentCount(), 0u);
 }
@@ -291,7 +291,7 @@ TEST_F(TemplateTest, ASceneIsAllInPlaceBeforeItsFirstCreationHook) {
     SceneLoader loader(sliced, file);
     int steps = 1;
     while (!loader.Continue({})) ++steps;
-    EXPECT_GE(steps, 5) << "two roots, their fields, placing them and two roots' hooks";
+    EXPECT_GE(steps, 6) << "the file, two roots, their fields, placing them and two roots' hooks";
     EXPECT_EQ(sliced.FindObject("Early")->GetComponent<TestLookout>()->foundId, 3);
 }
 
