@@ -295,9 +295,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
 // What a player sees of the UI element at `path` below the scene's UI ("MainMenu/Contents/ShopButton"):
 // whether it shows, its words, its colour, its rectangle while it shows and where a tap reaches it
 // right now (drawable pixels, origin bottom-left; null while it is covered or hidden). Null for a
-// path that names nothing. The browser test taps its way through the screens with it.
+// path that names nothing, or before the game has started. The browser test taps its way through
+// the screens with it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_ui(const char* path) {
     static std::string text;
+    if (!theRun || !theRun->started()) return "null";  // the scene is not all there yet
     engine::Scene* scene = engine::Scene::Current();
     engine::SceneObject* ui = scene ? scene->FindObject("UI") : nullptr;
     engine::Transform* found = ui && path ? ui->transform().Find(path) : nullptr;

@@ -120,9 +120,12 @@ struct WindowedRun::Parts {
         startup.Mark("game");
     }
 
-    // The game (unless it is built), the devices and the renderer: from here on frames can be drawn.
+    // The game (unless it is built, or the rest of a load under way), the devices and the
+    // renderer: from here on frames can be drawn.
     void Start() {
         if (!game) BuildGame(SizedFor(options, *window));
+        while (!game->LoadSome(std::chrono::hours(1))) {
+        }
         devices.emplace();
         startup.Mark("devices");
         if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
