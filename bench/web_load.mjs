@@ -6,10 +6,12 @@
 //   slow4g a first visit over slow 4G (150 ms round trip, 1.6 Mbit/s down) with the CPU 4x slower
 // For each: the bytes on the wire before the first frame, and over the whole visit (every byte the
 // server sent from navigation until the service worker's store holds the build, its fetches and
-// revalidations included), the first frame's time since navigation
-// (the game's backdrop, drawn before the game is built), the whole menu's, and the longest task
-// after the first frame. A measurement, not a test: it prints figures and passes or fails
-// nothing.
+// revalidations included), the first frame's time since navigation (the game's backdrop, drawn
+// before the game is built), the whole menu's, the longest task after the first frame, and the
+// blocking time from the page's first paint to the menu (what each task in between takes beyond
+// 50 ms, as Lighthouse's total blocking time counts it; a task that straddles either end counts
+// from the paint or to the menu only). A measurement, not a test: it prints figures and passes or
+// fails nothing.
 //
 // Usage: node bench/web_load.mjs [BUILD_DIR] [RUNS]   (after scripts/web.sh; the browser test's
 // npm install provides the driver: cd web/test && npm ci)
@@ -56,15 +58,24 @@ async function load(page, cdp, reload) {
   const marks = await page.evaluate(() => performance.getEntriesByType('mark')
     .filter((m) => m.name.startsWith('mergeshot ')).map((m) => [m.name.slice(10), Math.round(m.startTime)]));
   await page.waitForTimeout(2000);
-  const longestTaskMs = await page.evaluate(() => Math.max(0, ...window.longTasks
-    .filter((t) => t.startTime > window.mergeshot.firstFrameMs).map((t) => t.duration)));
+  const { longestTaskMs, blockingMs } = await page.evaluate(() => {
+    const after = window.longTasks.filter((t) => t.startTime > window.mergeshot.firstFrameMs);
+    const paint = performance.getEntriesByType('paint').find((p) => p.name === 'first-contentful-paint');
+    const from = paint ? paint.startTime : 0;
+    let blocking = 0;
+    for (const t of window.longTasks) {
+      const length = Math.min(t.startTime + t.duration, window.menuSeenMs) - Math.max(t.startTime, from);
+      if (length > 50) blocking += length - 50;
+    }
+    return { longestTaskMs: Math.max(0, ...after.map((t) => t.duration)), blockingMs: blocking };
+  });
   // The visit is over once this build is in the service worker's store.
   await page.waitForFunction(async () => {
     await navigator.serviceWorker.ready;
     return caches.has('mergeshot-' + window.mergeshot.build);
   }, null, { timeout: 120_000, polling: 100 });
   const wholeBytes = server.bytesSent() - sentBefore;
-  return { bytes, wholeBytes, firstFrameMs, menuMs, longestTaskMs, marks };
+  return { bytes, wholeBytes, firstFrameMs, menuMs, longestTaskMs, blockingMs, marks };
 }
 
 async function profile(name, slow) {
@@ -103,7 +114,8 @@ async function profile(name, slow) {
   console.log(`${name.padEnd(7)} first frame ${median('firstFrameMs').toFixed(0).padStart(6)} ms   ` +
               `menu ${median('menuMs').toFixed(0).padStart(6)} ms   on the wire ${(median('bytes') / 1024).toFixed(0).padStart(5)} KiB ` +
               `(whole visit ${(median('wholeBytes') / 1024).toFixed(0).padStart(5)} KiB)   ` +
-              `longest task after it ${median('longestTaskMs').toFixed(0)} ms   (median of ${rows.length})`);
+              `longest task after it ${median('longestTaskMs').toFixed(0)} ms   ` +
+              `blocking to the menu ${median('blockingMs').toFixed(0)} ms   (median of ${rows.length})`);
   console.log(`        marks of the last run (ms): ${rows[rows.length - 1].marks.map(([n, t]) => `${n} ${t}`).join(', ')}`);
 }
 

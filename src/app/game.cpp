@@ -93,7 +93,8 @@ void InstallLevelMaker(const std::string& assets) {
 
 }  // namespace
 
-Game::Game(const AppOptions& options) {
+void Game::Ready(const AppOptions& options) {
+    assets_ = AssetsOf(options);
     Prepare(options);
     if (options.autoplay) {
         bot_ = std::make_unique<Autoplay>(Autoplay::Timing{options.tapSpread, options.seed.value_or(1)});
@@ -102,8 +103,28 @@ Game::Game(const AppOptions& options) {
         LoadInputScript(options.inputFile, engine::Input::screenSize(), script_);
         engine::Input::SetSource(&script_);
     }
-    InstallLevelMaker(AssetsOf(options));
+}
+
+Game::Game(const AppOptions& options) {
+    Ready(options);
+    InstallLevelMaker(assets_);
     engine::LoadScene(scene_, ScenePathOf(options));
+}
+
+Game::Game(const AppOptions& options, Sliced) {
+    Ready(options);
+    loader_ = std::make_unique<engine::SceneLoader>(scene_, ScenePathOf(options));
+    levelMakerDue_ = true;
+}
+
+bool Game::LoadSome(std::chrono::steady_clock::duration budget) {
+    if (levelMakerDue_) {
+        levelMakerDue_ = false;
+        InstallLevelMaker(assets_);
+        return false;
+    }
+    if (loader_ && loader_->Continue(budget)) loader_.reset();
+    return !loader_;
 }
 
 Game::~Game() {

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,8 +22,8 @@
 #include "board/spawner.h"
 #include "flow/game_state_manager_base.h"
 #include "flow/level_manager_base.h"
+#include "foundation/culture_number_format.h"
 #include "foundation/motion_settings.h"
-#include "game_types.h"
 #include "platform/asset.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/haptics/haptics.h"
@@ -34,7 +35,6 @@
 #include "platform/template.h"
 #include "platform/time.h"
 #include "platform/transform.h"
-#include "platform/type_registry.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -53,8 +53,20 @@ namespace {
 // The run lives as long as the page: the browser calls back into it every frame after main returns.
 WindowedRun* theRun = nullptr;
 int framesDrawn = 0;
+bool soundsUnpacked = false;
 bool gameBuilt = false;
+bool programsBuilt = false;
+bool numbersReady = false;
+int framesWaitedForPrograms = 0;
 std::string assetsFolder;
+
+// How long one animation frame may go on loading the game: the browser gets its thread back
+// well within a frame or two, and a tap or a scroll is never held up long.
+constexpr double kLoadingMsPerFrame = 10;
+// A browser that tells when a program is made (KHR_parallel_shader_compile) lets the game start
+// once they all are; after this many frames it starts anyway, and waits for the rest as it
+// draws with them.
+constexpr int kMostFramesWaitedForPrograms = 60;
 
 // clang-format off
 EM_JS(void, ReportFrame, (int frame, double milliseconds), {
@@ -163,15 +175,37 @@ private:
 Announcer theAnnouncer;
 
 // The game is built across the browser's first animation frames, after the first picture: the
-// scene, then the devices and the renderer; then it runs a frame at a time.
+// scene a slice a frame, then (once the driver has made the programs, where it can tell) the
+// devices; then it runs a frame at a time.
 void BuildStep() {
+    const double start = emscripten_get_now();
+    // The programs, a compile or a link a frame: a driver that makes them only when asked about
+    // them (as a browser's software one does) holds the page for each one it is asked about.
+    engine::Renderer& renderer = theRun->game().scene().Service<engine::Renderer>();
+    for (int step = 0; !programsBuilt && step < 3 && emscripten_get_now() - start < kLoadingMsPerFrame / 2;
+         ++step)
+        programsBuilt = renderer.BuildProgramsAStep();
+    if (!programsBuilt && ++framesWaitedForPrograms > kMostFramesWaitedForPrograms) programsBuilt = true;
     if (!gameBuilt) {
         if (!SoundsDecoded()) return;  // the game's sounds are read as it loads
-        engine::UnpackSounds(assetsFolder + "/sounds");
-        EM_ASM(performance.mark('mergeshot sounds unpacked'));
-        theRun->BuildGame();
+        if (!soundsUnpacked) {
+            engine::UnpackSounds(assetsFolder + "/sounds");
+            soundsUnpacked = true;
+            EM_ASM(performance.mark('mergeshot sounds unpacked'));
+        }
+        const double left = kLoadingMsPerFrame - (emscripten_get_now() - start);
+        if (left <= 0) return;
+        if (!theRun->BuildGame(std::chrono::microseconds(static_cast<long long>(left * 1000)))) return;
         gameBuilt = true;
         EM_ASM(performance.mark('mergeshot game loaded'));
+        return;
+    }
+    if (!programsBuilt) return;
+    if (!numbersReady) {
+        // Made once, on its first use: the first frame, which starts every number on screen,
+        // would wait for it.
+        CurrentCulture();
+        numbersReady = true;
         return;
     }
     theRun->Start();
@@ -200,10 +234,10 @@ void OneFrame() {
 }
 
 // The picture the game opens on, before it is built: its backdrop (the camera's gradient and the
-// ground) from the main scene's camera and stage alone, shown as the browser gets control back.
+// ground) from the main scene's camera and stage alone, drawn by the game's renderer and shown as
+// the browser gets control back. The renderer then hands the driver the rest of its programs, to
+// make while the game loads.
 void DrawFirstPicture(const std::string& assets) {
-    engine::Assets::SetRoot(assets);
-    RegisterGameTypes(engine::TypeRegistry::Instance());
     const std::string file = assets + "/scenes/main.json";
     const nlohmann::json scene = engine::ReadJsonFile(file);
     std::vector<std::unique_ptr<engine::SceneObject>> roots;
@@ -220,12 +254,15 @@ void DrawFirstPicture(const std::string& assets) {
     }
     engine::Scene backdrop;
     backdrop.AddRoots(std::move(roots));
+    // Drawn at the canvas's size; the game goes on loading laid out for the window's.
+    const engine::Vec2 loadingSize = engine::Input::screenSize();
     int width = 0, height = 0;
     emscripten_get_canvas_element_size("#canvas", &width, &height);
     engine::Input::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    engine::Renderer& renderer = backdrop.Service<engine::Renderer>();
-    renderer.ShowTheBackdropFirst();
-    renderer.OnRenderStage();
+    engine::Renderer& renderer = theRun->game().scene().Service<engine::Renderer>();
+    renderer.DrawBackdropOf(backdrop);
+    renderer.StartPrograms();
+    engine::Input::SetScreenSize(loadingSize);
 }
 
 // Where a tap reaches the level-complete screen's next-level button right now (drawable pixels,
@@ -258,9 +295,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_state() {
 // What a player sees of the UI element at `path` below the scene's UI ("MainMenu/Contents/ShopButton"):
 // whether it shows, its words, its colour, its rectangle while it shows and where a tap reaches it
 // right now (drawable pixels, origin bottom-left; null while it is covered or hidden). Null for a
-// path that names nothing. The browser test taps its way through the screens with it.
+// path that names nothing, or before the game has started. The browser test taps its way through
+// the screens with it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mergeshot_ui(const char* path) {
     static std::string text;
+    if (!theRun || !theRun->started()) return "null";  // the scene is not all there yet
     engine::Scene* scene = engine::Scene::Current();
     engine::SceneObject* ui = scene ? scene->FindObject("UI") : nullptr;
     engine::Transform* found = ui && path ? ui->transform().Find(path) : nullptr;
@@ -331,6 +370,7 @@ int main() {
         // after it (BuildStep).
         theRun = new WindowedRun(options, WindowedRun::WindowFirst{});
         EM_ASM(performance.mark('mergeshot window'));
+        theRun->BuildGame({});  // readies the game, whose renderer draws the first picture
         DrawFirstPicture(options.assetsDir);
         ReportFirstPicture();
     } catch (const std::exception& e) {

@@ -133,9 +133,12 @@ struct WindowedRun::Parts {
         startup.Mark("game");
     }
 
-    // The game (unless it is built), the devices and the renderer: from here on frames can be drawn.
+    // The game (unless it is built, or the rest of a load under way), the devices and the
+    // renderer: from here on frames can be drawn.
     void Start() {
         if (!game) BuildGame(SizedFor(options, *window));
+        while (!game->LoadSome(std::chrono::hours(1))) {
+        }
         devices.emplace();
         startup.Mark("devices");
         if (!options.autoplay && options.inputFile.empty()) engine::Input::SetSource(&pointer);
@@ -165,8 +168,15 @@ WindowedRun::WindowedRun(const AppOptions& options) : parts_(std::make_unique<Pa
 WindowedRun::WindowedRun(const AppOptions& options, WindowFirst)
     : parts_(std::make_unique<Parts>(options, true)) {}
 
-void WindowedRun::BuildGame() {
-    if (!parts_->game) parts_->BuildGame(SizedFor(parts_->options));
+bool WindowedRun::BuildGame(std::chrono::steady_clock::duration budget) {
+    Parts& p = *parts_;
+    if (!p.game) {
+        p.game.emplace(SizedFor(p.options), Game::Sliced{});
+        return false;
+    }
+    if (!p.game->LoadSome(budget)) return false;
+    p.startup.Mark("game");
+    return true;
 }
 
 void WindowedRun::Start() {

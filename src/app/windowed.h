@@ -1,6 +1,7 @@
 #pragma once
 // The game in a window: real time, the player's pointer (unless the bot or a script drives it),
 // drawn every frame.
+#include <chrono>
 #include <memory>
 
 #include "app/options.h"
@@ -14,13 +15,15 @@ public:
     // Opens the window and loads the game; throws std::exception when the window, the renderer or
     // the game cannot start.
     explicit WindowedRun(const AppOptions& options);
-    // Opens the window alone, for a host that shows a first picture before the game is built (a
-    // page hands the browser back between the steps): BuildGame loads the game, as laid out for
-    // the window's size, then Start opens the devices and readies the renderer. Frame is for a
+    // Opens the window alone, for a host that shows a first picture before the game is built and
+    // hands control back between the steps (a page, between the browser's animation frames):
+    // BuildGame loads the game, as laid out for the window's size, a step at a time, each call for
+    // about `budget` until one returns true (the first call only readies the game: its scene is
+    // empty, its renderer there to draw with); then Start opens the devices. Frame is for a
     // started run only.
     struct WindowFirst {};
     WindowedRun(const AppOptions& options, WindowFirst);
-    void BuildGame();
+    bool BuildGame(std::chrono::steady_clock::duration budget);
     void Start();
     bool started() const;
     ~WindowedRun();

@@ -1,16 +1,32 @@
 #include "foundation/culture_number_format.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include <fmt/format.h>
 
 std::locale CurrentCulture() {
-    try {
-        return std::locale("");
-    } catch (const std::runtime_error&) {
-        return std::locale::classic();
+    // Making the environment's locale is some milliseconds (every facet, the time formats too),
+    // and every number on screen asks for it as it starts: it is made again only when the
+    // variables it comes from change.
+    static std::string madeFrom = "\n";  // no environment gives that
+    static std::locale culture = std::locale::classic();
+    std::string from;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                                 "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        from += std::string(value ? value : "") + '\0';
     }
+    if (from == madeFrom) return culture;
+    madeFrom = from;
+    try {
+        culture = std::locale("");
+    } catch (const std::runtime_error&) {
+        culture = std::locale::classic();
+    }
+    return culture;
 }
 
 std::string FormatGeneralNumber(float number, const std::locale& culture) {

@@ -51,6 +51,11 @@ SceneObject& Scene::Add(std::unique_ptr<SceneObject> tree, Transform* parent) {
 }
 
 void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
+    // A creation hook may destroy or deactivate a tree that has not had its own hooks yet.
+    for (const Ref<SceneObject>& root : PlaceRoots(std::move(roots))) RunCreationHooks(root);
+}
+
+std::vector<Ref<SceneObject>> Scene::PlaceRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
     std::vector<Ref<SceneObject>> added;
     added.reserve(roots.size());
     for (std::unique_ptr<SceneObject>& root : roots) {
@@ -63,9 +68,11 @@ void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
         RegisterTree(ref);
         added.emplace_back(ref);
     }
-    // A creation hook may destroy or deactivate a tree that has not had its own hooks yet.
-    for (const Ref<SceneObject>& root : added)
-        if (root && root->activeInHierarchy_) NotifyActivated(*root);
+    return added;
+}
+
+void Scene::RunCreationHooks(const Ref<SceneObject>& root) {
+    if (root && root->activeInHierarchy_) NotifyActivated(*root);
 }
 
 void Scene::AttachRoot(std::unique_ptr<SceneObject> object) {

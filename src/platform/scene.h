@@ -53,6 +53,11 @@ public:
     // a hook that looks for another object of the scene finds it, wherever that object stands
     // in the scene file.
     void AddRoots(std::vector<std::unique_ptr<SceneObject>> roots);
+    // AddRoots in two halves, for a loader that spreads the creation hooks over several calls:
+    // PlaceRoots puts the trees at the root and runs no hook; RunCreationHooks then runs those of
+    // one placed tree (nothing when it is gone or inactive), each tree in turn, in order.
+    std::vector<Ref<SceneObject>> PlaceRoots(std::vector<std::unique_ptr<SceneObject>> roots);
+    void RunCreationHooks(const Ref<SceneObject>& root);
 
     // One frame of `seconds` (unscaled).
     void Step(float seconds);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -148,7 +149,7 @@ std::unique_ptr<SceneObject> BuildObjects(const nlohmann::json& node, const std:
     return object;
 }
 
-void LoadPendingFields(const std::vector<PendingFields>& pending, const std::string& file,
+void LoadPendingFields(std::span<const PendingFields> pending, const std::string& file,
                        const ReferenceResolver& resolver) {
     for (const PendingFields& p : pending) {
         Fields f = Fields::Loader(*p.json, {file, p.objectPath, p.typeName}, &resolver);
@@ -261,31 +262,134 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& original) {
     return copy;
 }
 
-void LoadScene(Scene& scene, const std::string& file) {
+namespace {
+
+nlohmann::json ReadSceneFile(const std::string& file) {
     nlohmann::json json = ReadJsonFile(file);
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
         throw AssetError(file + ": a scene is {\"objects\": [...]}");
     for (auto it = json.begin(); it != json.end(); ++it)
         if (it.key() != "objects") throw AssetError(file + ": unknown field '" + it.key() + "'");
+    return json;
+}
 
-    std::vector<PendingFields> pending;
-    std::vector<std::unique_ptr<SceneObject>> roots;
-    std::vector<SceneObject*> rootPointers;
-    BuildBudget budget;
+// The scene file's next root built, with its fields left for later (they may name other roots).
+std::unique_ptr<SceneObject> BuildRoot(const nlohmann::json& node, const std::string& file,
+                                       std::vector<PendingFields>& pending, BuildBudget& budget) {
     LoadChain().push_back(file);
     try {
-        for (const auto& node : json["objects"]) {
-            roots.push_back(BuildObjects(node, file, "", pending, budget));
-            rootPointers.push_back(roots.back().get());
-        }
+        std::unique_ptr<SceneObject> root = BuildObjects(node, file, "", pending, budget);
+        LoadChain().pop_back();
+        return root;
     } catch (...) {
         LoadChain().pop_back();
         throw;
     }
-    LoadChain().pop_back();
+}
+
+}  // namespace
+
+void LoadScene(Scene& scene, const std::string& file) {
+    nlohmann::json json = ReadSceneFile(file);
+    std::vector<PendingFields> pending;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    std::vector<SceneObject*> rootPointers;
+    BuildBudget budget;
+    for (const auto& node : json["objects"]) {
+        roots.push_back(BuildRoot(node, file, pending, budget));
+        rootPointers.push_back(roots.back().get());
+    }
     TreePaths resolver(rootPointers, false);
     LoadPendingFields(pending, file, resolver);
     scene.AddRoots(std::move(roots));
+}
+
+struct SceneLoader::Work {
+    Work(Scene& into, std::string path) : scene(into), file(std::move(path)) {}
+
+    // The templates the scene's nodes stand for, in file order: each is loaded in a step of its
+    // own before the roots that copy them are built.
+    void FindTemplates(const nlohmann::json& node) {
+        if (!node.is_object()) return;
+        if (auto it = node.find("template"); it != node.end() && it->is_string())
+            templates.push_back(it->get<std::string>());
+        if (auto it = node.find("children"); it != node.end() && it->is_array())
+            for (const auto& child : *it) FindTemplates(child);
+    }
+
+    Scene& scene;
+    std::string file;
+    nlohmann::json json;
+    std::vector<PendingFields> pending;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    std::vector<SceneObject*> rootPointers;
+    BuildBudget budget;
+    bool read = false;  // the file
+    std::vector<std::string> templates;
+    std::size_t templatesLoaded = 0;
+    std::unique_ptr<TreePaths> resolver;
+    std::size_t fieldsRead = 0;
+    std::vector<Ref<SceneObject>> placed;
+    std::size_t hooked = 0;
+    bool done = false;
+
+    // One step of the load: one template loaded, one root built, a few components' fields read,
+    // the trees placed, or one root's creation hooks run.
+    void Step() {
+        if (!read) {
+            json = ReadSceneFile(file);
+            for (const auto& node : json["objects"]) FindTemplates(node);
+            read = true;
+            return;
+        }
+        if (templatesLoaded < templates.size()) {
+            try {
+                Template::Load(templates[templatesLoaded++]);
+            } catch (const AssetError&) {
+                // said when the root that copies it is built, with the object that names it
+            }
+            return;
+        }
+        const nlohmann::json& nodes = json["objects"];
+        if (roots.size() < nodes.size()) {
+            roots.push_back(BuildRoot(nodes[roots.size()], file, pending, budget));
+            rootPointers.push_back(roots.back().get());
+            return;
+        }
+        if (!resolver) resolver = std::make_unique<TreePaths>(rootPointers, false);
+        if (fieldsRead < pending.size()) {
+            constexpr std::size_t kFieldsPerStep = 16;
+            const std::size_t end = std::min(pending.size(), fieldsRead + kFieldsPerStep);
+            LoadPendingFields(std::span(pending).subspan(fieldsRead, end - fieldsRead), file, *resolver);
+            fieldsRead = end;
+            return;
+        }
+        if (!roots.empty()) {
+            pending.clear();
+            json = nlohmann::json();
+            placed = scene.PlaceRoots(std::move(roots));
+            roots.clear();
+            return;
+        }
+        if (hooked < placed.size()) scene.RunCreationHooks(placed[hooked++]);
+        done = hooked == placed.size();
+    }
+};
+
+SceneLoader::SceneLoader(Scene& scene, std::string file)
+    : work_(std::make_unique<Work>(scene, std::move(file))) {}
+
+SceneLoader::~SceneLoader() = default;
+
+bool SceneLoader::Continue(std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    do work_->Step();
+    while (!work_->done && std::chrono::steady_clock::now() < until);
+    return work_->done;
+}
+
+bool SceneLoader::done() const {
+    return work_->done;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 // A node {"template": "templates/player.json", "name": ..., "position": ...} stands for a copy of
 // that template, with its name, placement, layer and active flag optionally overridden.
 // A scene file is {"objects": [node, node, ...]}; its paths start with a root object's name.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,30 @@ std::unique_ptr<SceneObject> BuildTree(const nlohmann::json& node, const std::st
 // Loads a scene file into `scene`: builds every root, then adds them in file order. On an error
 // nothing is added and an AssetError is thrown.
 void LoadScene(Scene& scene, const std::string& file);
+
+// LoadScene a step at a time, for a host that gives control back every few milliseconds (a
+// browser page between its animation frames): the roots are built one by one, their fields read
+// a batch at a time, and once every tree is in the scene the creation hooks run a root at a time,
+// in file order. The scene ends as LoadScene leaves it. Nothing may step the scene or add to it
+// until the load is done.
+class SceneLoader {
+public:
+    // Reads nothing yet: the file is read and checked in the first step.
+    SceneLoader(Scene& scene, std::string file);
+    ~SceneLoader();
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+
+    // Goes on with the load for about `budget` (one step at least); true once the scene is loaded.
+    // An error throws AssetError (a file that is not a scene, from the first step), with nothing
+    // added to the scene when it comes before the hooks.
+    bool Continue(std::chrono::steady_clock::duration budget);
+    bool done() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
 
 // Templates below the resources root, by path without extension ("Level 1" is "<root>/Level 1.json").
 class Resources {

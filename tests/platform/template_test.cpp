@@ -256,6 +256,13 @@ TEST_F(TemplateTest, ASceneWithAnErrorAddsNothing) {
     EXPECT_THROW(LoadScene(scene, file), AssetError);
     EXPECT_TRUE(scene.roots().empty());
     EXPECT_EQ(scene.ComponentCount(), 0u);
+    // Loaded a step at a time, the error comes from the step that meets it, and the steps before
+    // it left nothing in the scene either.
+    SceneLoader loader(scene, file);
+    EXPECT_FALSE(loader.Continue({})) << "a step reads the file, the next builds a root";
+    EXPECT_THROW(for (bool done = false; !done;) done = loader.Continue({}), AssetError);
+    EXPECT_TRUE(scene.roots().empty());
+    EXPECT_EQ(scene.ComponentCount(), 0u);
 }
 
 TEST_F(TemplateTest, SceneReferencesStartWithARootName) {
@@ -278,6 +285,14 @@ TEST_F(TemplateTest, ASceneIsAllInPlaceBeforeItsFirstCreationHook) {
     EXPECT_EQ(scene.FindObject("Early")->GetComponent<TestLookout>()->foundId, 3)
         << "a hook finds an object written after its own";
     EXPECT_EQ(scene.FindObject("Late")->GetComponent<TestMarker>()->positionAtCreate, Vec3(0));
+
+    // And so it is when the scene is loaded a step at a time, the hooks a root at a time.
+    Scene sliced;
+    SceneLoader loader(sliced, file);
+    int steps = 1;
+    while (!loader.Continue({})) ++steps;
+    EXPECT_GE(steps, 6) << "the file, two roots, their fields, placing them and two roots' hooks";
+    EXPECT_EQ(sliced.FindObject("Early")->GetComponent<TestLookout>()->foundId, 3);
 }
 
 TEST_F(TemplateTest, ASceneNodeCanStandForATemplateCopyWithItsOwnPlacement) {

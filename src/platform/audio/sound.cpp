@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace engine {
@@ -22,10 +21,15 @@ std::uint16_t ReadU16(const unsigned char* p) {
 
 Sound LoadWav(const std::string& file) {
     auto fail = [&](const std::string& what) { throw std::runtime_error(file + ": " + what); };
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) fail("cannot be read");
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
+    // Read whole, in one call: a byte at a time through the stream takes a tenth of a second for
+    // the music in a browser.
+    const std::streamoff length = in.tellg();
+    std::vector<unsigned char> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        fail("cannot be read");
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         fail("not a RIFF WAVE file");

@@ -38,6 +38,8 @@ public:
     static ColorRGBA ColorAt(const Camera& camera, const Mat4& inverseViewProjection, const Ground& ground,
                              Vec2 uv);
 
+    const GlProgram& program() const { return program_; }
+
 private:
     GlProgram program_;
     unsigned vertexArray_ = 0, buffer_ = 0;

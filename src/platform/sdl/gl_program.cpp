@@ -46,21 +46,41 @@ std::string WithPreamble(std::string_view source) {
     return text;
 }
 
-GLuint Compile(const std::string& name, GLenum stage, const char* source) {
+GLuint StartCompiling(GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
     const std::string text = WithPreamble(source);
     const char* sources[] = {text.c_str()};
     glShaderSource(shader, 1, sources, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// Throws with the driver's log when the shader did not compile.
+void CheckCompiled(const std::string& name, GLenum stage, GLuint shader) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::string log = InfoLog(shader, false);
-        glDeleteShader(shader);
+    if (!ok)
         throw std::runtime_error("the " + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                                 " shader does not compile: " + log);
-    }
-    return shader;
+                                 " shader does not compile: " + InfoLog(shader, false));
+}
+
+#ifndef GL_COMPLETION_STATUS_KHR
+#define GL_COMPLETION_STATUS_KHR 0x91B1
+#endif
+
+// Whether the driver answers "is it done?" without waiting for it to be done.
+bool TellsWhenDone() {
+    static const bool tells = [] {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            const auto* name =
+                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            if (name && std::string_view(name) == "GL_KHR_parallel_shader_compile") return true;
+        }
+        return false;
+    }();
+    return tells;
 }
 
 int linked = 0;
@@ -74,35 +94,65 @@ int GlProgram::Links() {
 GlProgram::GlProgram(std::string name, const char* vertexSource, const char* fragmentSource)
     : name_(std::move(name)), vertexSource_(vertexSource), fragmentSource_(fragmentSource) {}
 
-void GlProgram::Build() const {
+void GlProgram::Start() const {
     if (id_ != 0) return;
-    const std::string& name = name_;
-    GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource_);
-    GLuint fragment = 0;
-    try {
-        fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource_);
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
-    }
-    const GLuint id = glCreateProgram();
-    glAttachShader(id, vertex);
-    glAttachShader(id, fragment);
-    glLinkProgram(id);
+    vertex_ = StartCompiling(GL_VERTEX_SHADER, vertexSource_);
+    fragment_ = StartCompiling(GL_FRAGMENT_SHADER, fragmentSource_);
+    id_ = glCreateProgram();
+    glAttachShader(id_, vertex_);
+    glAttachShader(id_, fragment_);
+    glLinkProgram(id_);
     ++linked;
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        std::string log = InfoLog(id, true);
-        glDeleteProgram(id);
-        throw std::runtime_error("the " + name + " shaders do not link: " + log);
+}
+
+bool GlProgram::Finished() const {
+    if (built_) return true;
+    if (id_ == 0) return false;
+    if (!TellsWhenDone()) return true;
+    GLint done = GL_FALSE;
+    glGetProgramiv(id_, GL_COMPLETION_STATUS_KHR, &done);
+    return done == GL_TRUE;
+}
+
+bool GlProgram::BuildAStep() const {
+    if (built_) return true;
+    Start();
+    if (TellsWhenDone()) {
+        if (Finished()) Build();
+        return built_;
     }
-    id_ = id;
+    if (checked_ == 0) {
+        CheckCompiled(name_, GL_VERTEX_SHADER, vertex_);
+        ++checked_;
+    } else if (checked_ == 1) {
+        CheckCompiled(name_, GL_FRAGMENT_SHADER, fragment_);
+        ++checked_;
+    } else {
+        Build();
+    }
+    return built_;
+}
+
+void GlProgram::Build() const {
+    if (built_) return;
+    Start();
+    // A link that failed says why only vaguely: a shader that did not compile says more.
+    GLint ok = GL_FALSE;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        CheckCompiled(name_, GL_VERTEX_SHADER, vertex_);
+        CheckCompiled(name_, GL_FRAGMENT_SHADER, fragment_);
+        throw std::runtime_error("the " + name_ + " shaders do not link: " + InfoLog(id_, true));
+    }
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+    vertex_ = fragment_ = 0;
+    built_ = true;
 }
 
 GlProgram::~GlProgram() {
+    if (vertex_ != 0) glDeleteShader(vertex_);
+    if (fragment_ != 0) glDeleteShader(fragment_);
     if (id_ != 0) glDeleteProgram(id_);
 }
 

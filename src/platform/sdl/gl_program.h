@@ -16,9 +16,21 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links the program unless that is done.
+    // Hands the sources to the driver to compile and link, without waiting for the result: a
+    // driver that works apart from the caller (a browser's GPU process) has the program made by
+    // the time it is first used, and the frames in between are not held up.
+    void Start() const;
+    // Whether the driver has finished making the program, where it can tell without waiting
+    // (KHR_parallel_shader_compile); where it cannot, true once the program is started.
+    bool Finished() const;
+    // Starts the program unless that is done and waits for the driver's result.
     void Build() const;
-    bool built() const { return id_ != 0; }
+    // Build a third at a time, for a caller that must not be held long: each call waits for one
+    // of the vertex shader's compile, the fragment shader's and the link (a driver that makes
+    // programs only when asked about them does just that one then). Where the driver tells when
+    // it is done, a call that would wait does nothing. True once the program is built.
+    bool BuildAStep() const;
+    bool built() const { return built_; }
     const std::string& name() const { return name_; }
 
     void Use() const;
@@ -35,6 +47,9 @@ private:
     const char* vertexSource_;
     const char* fragmentSource_;
     mutable unsigned id_ = 0;
+    mutable unsigned vertex_ = 0, fragment_ = 0;  // until the program is built
+    mutable int checked_ = 0;                     // the shaders whose compile BuildAStep has waited for
+    mutable bool built_ = false;
 };
 
 }  // namespace engine

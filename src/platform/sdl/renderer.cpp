@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "platform/sdl/draw_states.h"
 #include "platform/sdl/font.h"
+#include "platform/sdl/gl_program.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sprite_batch.h"
 #include "platform/sdl/text_atlas.h"
@@ -34,6 +35,28 @@ namespace {
 constexpr int kNewDrawStatesPerFrame = 2;
 
 }  // namespace
+
+void Renderer::DrawBackdropOf(const Scene& scene) {
+    const Vec2 size = Input::screenSize();
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    world_->DrawBackdrop(scene, size);
+}
+
+void Renderer::StartPrograms() {
+    programs_.clear();
+    world_->ListPrograms(programs_);
+    sprites_->ListPrograms(programs_);
+    for (const GlProgram* program : programs_) program->Start();
+}
+
+bool Renderer::BuildProgramsAStep() {
+    for (const GlProgram* program : programs_)
+        if (!program->built()) {
+            program->BuildAStep();
+            return false;
+        }
+    return true;
+}
 
 void Renderer::OnRenderStage() {
     const Vec2 size = Input::screenSize();

@@ -3,12 +3,14 @@
 // its UI on top at the end of every frame. Made with the window's GL context current, and only
 // by the windowed run: a headless scene has no renderer at all.
 #include <memory>
+#include <vector>
 
 #include "platform/scene.h"
 
 namespace engine {
 
 class Font;
+class GlProgram;
 class SceneRenderer;
 class SpriteBatch;
 class TextAtlas;
@@ -24,6 +26,18 @@ public:
     ~Renderer() override;
 
     void OnRenderStage() override;
+
+    // Draws the backdrop of another scene (a first picture made of the game's camera and stage
+    // while its own scene is still loading); nothing else changes.
+    void DrawBackdropOf(const Scene& scene);
+    // Hands every program to the driver to compile, without waiting: where the driver works apart
+    // from the game (a browser's GPU process), the programs are made while the game loads, and the
+    // frames that first draw with them do not wait. A driver that compiles as it is asked to
+    // (Mesa) would make the caller wait for all of them here instead.
+    void StartPrograms();
+    // One step towards every started program being built (GlProgram::BuildAStep), for a host
+    // that builds them a little each frame before the game starts; true once all are built.
+    bool BuildProgramsAStep();
 
     // The first frame shows the backdrop alone (one small program, ready in a fraction of the
     // time the whole picture takes the first time a software driver meets it), the next the whole
@@ -47,6 +61,7 @@ private:
     std::unique_ptr<SpriteBatch> sprites_;
     std::unique_ptr<SceneRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
+    std::vector<const GlProgram*> programs_;  // started, the backdrop's first
     bool backdropFirst_ = false;
     bool drawn_ = false;       // a frame has been drawn
     bool wholeDrawn_ = false;  // a frame with the whole picture has been drawn

@@ -145,6 +145,10 @@ void SceneRenderer::DrawBackdrop(const Scene& scene, Vec2 screenSize) {
     Begin(scene, screenSize);
 }
 
+void SceneRenderer::ListPrograms(std::vector<const GlProgram*>& out) const {
+    out.insert(out.end(), {&backdrop_.program(), &program_, &unlitProgram_, &spheres_.program()});
+}
+
 bool SceneRenderer::Prime(int budget) {
     // One step a program in one setting, in the order a frame meets them.
     constexpr int kSpriteFillers = 6;

@@ -36,6 +36,8 @@ public:
     // later frame makes the driver compile; at most `budget` settings new to the driver this call.
     // True once all are ready.
     bool Prime(int budget);
+    // Its programs: the backdrop's first, then in the order a frame draws with them.
+    void ListPrograms(std::vector<const GlProgram*>& out) const;
 
 private:
     struct Item {

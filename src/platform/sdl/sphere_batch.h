@@ -39,6 +39,7 @@ public:
     // Draws a sphere of no size in the depth and blending the caller has set, so that the driver
     // readies the program for it; 1 when that setting was new to it (NoteDrawState), else 0.
     int Prime();
+    const GlProgram& program() const { return program_; }
 
 private:
     // One sphere as the vertex shader reads it (attributes with a divisor of one).

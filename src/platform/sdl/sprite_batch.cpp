@@ -156,6 +156,11 @@ void SpriteBatch::Flush() {
     vertices_.clear();
 }
 
+void SpriteBatch::ListPrograms(std::vector<const GlProgram*>& out) const {
+    for (const Filler* filler : {&textured_, &plain_, &rounded_, &icons_, &disc_, &blot_})
+        out.push_back(&filler->program);
+}
+
 int SpriteBatch::Prime(int filler) {
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);

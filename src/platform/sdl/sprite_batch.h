@@ -54,6 +54,8 @@ public:
     // caller has set, so that the driver readies it for them; 1 when that setting was new to it
     // (NoteDrawState), else 0.
     int Prime(int filler);
+    // Its programs, in the order a menu first draws with them.
+    void ListPrograms(std::vector<const GlProgram*>& out) const;
 
 private:
     // A program for one way of filling, all with the batch's vertex shader.

@@ -20,13 +20,16 @@ unsigned NewTexture(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+#ifndef __EMSCRIPTEN__
     // Cleared, so that the space around every string samples as nothing; a band of rows at a
-    // time, so that clearing a page never takes a page's worth of memory besides.
+    // time, so that clearing a page never takes a page's worth of memory besides. (WebGL starts
+    // every texture cleared: copying the zeros there held the page's thread some milliseconds.)
     constexpr int kBand = 64;
     const std::vector<std::uint8_t> clear(static_cast<std::size_t>(width) * kBand, 0);
     for (int y = 0; y < height; y += kBand)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(kBand, height - y), GL_RED, GL_UNSIGNED_BYTE,
                         clear.data());
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
