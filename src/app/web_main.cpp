@@ -364,8 +364,8 @@ int main() {
         // The game takes no keys in a page: SDL listens for them only on the canvas, which never
         // has the keyboard's focus, so the browser's own keys (reload, find, zoom) keep working.
         ::setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);
-        // The window's run opens the sound (SDL's Web Audio, let out by the first tap) and a game
-        // controller's rumble; in a page the phone's own vibration takes the rumble's place.
+        // The window's run opens the sound (the page's Web Audio, let out by the first tap) and a
+        // game controller's rumble; in a page the phone's own vibration takes the rumble's place.
         // The window opens first and shows the game's backdrop; the game is built in the frames
         // after it (BuildStep).
         theRun = new WindowedRun(options, WindowedRun::WindowFirst{});
