@@ -114,9 +114,7 @@ TEST_F(DailyChallengeShare, TheLineIsInThePlayersLanguageWithItsPlurals) {
         {"de", {dc::Outcome::Unfinished, 3, 0}, "mergeshot täglich 2026-12-31: nicht beendet"},
     };
     for (const Case& c : cases) {
-        const auto code = std::find(engine::Strings::kCodes.begin(), engine::Strings::kCodes.end(),
-                                    std::string_view(c.language));
-        engine::Strings::SetLanguage(static_cast<int>(code - engine::Strings::kCodes.begin()));
+        engine::Strings::SetLanguage(engine::Strings::FromLocale(c.language));
         EXPECT_EQ(dc::ShareText(day, c.result), c.text) << c.language;
     }
 }
